@@ -1120,6 +1120,10 @@ set(FUENTES_fiscal
     src/fiscal/tbai/frmTbaiHistorico.h
     src/fiscal/tbai/frmTbaiHistorico.ui
     src/fiscal/tbai/frmtbaiLore.ui
+    src/fiscal/verifactu/IdentidadSistema.cpp
+    src/fiscal/verifactu/IdentidadSistema.h
+    src/fiscal/verifactu/QrVerifactu.cpp
+    src/fiscal/verifactu/QrVerifactu.h
 )
 
 set(FUENTES_printing
@@ -1127,6 +1131,8 @@ set(FUENTES_printing
     src/printing/FormatosPredeterminados.h
     src/printing/VentanasImpresion.cpp
     src/printing/VentanasImpresion.h
+    src/printing/cabecera/BloqueVerifactu.cpp
+    src/printing/cabecera/BloqueVerifactu.h
     src/printing/cabecera/CabeceraDocumento.cpp
     src/printing/cabecera/CabeceraDocumento.h
     src/printing/disenador/DisenadorFormatos.cpp
@@ -1211,6 +1217,8 @@ set(FUENTES_printing
     src/printing/valores/CamposPie.h
     src/printing/valores/CamposRegistro.cpp
     src/printing/valores/CamposRegistro.h
+    src/printing/valores/CamposVerifactu.cpp
+    src/printing/valores/CamposVerifactu.h
     src/printing/valores/ConsultasImpresion.cpp
     src/printing/valores/ConsultasImpresion.h
     src/printing/valores/ContextoFicha.cpp

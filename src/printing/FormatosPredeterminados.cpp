@@ -3,6 +3,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosActualizacion.h"
 #include "schema/PlantillaEmpresa.h"
@@ -83,6 +84,23 @@ public:
     }
 
     FormatoDocumento fin() { return std::move(f_); }
+
+    // Every header item but the title `titulo` goes `bajada` down, and so does the lines' start.
+    void desplaza_cabecera(double bajada, const QString& titulo) {
+        for (ElementoFormato& e : f_.banda(Banda::Cabecera)) {
+            if (e.texto(Col::Campo) == TextoFijo && e.texto(Col::Texto) == titulo) continue;
+            e.fija(Col::Vertical, e.numero(Col::Vertical) + bajada);
+            if (e.numero(Col::FinVertical) != 0) e.fija(Col::FinVertical, e.numero(Col::FinVertical) + bajada);
+        }
+        f_.fila.insert(QStringLiteral("Alto Cabecera"), f_.numero(QStringLiteral("Alto Cabecera")) + bajada);
+    }
+    // An item put first in its band, the others numbered after it.
+    void primero(Banda b, const QString& campo, double x, double y, const Estilo& e) {
+        elemento(b, campo, {}, x, y, 0, 0, e);
+        auto& banda = f_.banda(b);
+        std::rotate(banda.begin(), banda.end() - 1, banda.end());
+        for (std::size_t i = 0; i < banda.size(); ++i) banda[i].Linea = static_cast<qint16>(i + 1);
+    }
 
 private:
     void elemento(Banda b, const QString& campo, const QString& texto, double x, double y,
@@ -183,13 +201,23 @@ void lineas(Disenio& d) {
     d.campo(l, "Importe", ColImporte, 0, Cifra);
 }
 
+// An invoice issued under VERI*FACTU starts with its tax QR, top left: the code with its texts
+// takes the first 4,6 cm, so the letterhead, the client, the strip and the lines' heading go
+// down by this much; the title stays top right, beside the code.
+constexpr double BajadaQrVerifactu = 4.0;
+
+void qr_verifactu(Disenio& d, const QString& titulo) {
+    d.desplaza_cabecera(BajadaQrVerifactu, titulo);
+    d.primero(Banda::Cabecera, QrVerifactu, Izquierda, 0.4, Normal);
+}
+
 // The footer starts this far above the page's bottom.
 constexpr double AltoPie = 8.0;
 
 // The layouts the default formats have had: a company keeps the one it was given until the
 // upgrade step below finds it untouched.
-enum class Version { Primera, ConRetencion, ConNoSujeto };
-constexpr Version Actual = Version::ConNoSujeto;
+enum class Version { Primera, ConRetencion, ConNoSujeto, ConQrVerifactu };
+constexpr Version Actual = Version::ConQrVerifactu;
 
 // The tax breakdown by rate on the left, the totals on the right.
 void totales(Disenio& d, Version v) {
@@ -261,7 +289,8 @@ double bajada_pie(Version v) {
     switch (v) {
         case Version::Primera: return 0;
         case Version::ConRetencion: return 0.55;
-        case Version::ConNoSujeto: return 0.97;
+        case Version::ConNoSujeto:
+        case Version::ConQrVerifactu: return 0.97;
     }
     return 0;
 }
@@ -309,6 +338,7 @@ FormatoDocumento documento(const ClaseDocumento& k, Version v = Actual) {
                {1.8, 5.8, 9.0, 12.4});
     lineas(d);
     totales(d, v);
+    if (factura && v >= Version::ConQrVerifactu) qr_verifactu(d, f.titulo);
     const Banda p = Banda::Pie;
     const double bajada = bajada_pie(v);
     if (factura) {
@@ -480,15 +510,18 @@ void rectifica_emitida(ContextoPaso& ctx) {
     if (ctx.plantilla() || !bd.existe_tabla(TablaFormatos) || !bd.existe_tabla(TablaCampos)) return;
     const ClaseDocumento* c = clase_documento(documentos::RectificativasVenta);
     if (!c) return;
-    const FormatoDocumento ahora = documento(*c);
-    std::vector<ElementoFormato> antes = ahora.banda(Banda::Cabecera);
-    for (ElementoFormato& e : antes)
-        if (e.texto(Col::Campo) == FacturaRectificada) e.fija(Col::Campo, QStringLiteral("facOriginal"));
-    for (const ResumenFormato& r : lista_formatos(bd, c->nombre)) {
-        std::optional<FormatoDocumento> guardado = lee_formato(bd, r.codigo);
-        if (!guardado || !misma_banda(guardado->banda(Banda::Cabecera), antes)) continue;
-        guardado->banda(Banda::Cabecera) = ahora.banda(Banda::Cabecera);
-        escribe_formato(bd, *guardado, false);
+    // The layout of that time, and the same with the tax QR (a company whose step comes after it).
+    for (Version v : {Version::ConNoSujeto, Actual}) {
+        const FormatoDocumento ahora = documento(*c, v);
+        std::vector<ElementoFormato> antes = ahora.banda(Banda::Cabecera);
+        for (ElementoFormato& e : antes)
+            if (e.texto(Col::Campo) == FacturaRectificada) e.fija(Col::Campo, QStringLiteral("facOriginal"));
+        for (const ResumenFormato& r : lista_formatos(bd, c->nombre)) {
+            std::optional<FormatoDocumento> guardado = lee_formato(bd, r.codigo);
+            if (!guardado || !misma_banda(guardado->banda(Banda::Cabecera), antes)) continue;
+            guardado->banda(Banda::Cabecera) = ahora.banda(Banda::Cabecera);
+            escribe_formato(bd, *guardado, false);
+        }
     }
 }
 
@@ -507,6 +540,34 @@ void recibo_con_fecha_concepto(ContextoPaso& ctx) {
             guardado->banda(Banda::Cabecera) = ahora.banda(Banda::Cabecera);
             escribe_formato(bd, *guardado, false);
             break;
+        }
+    }
+}
+
+// Invoices issued under VERI*FACTU carry their tax QR first on the first page: the sales
+// invoices, rectifying invoices and tickets keep its address, and each default invoice format
+// still as it was given gets the code at the top, its header moved down under it; one the user
+// changed is left as it stands (the engines then put the code at its top left corner).
+void qr_verifactu_formatos(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    for (const char* t : {"Cabecera Facturas de Venta", "Cabecera Facturas Rectificativas de Venta",
+                          "Cabecera Tickets de Venta"})
+        if (bd.existe_tabla(QString::fromLatin1(t)))
+            esquema::agrega_cada_si_falta(bd, QString::fromLatin1(t), {esquema::memo(QStringLiteral("QrVerifactu"))});
+    if (ctx.plantilla() || !bd.existe_tabla(TablaFormatos) || !bd.existe_tabla(TablaCampos)) return;
+    for (const QString& tipo : {documentos::FacturasVenta, documentos::RectificativasVenta}) {
+        const ClaseDocumento* c = clase_documento(tipo);
+        if (!c) continue;
+        const FormatoDocumento antes = documento(*c, Version::ConNoSujeto), ahora = documento(*c);
+        const QString alto = QStringLiteral("Alto Cabecera");
+        for (const ResumenFormato& r : lista_formatos(bd, c->nombre)) {
+            std::optional<FormatoDocumento> guardado = lee_formato(bd, r.codigo);
+            if (!guardado || !misma_banda(guardado->banda(Banda::Cabecera), antes.banda(Banda::Cabecera)) ||
+                std::abs(guardado->numero(alto) - antes.numero(alto)) > 1e-4)
+                continue;
+            guardado->banda(Banda::Cabecera) = ahora.banda(Banda::Cabecera);
+            guardado->fila.insert(alto, ahora.valor(alto));
+            escribe_formato(bd, *guardado, false);
         }
     }
 }
@@ -574,6 +635,8 @@ void registra_formatos_documentos_predeterminados() {
                    .clave = QStringLiteral("FormatoRectificaEmitida"), .trabajo = rectifica_emitida});
     registra_paso({.numero = 143, .nombre = QStringLiteral("comprueba_ReciboFechaConcepto"),
                    .clave = QStringLiteral("FormatoReciboConcepto"), .trabajo = recibo_con_fecha_concepto});
+    registra_paso({.numero = 155, .nombre = QStringLiteral("comprueba_QrVerifactu"),
+                   .clave = QStringLiteral("FormatosQrVerifactu"), .trabajo = qr_verifactu_formatos});
 }
 
 std::vector<FormatoDocumento> formatos_predeterminados_segundos() {

@@ -21,7 +21,7 @@ namespace formatos {
 
 // Raise it whenever the formats below change: the update database and the template are then
 // written again at start-up.
-constexpr int VersionFormatosPredeterminados = 5;
+constexpr int VersionFormatosPredeterminados = 6;
 
 // The formats, each with its items, in ascending code.
 std::vector<FormatoDocumento> formatos_predeterminados();

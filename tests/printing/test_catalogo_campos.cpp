@@ -19,6 +19,8 @@ const QStringList Recibos = {"Numero 1º Recibo", "Importe 1º Recibo", "Importe
 const QStringList Dibujo = {"Texto Fijo", "Cuadro", "Cuadro Sombreado", "Línea"};
 
 const QStringList S = Cliente + QStringList{"Importe Comision", "Nombre Obra", "Observaciones Obra", "Nombre Representante", "Nombre Forma de Pago", "Numero Pagina"};
+// The tax QR of VERI*FACTU: the block, its address and its two texts.
+const QStringList QrVf = {"Qr VeriFactu", "Url Qr VeriFactu", "Texto QR tributario", "Texto VERI*FACTU"};
 const QStringList P = Proveedor + QStringList{"Nombre Obra", "Nombre Forma de Pago", "Numero Pagina"};
 const QStringList Q = {"Importe en Letra", "Importe en Euros", "Nombre Obra", "Nombre Caja", "Simbolo Moneda"};
 const QStringList R = QStringList{"Dto. PP. Calculado"} + Recibos + Cliente + QStringList{"Nombre Representante"};
@@ -30,9 +32,9 @@ struct Fila {
 
 const std::vector<Fila> Tabla = {
     {{"Presupuestos de Venta", "Facturas ProForma", "Pedidos de Clientes", "Albaranes de Venta"}, S, {}, Cliente + QStringList{"Nombre Representante"}},
-    {{"Facturas de Venta"}, S, {}, R},
+    {{"Facturas de Venta"}, S + QrVf, {}, R},
     // A rectifying invoice names the invoice it rectifies as it was issued.
-    {{"Facturas Rectificativas de Venta"}, S + QStringList{"Factura Rectificada"}, {}, R},
+    {{"Facturas Rectificativas de Venta"}, S + QrVf + QStringList{"Factura Rectificada"}, {}, R},
     {{"Notas de Venta"}, S, {}, Cliente + QStringList{"Nombre Representante"}},
     {{"Partes de Asistencia"}, S, Trabajo, QStringList{"Suma Trabajos", "Suma Materiales"} + Cliente},
     {{"Pedidos a Proveedores", "Albaranes de Compra", "Facturas Rectificativas de Compra", "Notas de Compra", "Facturas de Compra"}, P, {"Nombre Obra"}, {}},

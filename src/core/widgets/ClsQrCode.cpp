@@ -34,6 +34,30 @@ constexpr qsizetype TopeImagen = 32 * 1024 * 1024;
 
 }  // namespace
 
+QImage imagen_qr(const QString& texto, const QString& nivel, int margen, int pixeles, int* modulos) {
+    const QByteArray datos = texto.toUtf8();
+    if (datos.isEmpty() || pixeles <= 0 || margen < 0) return {};
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
+    if (!s) return {};
+    s->symbology = BARCODE_QRCODE;
+    s->input_mode = DATA_MODE;
+    s->option_1 = nivel_correccion(nivel);
+    if (datos.size() != texto.size()) s->eci = 26;
+    if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(datos.constData()),
+                        static_cast<int>(datos.size())) >= ZINT_ERROR)
+        return {};
+    if (modulos) *modulos = s->width;
+    const int lado = (s->width + 2 * margen) * pixeles;
+    QImage imagen(lado, lado, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    for (int f = 0; f < s->rows; ++f)
+        for (int c = 0; c < s->width; ++c)
+            if ((s->encoded_data[f][c >> 3] >> (c & 7)) & 1)
+                p.fillRect((margen + c) * pixeles, (margen + f) * pixeles, pixeles, pixeles, Qt::black);
+    return imagen;
+}
+
 QImage ClsQrCode::GetPictureQrCode(const QString& sText, qint32 Width, qint32 Height,
                                    const QString& Encoding, const QString& ErrCorrectionLevel,
                                    qint32 ForeColor, qint32 BackColor, qint32 Margin) {

@@ -7,6 +7,12 @@
 namespace tarnex {
 
 // QR codes drawn and read by the program itself: nothing is sent to an outside service.
+// The QR code of the text (UTF-8, error correction `nivel` L, M, Q or H) black on white, each
+// module `pixeles` pixels square, with a quiet zone of `margen` modules on every side; `modulos`,
+// when given, gets the symbol's width in modules. A null image when the text cannot be coded.
+QImage imagen_qr(const QString& texto, const QString& nivel, int margen, int pixeles,
+                 int* modulos = nullptr);
+
 class ClsQrCode {
 public:
     // The QR code of the text as a Width x Height picture, or a null image when the text cannot

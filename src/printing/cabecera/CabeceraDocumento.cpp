@@ -4,6 +4,7 @@
 #include "core/base/Twips.h"
 #include "core/text/Formato.h"
 #include "core/widgets/MedidaTexto.h"
+#include "printing/cabecera/BloqueVerifactu.h"
 #include "printing/valores/BloquesHtml.h"
 #include "printing/valores/RutinasImpresion.h"
 
@@ -101,6 +102,8 @@ FuenteLienzo fuente_elemento(const ElementoFormato& e, const FuenteLienzo& previ
 
 void imprime_cabecera_documento(Lienzo& lienzo, ContextoDocumento& ctx) {
     const formatos::FormatoDocumento& f = ctx.formato;
+    // The tax QR before anything else of the first page.
+    if (const auto b = bloque_verifactu(ctx)) dibuja_bloque_verifactu(lienzo, *b);
     for (const Imagen& im : Imagenes) {
         const QImage img = carga_imagen(formatea(f.valor(QString::fromUtf8(im.archivo))));
         if (img.isNull()) continue;
@@ -118,6 +121,7 @@ void imprime_cabecera_documento(Lienzo& lienzo, ContextoDocumento& ctx) {
             const qint32 color = color_de_nombre(formatea(e.valor(Col::Color)));
             lienzo.ForeColor = color;
             const QString campo = e.texto(Col::Campo);
+            if (campo == formatos::QrVerifactu) continue;
             const bool derecha = formatos::alineado_derecha(e.texto(Col::Alineacion));
             if (es_forma(campo)) {
                 if (!e.valor(Col::FinHorizontal).isNull() && !e.valor(Col::FinVertical).isNull()) {
@@ -155,6 +159,7 @@ void imprime_cabecera_documento(Lienzo& lienzo, ContextoDocumento& ctx) {
 
 void cabecera_documento_html(QStringList& lineas, ContextoDocumento& ctx) {
     const formatos::FormatoDocumento& f = ctx.formato;
+    if (const auto b = bloque_verifactu(ctx)) bloque_verifactu_html(lineas, *b);
     {
         const QString guardada = formatea(f.valor(QStringLiteral("Archivo Imagen")));
         if (!carga_imagen(guardada).isNull())
@@ -164,6 +169,7 @@ void cabecera_documento_html(QStringList& lineas, ContextoDocumento& ctx) {
     for (const ElementoFormato& e : f.banda(formatos::Banda::Cabecera)) {
         try {
             const QString campo = e.texto(Col::Campo);
+            if (campo == formatos::QrVerifactu) continue;
             const double x = e.numero(Col::Horizontal), y = e.numero(Col::Vertical);
             const double x2 = e.numero(Col::FinHorizontal), y2 = e.numero(Col::FinVertical);
             const FuenteLienzo fuente = fuente_elemento(e, FuenteLienzo{});

@@ -136,6 +136,8 @@ QStringList nombres_fijos(const TipoDocumento& tipo, Banda banda) {
                 r << CamposCliente()
                   << lista({"Importe Comision", "Nombre Obra", "Observaciones Obra",
                             "Nombre Representante", "Nombre Forma de Pago", "Numero Pagina"});
+            if (es({"Facturas de Venta", "Facturas Rectificativas de Venta", "Tickets de Venta"}))
+                r << QrVerifactu << UrlQrVerifactu << TextoQrTributario << TextoVerifactu;
             if (es({"Facturas Rectificativas de Venta"})) r << FacturaRectificada;
             else if (compra)
                 r << CamposProveedor()

@@ -55,6 +55,13 @@ inline const QString Cuadro = QStringLiteral("Cuadro");
 inline const QString CuadroSombreado = QStringLiteral("Cuadro Sombreado");
 inline const QString Qr = QStringLiteral("Qr");
 inline const QString QrTbai = QStringLiteral("Qr Tbai");
+// The tax QR of an invoice issued under VERI*FACTU: the code with «QR tributario:» above and
+// «VERI*FACTU» below, drawn once, on the first page, before the rest; its address and its two
+// texts on their own, for a format that places them. Empty on any other document.
+inline const QString QrVerifactu = QStringLiteral("Qr VeriFactu");
+inline const QString UrlQrVerifactu = QStringLiteral("Url Qr VeriFactu");
+inline const QString TextoQrTributario = QStringLiteral("Texto QR tributario");
+inline const QString TextoVerifactu = QStringLiteral("Texto VERI*FACTU");
 // The mark of the currency a document or a receipt is in ("€", "pts."), beside its amounts.
 inline const QString SimboloMoneda = QStringLiteral("Simbolo Moneda");
 // The invoice a sales rectifying invoice rectifies, by the series and number it was issued with.

@@ -49,6 +49,8 @@ public:
     // A picture with its top left at (x, y), at its own size at 96 dots per inch; returns its
     // height in centimetres.
     virtual double PaintPicture(const QImage& imagen, double x, double y) = 0;
+    // A picture scaled into `ancho` x `alto` centimetres, its top left at (x, y), kept lossless.
+    virtual void PintaImagen(const QImage& imagen, double x, double y, double ancho, double alto) = 0;
     virtual void NewPage() = 0;
     // Ends the job. False when the printer refused it (nothing, or not everything, printed);
     // `fallo` then says why in the user's words, when the back end knows.

@@ -75,6 +75,13 @@ double LienzoGrabacion::PaintPicture(const QImage& imagen, double x, double y) {
     return t.y2 - y;
 }
 
+void LienzoGrabacion::PintaImagen(const QImage& imagen, double x, double y, double ancho, double alto) {
+    if (imagen.isNull()) return;
+    Trazo t = nuevo(Trazo::Tipo::Imagen);
+    t.x = x, t.y = y, t.x2 = x + ancho, t.y2 = y + alto;
+    trazos.push_back(t);
+}
+
 void LienzoGrabacion::NewPage() {
     trazos.push_back(nuevo(Trazo::Tipo::NuevaPagina));
     ++pagina;

@@ -38,6 +38,7 @@ public:
     void Cuadro(double x1, double y1, double x2, double y2, qint32 color) override;
     void CuadroRelleno(double x1, double y1, double x2, double y2, qint32 color) override;
     double PaintPicture(const QImage& imagen, double x, double y) override;
+    void PintaImagen(const QImage& imagen, double x, double y, double ancho, double alto) override;
     void NewPage() override;
     bool EndDoc() override;
     void fija_pagina(std::optional<QSizeF> twips, bool horizontal) override;

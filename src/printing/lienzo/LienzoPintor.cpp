@@ -156,6 +156,18 @@ double LienzoPintor::PaintPicture(const QImage& imagen, double x, double y) {
     return alto;
 }
 
+void LienzoPintor::PintaImagen(const QImage& imagen, double x, double y, double ancho, double alto) {
+    if (imagen.isNull()) return;
+    QPainter* p = pintor();
+    if (!p) return;
+    // Scaled pictures are the codes a reader decodes: kept lossless in a PDF, never as a JPEG.
+    p->save();
+    p->setRenderHint(QPainter::LosslessImageRendering);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->drawImage(QRectF(px(x), px(y), px(ancho), px(alto)), imagen);
+    p->restore();
+}
+
 void LienzoPintor::NewPage() {
     if (pintor() && !destino().newPage()) fallo_ = true;
     CurrentX = CurrentY = 0;

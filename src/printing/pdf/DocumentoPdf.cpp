@@ -11,6 +11,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/widgets/ClsQrCode.h"
+#include "printing/cabecera/BloqueVerifactu.h"
 #include "printing/cabecera/CabeceraDocumento.h"
 #include "printing/document_printer/ImpresionDocumento.h"
 #include "printing/valores/CamposCabecera.h"
@@ -59,6 +60,25 @@ int alineacion_de(const ElementoFormato& e) {
 // Whole number nearest to a value, a half going to the even neighbour.
 int entero_par(double v) {
     return static_cast<int>(std::nearbyint(v));
+}
+
+// The tax QR block, measured in centimetres, on the writer that measures in millimetres.
+void dibuja_bloque_verifactu(PdfDoc& pdf, const BloqueVerifactu& b) {
+    QString estilo;
+    if (b.fuente.negrita) estilo += QLatin1Char('B');
+    if (b.fuente.cursiva) estilo += QLatin1Char('I');
+    pdf.LoadFont(b.fuente.nombre);
+    pdf.SetFont(b.fuente.nombre, estilo, b.fuente.tamano);
+    pdf.SetTextColor(0, 0, 0);
+    if (b.con_arriba) {
+        pdf.MoveTo(b.x_arriba * 10, b.y_arriba * 10);
+        pdf.DrawCell(1, 1, RotuloQrTributario, 0, 0, AlineaIzquierda, 0);
+    }
+    pdf.DrawImageSinPerdida(b.imagen, b.x * 10, b.y_imagen * 10, b.lado * 10, b.lado * 10);
+    if (b.con_abajo) {
+        pdf.MoveTo(b.x_abajo * 10, b.y_abajo * 10);
+        pdf.DrawCell(1, 1, RotuloVerifactu, 0, 0, AlineaIzquierda, 0);
+    }
 }
 
 // The run: settings, the format and the page, kept across the ticked documents.
@@ -209,6 +229,8 @@ void MotorPdf::documento(CacheImpresion& cache, const QString& clave) {
 void MotorPdf::cabecera() {
     ContextoDocumento& c = *ctx;
     estado().PaginaActual = c.pagina;
+    // The tax QR before anything else of the first page.
+    if (const auto b = bloque_verifactu(c)) dibuja_bloque_verifactu(pdf, *b);
     struct Imagen {
         const char *archivo, *horizontal, *vertical;
     };
@@ -234,6 +256,7 @@ void MotorPdf::cabecera() {
     bool primero = true;
     for (const ElementoFormato& e : fmt.banda(Banda::Cabecera)) {
         try {
+            if (e.texto(Col::Campo) == formatos::QrVerifactu) continue;
             const double x = e.numero(Col::Horizontal) * 10, y = e.numero(Col::Vertical) * 10;
             viste(e, x, y, true, primero);
             primero = false;

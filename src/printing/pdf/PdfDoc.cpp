@@ -104,6 +104,12 @@ void PdfDoc::DrawImage(const QImage& img, double x, double y, double ancho, doub
     imagen(img, x, y, ancho, alto);
 }
 
+void PdfDoc::DrawImageSinPerdida(const QImage& img, double x, double y, double ancho, double alto) {
+    sin_perdida_ = true;
+    DrawImage(img, x, y, ancho, alto);
+    sin_perdida_ = false;
+}
+
 // --- QPdfWriter ---
 
 PdfDocQt::PdfDocQt(double ancho_mm, double alto_mm) : buffer_(std::make_unique<QBuffer>()) {
@@ -170,7 +176,9 @@ void PdfDocQt::trazo(const std::vector<double>& x, const std::vector<double>& y)
 }
 
 void PdfDocQt::imagen(const QImage& img, double x, double y, double ancho, double alto) {
+    pintor_->setRenderHint(QPainter::LosslessImageRendering, sin_perdida_);
     pintor_->drawImage(QRectF(u(x), u(y), u(ancho), u(alto)), img);
+    pintor_->setRenderHint(QPainter::LosslessImageRendering, false);
 }
 
 bool PdfDocQt::guarda(const QString& ruta) {

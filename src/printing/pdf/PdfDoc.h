@@ -64,6 +64,8 @@ public:
     void DrawImage(const QString& ruta, double x, double y, double ancho, double alto,
                    const QString& = {}, int = 0);
     void DrawImage(const QImage& imagen, double x, double y, double ancho, double alto);
+    // The same, kept lossless in the file (a code a reader must decode; never a JPEG).
+    void DrawImageSinPerdida(const QImage& imagen, double x, double y, double ancho, double alto);
 
     const EstadoPdf& estado_pdf() const { return e_; }
     int paginas() const { return paginas_; }
@@ -76,6 +78,7 @@ protected:
                        bool relleno) = 0;
     virtual void trazo(const std::vector<double>& x, const std::vector<double>& y) = 0;
     virtual void imagen(const QImage& imagen, double x, double y, double ancho, double alto) = 0;
+    bool sin_perdida_ = false;   // the picture being drawn is kept lossless
     virtual bool guarda(const QString& ruta) = 0;
     virtual void fuente_cargada(const QString&) {}
 

@@ -5,6 +5,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/text/Formato.h"
 #include "printing/formatos/FormatosDocumentos.h"
+#include "printing/valores/CamposVerifactu.h"
 #include "printing/valores/RutinasImpresion.h"
 
 namespace tarnex::impresion {
@@ -16,6 +17,7 @@ int tipo_moneda(const QVariant& moneda) { return moneda.isNull() ? 0 : moneda.to
 // The names that only a document has: its number and its agent's commission.
 std::optional<TextoCampo> campo_documento(ContextoDocumento& ctx, const QString& campo) {
     const bool prueba = ctx.prueba;
+    if (auto t = texto_campo_verifactu(ctx, campo)) return TextoCampo{*t};
     if (campo == QStringLiteral("Numero")) {
         if (prueba) return TextoCampo{"99/99999"};
         if (!ctx.encontrado()) return TextoCampo{};

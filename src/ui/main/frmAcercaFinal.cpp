@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/ColoresFondo.h"
+#include "fiscal/verifactu/IdentidadSistema.h"
 #include "ui/controls/TamletButton.h"
 #include "ui/main/frmInicio.h"
 #include "ui_frmAcercaFinal.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +69,12 @@ frmAcercaFinal::frmAcercaFinal(QWidget* parent)
     lblVersion->setFont(fv);
     pon_texto(lblVersion, Qt::blue);
     lblDescription = ui_->lblDescription;
+
+    const IdentidadSistema& identidad = identidad_sistema();
+    lblProductor = ui_->Text1;
+    lblProductor->setText(identidad.nombre_razon_productor + u"\n"_s + identidad.domicilio_productor);
+    txtDeclaracion = ui_->txtDeclaracion;
+    txtDeclaracion->setPlainText(declaracion_responsable(identidad).join(u"\n\n"_s));
 
     const QString web = GetSetting(u"Instalación"_s, u"WebFabricante"_s, u"https://www.tarnex.es"_s);
     ui_->Label1->setText(web);

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QLabel;
+class QPlainTextEdit;
 
 namespace Ui {
 class frmAcercaFinal;
@@ -14,7 +15,7 @@ namespace tarnex {
 class TamletButton;
 
 // The about box of "&2. Acerca de": title, version, description, the maker's logo and contact
-// lines, six flags that open the maker's web sites, and "&Aceptar". Loaded afresh at each show.
+// lines, the producer's declaración responsable, six flags that open the maker's web sites, and "&Aceptar". Loaded afresh at each show.
 class frmAcercaFinal : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,10 @@ public:
 
     QLabel* lblVersion = nullptr;
     QLabel* lblDescription = nullptr;
+    // The producer's declaración responsable of the billing system, and its postal contact:
+    // both from the identity the invoice records send.
+    QPlainTextEdit* txtDeclaracion = nullptr;
+    QLabel* lblProductor = nullptr;
     TamletButton* cmdSalir = nullptr;
     QList<TamletButton*> banderas;
 

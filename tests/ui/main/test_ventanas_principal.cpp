@@ -8,6 +8,7 @@
 #include "ui/main/ExportaFormato.h"
 #include "ui/main/frmAcerca.h"
 #include "ui/main/frmAcercaFinal.h"
+#include "fiscal/verifactu/IdentidadSistema.h"
 #include "ui/controls/TamletButton.h"
 #include "ui/main/frmInicio.h"
 #include "core/config/Configuracion.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 
 using namespace tarnex;
@@ -55,6 +57,22 @@ TEST_F(VentanasPrincipal, SplashAndAboutBoxShowTheVersion) {
     aceptar->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(acerca.isVisible());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(acerca.banderas.value(0))->role(), QAccessible::Button);
+}
+
+// «Acerca de» carries the producer's declaración responsable, made from the same identity that
+// the invoice records send as their SistemaInformatico, and the producer's postal contact with it.
+TEST_F(VentanasPrincipal, TheAboutBoxShowsTheDeclarationOfTheIdentityTheRecordsSend) {
+    frmAcercaFinal acerca;
+    const IdentidadSistema& i = identidad_sistema();
+    ASSERT_NE(acerca.txtDeclaracion, nullptr);
+    const QString d = acerca.txtDeclaracion->toPlainText();
+    EXPECT_EQ(d, declaracion_responsable(i).join("\n\n"));
+    for (const QString& t : {i.nombre_sistema, i.id_sistema, i.version, i.nombre_razon_productor, i.nif_productor})
+        EXPECT_TRUE(d.contains(t)) << t.toStdString();
+    EXPECT_TRUE(acerca.txtDeclaracion->isReadOnly());
+    EXPECT_EQ(acerca.txtDeclaracion->accessibleName(), "Declaración responsable");
+    EXPECT_TRUE(acerca.lblProductor->text().startsWith(i.nombre_razon_productor + "\n" + i.domicilio_productor));
+    for (const QString& linea : i.domicilio_productor.split('\n')) EXPECT_TRUE(d.contains(linea));
 }
 
 TEST_F(VentanasPrincipal, TheUpdaterStartsOnlyWhenNamedAndItsDigestMatches) {

@@ -1,0 +1,130 @@
+#include "fiscal/verifactu/IdentidadSistema.h"
+
+#include "core/config/Configuracion.h"
+
+#include <QRegularExpression>
+#include <mutex>
+
+#ifndef TARNEX_VERSION
+#error "TARNEX_VERSION: the build gives the program's version"
+#endif
+
+namespace tarnex {
+
+namespace {
+
+const QString NombreSistema = QStringLiteral("Tarnex Gestión");
+const QString IdSistema = QStringLiteral("TG");
+const QString Productor = QStringLiteral("Tarnex Software SL");
+// The producer's own NIF; an installation may name another (a distributor's build).
+const QString NifProductor = QStringLiteral("B12345674");
+const QString Domicilio = QStringLiteral("Calle Mayor, 1\n28001 Madrid\nEspaña");
+const QString Lugar = QStringLiteral("Madrid");
+const QString Fecha = QStringLiteral("1 de enero de 2027");
+
+const QString LetrasDni = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
+
+bool dni_valido(const QString& n) {
+    static const QRegularExpression forma(QStringLiteral("^[XYZ0-9][0-9]{7}[A-Z]$"));
+    if (!forma.match(n).hasMatch()) return false;
+    QString cifras = n.left(8);
+    // A NIE's X, Y or Z stands for 0, 1 or 2.
+    if (!cifras[0].isDigit()) cifras[0] = QLatin1Char(static_cast<char>('0' + QStringLiteral("XYZ").indexOf(cifras[0])));
+    const qint64 numero = cifras.toLongLong();
+    return LetrasDni[static_cast<int>(numero % 23)] == n[8];
+}
+
+bool nif_juridica_valido(const QString& n) {
+    static const QRegularExpression forma(QStringLiteral("^[ABCDEFGHJNPQRSUVW][0-9]{7}[0-9A-J]$"));
+    if (!forma.match(n).hasMatch()) return false;
+    int suma = 0;
+    for (int i = 1; i <= 7; ++i) {
+        const int d = n[i].digitValue();
+        if (i % 2 == 1) {
+            const int doble = 2 * d;
+            suma += doble / 10 + doble % 10;
+        } else {
+            suma += d;
+        }
+    }
+    const int control = (10 - suma % 10) % 10;
+    const QChar c = n[8];
+    const QChar letra = QLatin1Char("JABCDEFGHI"[control]);
+    const QChar cifra = QLatin1Char(static_cast<char>('0' + control));
+    // Some kinds write the control as a letter, some as a digit; the rest may take either.
+    if (QStringLiteral("KPQRSNW").contains(n[0])) return c == letra;
+    if (QStringLiteral("ABEH").contains(n[0])) return c == cifra;
+    return c == letra || c == cifra;
+}
+
+}  // namespace
+
+bool nif_valido(const QString& nif) {
+    const QString n = nif.trimmed().toUpper();
+    if (n.size() != 9) return false;
+    return dni_valido(n) || nif_juridica_valido(n);
+}
+
+IdentidadSistema lee_identidad_sistema() {
+    IdentidadSistema i;
+    i.nombre_razon_productor = Productor;
+    const QString nif = GetSetting(QStringLiteral("Instalación"), QStringLiteral("NIFProductor")).trimmed().toUpper();
+    i.nif_productor = nif_valido(nif) ? nif : NifProductor;
+    i.nombre_sistema = NombreSistema.left(30);
+    i.id_sistema = IdSistema;
+    i.version = QStringLiteral(TARNEX_VERSION);
+    // The mode that keeps signed records without sending them is not in this version.
+    i.solo_verifactu = true;
+    // One installation keeps the books of several companies.
+    i.multi_ot = true;
+    i.domicilio_productor = Domicilio;
+    i.lugar_declaracion = Lugar;
+    i.fecha_declaracion = Fecha;
+    return i;
+}
+
+const IdentidadSistema& identidad_sistema() {
+    static IdentidadSistema i;
+    static std::once_flag una;
+    std::call_once(una, [] { i = lee_identidad_sistema(); });
+    return i;
+}
+
+QStringList declaracion_responsable(const IdentidadSistema& i) {
+    const QString si = QStringLiteral("Sí"), no = QStringLiteral("No");
+    QString domicilio = i.domicilio_productor;
+    domicilio.replace(QLatin1Char('\n'), QStringLiteral(", "));
+    return {
+        QStringLiteral("DECLARACIÓN RESPONSABLE DEL SISTEMA INFORMÁTICO DE FACTURACIÓN"),
+        QStringLiteral("a) Nombre del sistema informático: %1").arg(i.nombre_sistema),
+        QStringLiteral("b) Código identificador del sistema (IdSistemaInformatico): %1").arg(i.id_sistema),
+        QStringLiteral("c) Versión: %1").arg(i.version),
+        QStringLiteral("d) Componentes y funcionalidades: programa de gestión comercial de escritorio "
+                       "(clientes, artículos, documentos de venta y compra, almacén y tesorería) con "
+                       "la emisión de facturas, facturas rectificativas y tickets en series "
+                       "correlativas; en la modalidad VERI*FACTU genera en la misma operación de "
+                       "emisión el registro de facturación de alta o de anulación, lo encadena con "
+                       "la huella SHA-256 del registro anterior, lo remite a la AEAT por su servicio "
+                       "web con el certificado de la empresa y consulta lo remitido; imprime en cada "
+                       "factura el código QR tributario."),
+        QStringLiteral("e) Se puede utilizar solo como VERI*FACTU (TipoUsoPosibleSoloVerifactu): %1")
+            .arg(i.solo_verifactu ? si : no),
+        QStringLiteral("f) Permite llevar varios obligados tributarios (TipoUsoPosibleMultiOT): %1")
+            .arg(i.multi_ot ? si : no),
+        QStringLiteral("g) Tipos de firma: en la modalidad VERI*FACTU los registros no llevan firma "
+                       "propia; su remisión se autentica con el certificado electrónico "
+                       "cualificado de la empresa o de su representante (TLS con certificado de "
+                       "cliente)."),
+        QStringLiteral("h) Productor: %1, NIF %2").arg(i.nombre_razon_productor, i.nif_productor),
+        QStringLiteral("i) Dirección postal de contacto: %1").arg(domicilio),
+        QStringLiteral("j) %1, como productor del sistema informático %2 en su versión %3, declara "
+                       "bajo su responsabilidad que este sistema cumple lo dispuesto en el artículo "
+                       "29.2.j) de la Ley 58/2003, de 17 de diciembre, General Tributaria, en el "
+                       "Reglamento aprobado por el Real Decreto 1007/2023, de 5 de diciembre, y en "
+                       "la Orden HAC/1177/2024, de 17 de octubre, y en sus normas de desarrollo.")
+            .arg(i.nombre_razon_productor, i.nombre_sistema, i.version),
+        QStringLiteral("k) En %1, a %2.").arg(i.lugar_declaracion, i.fecha_declaracion),
+    };
+}
+
+}  // namespace tarnex
