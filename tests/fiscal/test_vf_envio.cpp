@@ -1,0 +1,264 @@
+// Declaring VERI*FACTU records to the test AEAT: every answer the AEAT gives kept on its record,
+// requests that may have gone settled by asking before any resend, the AEAT's wait between
+// requests, records delayed by an incident, growing waits, corrections at the chain head.
+
+#include "PruebaVerifactu.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Reloj.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/SoapVerifactu.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+using namespace tarnex::verifactu;
+
+namespace {
+
+class EnvioVerifactu : public PruebaEmpresaVerifactu {};
+
+}  // namespace
+
+TEST_F(EnvioVerifactu, EveryAnswerIsKeptOnItsRecordAndWhatMayHaveGoneIsAskedBeforeItGoesAgain) {
+    const struct {
+        const char* modo;
+        const char* estado;       // the record's state after the pass
+        const char* codigo;       // its code
+        const char* motivo;       // in the pass's reason (empty: the pass ends well)
+    } casos[] = {
+        {"acepta", "Correcto", "", ""},
+        {"errores", "AceptadoConErrores", "2001", ""},
+        {"errores_a", "AceptadoConErrores", "2001", ""},
+        {"fallo4102", "Pendiente", "4102", "rechazado el envío entero"},
+        {"cert401", "Pendiente", "401", "certificado de cliente"},
+        {"error503", "Enviando", "", "error HTTP 503"},
+        {"fallo_soap", "Enviando", "", "Error SOAP de la AEAT"},
+        {"corta", "Enviando", "", "Puede haberse enviado"},
+        {"tarde", "Enviando", "", "Tiempo de espera agotado"},
+        {"ilegible", "Enviando", "", "Respuesta no reconocida"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const QString num = QStringLiteral("F26/%1").arg(++n);
+        aeat.modo(c.modo);
+        const qint64 id = registro(num);
+        const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+        EXPECT_EQ(columna(id, "Estado"), c.estado) << c.modo;
+        EXPECT_EQ(columna(id, "Codigo"), c.codigo) << c.modo;
+        if (*c.motivo) {
+            EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo))) << c.modo << ": " << r.motivo.toStdString();
+        } else {
+            EXPECT_TRUE(r.motivo.isEmpty()) << c.modo << ": " << r.motivo.toStdString();
+        }
+        if (QString::fromLatin1(c.estado) == Correcto || QString::fromLatin1(c.estado) == AceptadoConErrores)
+            EXPECT_TRUE(columna(id, "CSV").startsWith("A-")) << c.modo;
+        EXPECT_EQ(columna(id, "Intentos"), "1") << c.modo;
+        // The next pass, with the AEAT answering: what it kept is asked for and never sent again;
+        // what it never kept goes, once.
+        aeat.modo("acepta");
+        const ResultadoEnvioVerifactu r2 = envia_cola_verifactu(true);
+        const bool tenido = QString::fromLatin1(c.estado) == Correcto || QString::fromLatin1(c.estado) == AceptadoConErrores;
+        EXPECT_EQ(columna(id, "Estado"), tenido ? c.estado : "Correcto") << c.modo;
+        // Taken once by the AEAT: a record it kept is never taken again (a second one would be a duplicate).
+        EXPECT_EQ(aeat.veces(num), 1) << c.modo;
+        EXPECT_EQ(r2.consultados == 0, QString::fromLatin1(c.estado) != Enviando) << c.modo;
+        EXPECT_EQ(filas("NumSerieFactura = ?", {num}), 1) << c.modo;   // one row, whatever the attempts
+    }
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, ARefusedRecordHoldsNothingBackAndIsCorrectedByANewRecordAtTheHead) {
+    aeat.pon("rechazar", "F26/2");
+    const qint64 a = registro("F26/1"), b = registro("F26/2"), c = registro("F26/3");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_EQ(r.enviados, 3);
+    EXPECT_EQ(r.incorrectos, 1);
+    EXPECT_EQ(aeat.peticiones(), 1);
+    EXPECT_EQ(columna(a, "Estado"), "Correcto");
+    EXPECT_EQ(columna(b, "Estado"), "Incorrecto");
+    EXPECT_EQ(columna(b, "Codigo"), "1109");
+    EXPECT_TRUE(columna(b, "CSV").isEmpty());
+    EXPECT_EQ(columna(c, "Estado"), "Correcto");
+    // A refused record is not sent again by itself.
+    envia_cola_verifactu(true);
+    EXPECT_EQ(aeat.veces("F26/2"), 1);
+
+    // Its correction: a new alta, S and X (nothing held), chained after the last record made.
+    aeat.pon("rechazar", "");
+    const qint64 d = corrige_registro_verifactu(b);
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(d, "Orden"), "4");
+    EXPECT_EQ(columna(d, "Subsanacion"), "S");
+    EXPECT_EQ(columna(d, "RechazoPrevio"), "X");
+    EXPECT_EQ(columna(d, "HuellaAnterior"), columna(c, "Huella"));
+    EXPECT_EQ(columna(d, "Estado"), "Correcto");
+    EXPECT_EQ(columna(b, "Estado"), "Incorrecto");   // never rewritten
+    // Once corrected, the old record is no longer the one to correct.
+    EXPECT_THROW(corrige_registro_verifactu(b), ErrorTarnex);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, CorrectionsTakeTheMarksOfTheAeatsTable) {
+    const struct {
+        const char* operacion;
+        const char* estado;
+        const char* subsanacion;
+        const char* rechazo;
+        bool corregible;
+        const char* nueva_subsanacion;
+        const char* nuevo_rechazo;
+    } casos[] = {
+        {"Alta", "Correcto", "", "", true, "S", ""},
+        {"Alta", "AceptadoConErrores", "", "", true, "S", ""},
+        {"Alta", "Duplicado", "", "", true, "S", ""},
+        {"Alta", "Incorrecto", "", "", true, "S", "X"},
+        {"Alta", "Incorrecto", "S", "", true, "S", "S"},    // a refused correction of a held record
+        {"Alta", "Incorrecto", "S", "X", true, "S", "X"},   // a refused correction of a refused alta
+        {"Alta", "Pendiente", "", "", false, "", ""},
+        {"Alta", "Enviando", "", "", false, "", ""},
+        {"Anulacion", "Incorrecto", "", "", true, "", "S"},
+        {"Anulacion", "Correcto", "", "", false, "", ""},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        DatosRegistro d;
+        d.anulacion = QString::fromLatin1(c.operacion) == "Anulacion";
+        const qint64 id = registro(QStringLiteral("M/%1").arg(++n), d);
+        bd->Execute("UPDATE [Registros VeriFactu] SET Estado = ?, Subsanacion = ?, RechazoPrevio = ? WHERE ID = ?",
+                    {c.estado, c.subsanacion, c.rechazo, id});
+        const auto m = marcas_correccion(*bd, id);
+        ASSERT_EQ(m.has_value(), c.corregible) << c.operacion << " " << c.estado << " " << c.subsanacion << c.rechazo;
+        if (!m) continue;
+        EXPECT_EQ(m->operacion, c.operacion);
+        EXPECT_EQ(m->subsanacion, c.nueva_subsanacion) << c.estado;
+        EXPECT_EQ(m->rechazo_previo, c.nuevo_rechazo) << c.estado;
+    }
+}
+
+TEST_F(EnvioVerifactu, ADuplicateIsReadAsHeldWithItsStoredStateAndNeverSentAsNew) {
+    const qint64 a = registro("F26/1");
+    envia_cola_verifactu();
+    ASSERT_EQ(columna(a, "Estado"), "Correcto");
+    // The file lost what it knew (a copy put back): the record goes again and the AEAT says it holds it.
+    bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Pendiente', CSV = NULL WHERE ID = ?", {a});
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_EQ(columna(a, "Estado"), "Duplicado");
+    EXPECT_EQ(columna(a, "Codigo"), "3000");
+    EXPECT_EQ(columna(a, "EstadoRegistroDuplicado"), "Correcta");
+    EXPECT_EQ(r.correctos, 1);
+    EXPECT_EQ(r.incorrectos, 0);
+    envia_cola_verifactu(true);
+    EXPECT_EQ(aeat.veces("F26/1"), 2);
+}
+
+TEST_F(EnvioVerifactu, TheAeatsWaitIsKeptUnlessAFullRequestIsWaiting) {
+    aeat.pon("espera", "60");
+    registro("W/1");
+    envia_cola_verifactu();
+    ASSERT_EQ(aeat.peticiones(), 1);
+    const qint64 b = registro("W/2");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_EQ(aeat.peticiones(), 1);
+    EXPECT_EQ(columna(b, "Estado"), "Pendiente");
+    EXPECT_TRUE(r.espera_hasta.isValid());
+    EXPECT_TRUE(texto_resultado_verifactu(r).contains("La AEAT pide esperar"));
+    // A thousand waiting go at once, in one request of a thousand; the one after them waits.
+    for (int i = 3; i <= 1002; ++i) registro(QStringLiteral("W/%1").arg(i));
+    envia_cola_verifactu(true);
+    ASSERT_EQ(aeat.peticiones(), 2);
+    EXPECT_EQ(aeat.peticion(2).count("<sum:RegistroFactura>"), 1000);
+    EXPECT_EQ(filas("Estado = 'Correcto'"), 1001);
+    EXPECT_EQ(filas("Estado = 'Pendiente'"), 1);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, RecordsHeldBackByAnOutageGoInARequestOfTheirOwnMarkedIncidencia) {
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", "https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+    const qint64 a = registro("I/1"), b = registro("I/2");
+    ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_TRUE(r.motivo.contains("No se puede conectar")) << r.motivo.toStdString();
+    EXPECT_EQ(columna(a, "Estado"), "Pendiente");
+    EXPECT_EQ(columna(a, "Incidencia"), "true");
+    // Growing waits: a later pass leaves it alone, each failed attempt waits longer, one row kept.
+    const QDateTime p1 = bd->valor_consulta("SELECT ProximoIntento FROM [Registros VeriFactu] WHERE ID = ?", {a}).toDateTime();
+    EXPECT_GT(p1, ahora().addSecs(30));
+    r = envia_cola_verifactu();
+    EXPECT_EQ(columna(a, "Intentos"), "1");
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(a, "Intentos"), "2");
+    const QDateTime p2 = bd->valor_consulta("SELECT ProximoIntento FROM [Registros VeriFactu] WHERE ID = ?", {a}).toDateTime();
+    EXPECT_GT(p2, p1.addSecs(30));
+    EXPECT_EQ(filas(), 2);
+
+    // The AEAT back: the delayed records go first, by themselves, with Incidencia; then the new one.
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", aeat.url());
+    const qint64 c = registro("I/3");
+    envia_cola_verifactu(true);
+    ASSERT_EQ(aeat.peticiones(), 2);
+    EXPECT_TRUE(aeat.peticion(1).contains("<sum1:Incidencia>S</sum1:Incidencia>"));
+    EXPECT_EQ(aeat.peticion(1).count("<sum:RegistroFactura>"), 2);
+    EXPECT_FALSE(aeat.peticion(2).contains("Incidencia"));
+    for (qint64 id : {a, b, c}) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, ManyRecordsInDoubtAreSettledFromAPagedQueryOfTheirMonth) {
+    aeat.pon("pagina", "2");
+    aeat.modo("corta");
+    QList<qint64> ids;
+    for (int i = 1; i <= 5; ++i) ids << registro(QStringLiteral("P/%1").arg(i));
+    envia_cola_verifactu();
+    ASSERT_EQ(filas("Estado = 'Enviando'"), 5);
+    aeat.modo("acepta");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_EQ(r.consultados, 5);
+    EXPECT_EQ(r.enviados, 0);
+    EXPECT_EQ(aeat.peticiones(), 1 + 3);   // the send, then three pages
+    EXPECT_TRUE(aeat.peticion(3).contains("ClavePaginacion"));
+    for (qint64 id : ids) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("P/%1").arg(i)), 1);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, AQueryThatFailsLeavesTheRecordInDoubtAndSendsNothing) {
+    aeat.modo("corta");
+    const qint64 a = registro("Q/1");
+    envia_cola_verifactu();
+    aeat.modo("acepta");
+    aeat.pon("modo_consulta", "error503");
+    const qint64 b = registro("Q/2");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_TRUE(r.motivo.contains("No se ha podido preguntar")) << r.motivo.toStdString();
+    EXPECT_EQ(columna(a, "Estado"), "Enviando");
+    EXPECT_EQ(columna(b, "Estado"), "Pendiente");   // the chain goes in order: nothing overtakes the doubt
+    EXPECT_EQ(aeat.veces("Q/1"), 1);
+    aeat.pon("modo_consulta", "normal");
+    EXPECT_EQ(consulta_registro_verifactu(a).contains("Correcto"), true);
+    EXPECT_EQ(columna(a, "Estado"), "Correcto");
+}
+
+TEST_F(EnvioVerifactu, TheRequestAndTheQueryAreTheWsdlsSoap) {
+    registro("S/1", {});
+    DatosRegistro d;
+    d.anulacion = true;
+    registro("S/1", d);
+    envia_cola_verifactu();
+    const QByteArray p = aeat.peticion(1);
+    EXPECT_TRUE(p.contains("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""));
+    EXPECT_TRUE(p.contains("<sum1:NIF>B00000034</sum1:NIF>"));
+    EXPECT_TRUE(p.contains("<sum1:NombreRazon>EMPRESA DE PRUEBAS SL</sum1:NombreRazon>"));
+    // The records go byte for byte as stored.
+    auto rs = bd->OpenRecordset("SELECT Xml FROM [Registros VeriFactu] ORDER BY Orden");
+    for (; !rs->Eof(); rs->MoveNext()) EXPECT_TRUE(p.contains(rs->valor(0).toString().toUtf8()));
+    rs.reset();
+    EXPECT_EQ(filas("Estado = 'Correcto'"), 2);
+    // The query, too, is checked by the AEAT's schema.
+    EXPECT_TRUE(consulta_registro_verifactu(1).contains("La AEAT tiene esta factura"));
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+    // The WSDL's addresses.
+    EXPECT_EQ(url_verifactu(false, false), "https://www1.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+    EXPECT_EQ(url_verifactu(true, true), "https://prewww10.aeat.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+}
