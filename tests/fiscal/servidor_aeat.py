@@ -27,6 +27,7 @@ The answer to a registration follows the text of <folder>/modo, read per request
   tarde       keeps the records and answers 6 s late
   ilegible    keeps the records and answers 200 with a body that is no answer
   retenida    keeps nothing until <folder>/suelta exists (two minutes at most), then closes
+  guarda_y_retiene  keeps the records, then holds the answer as retenida does and closes
 <folder>/rechazar holds NumSerieFactura values (one a line) refused with 1109 in any mode that answers.
 <folder>/espera holds TiempoEsperaEnvio (default 0). <folder>/modo_consulta: normal | error503 | corta.
 <folder>/pagina: records per page of a query (default 10000).
@@ -386,6 +387,12 @@ class Aeat(http.server.BaseHTTPRequestHandler):
         if error:
             problema("respuesta no valida: " + error)
         if m == "corta":
+            self.close_connection = True
+            return
+        if m == "guarda_y_retiene":
+            plazo = time.monotonic() + 120
+            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
+                time.sleep(0.01)
             self.close_connection = True
             return
         if m == "ilegible":
