@@ -6,6 +6,7 @@
 // RegistroAnulacion) that validates against the AEAT's schemas, chained and fingerprinted.
 
 #include "PruebaTbai.h"
+#include "RegistroPruebaVerifactu.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -36,25 +37,6 @@ private:
     QProcess proceso_;
     int puerto_ = 0;
 };
-
-// The chain a company's records belong to.
-inline const QString CadenaPrueba = QStringLiteral("B00000034|1");
-
-struct DatosRegistro {
-    QString num_serie;
-    QString fecha = QStringLiteral("15-06-2026");
-    QString cuota = QStringLiteral("21.00");
-    QString base = QStringLiteral("100.00");
-    QString subsanacion;       // «S» or empty
-    QString rechazo_previo;    // «X», «S» or empty
-    bool anulacion = false;
-    QString tipo_documento = QStringLiteral("Facturas de Venta");
-    qint32 numero = 0;
-    QDateTime generado;        // now when not given
-};
-
-// Writes a record at the head of the chain `cadena` of `bd`, «Pendiente», sealed; returns its ID.
-qint64 escribe_registro_prueba(BaseDatos& bd, const DatosRegistro& d, const QString& cadena = CadenaPrueba);
 
 // A company of the template that declares to the test AEAT (TicketBAI off).
 class PruebaEmpresaVerifactu : public PruebaEmpresaTbai {

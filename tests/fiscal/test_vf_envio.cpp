@@ -5,6 +5,7 @@
 #include "PruebaVerifactu.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Reloj.h"
+#include "core/data/SelloFila.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
 #include "schema/CuadernoSepa.h"
@@ -67,6 +68,10 @@ TEST_F(EnvioVerifactu, EveryAnswerIsKeptOnItsRecordAndWhatMayHaveGoneIsAskedBefo
         EXPECT_EQ(r2.consultados == 0, QString::fromLatin1(c.estado) != Enviando) << c.modo;
         EXPECT_EQ(filas("NumSerieFactura = ?", {num}), 1) << c.modo;   // one row, whatever the attempts
     }
+    // Every state the sender wrote kept the rows' seals.
+    auto rs = bd->OpenRecordset("SELECT * FROM [Registros VeriFactu]");
+    for (; !rs->Eof(); rs->MoveNext())
+        EXPECT_EQ(rs->valor("hash").toString(), sello_fila(*rs)) << rs->valor("NumSerieFactura").toString().toStdString();
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
 

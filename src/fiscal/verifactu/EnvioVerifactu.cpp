@@ -4,6 +4,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/SelloFila.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/tbai/CerrojoEnvio.h"
@@ -89,32 +90,35 @@ QDateTime tras_espera_creciente(int intentos) {
 
 using Cambios = std::vector<std::pair<QString, QVariant>>;
 
-// The program's writes to a record row keep its seal when the seal held before them. With
+// The program's writes to a record row keep its seal when the seal held before them: the row is
+// read once, and the new seal made from its values as changed goes in the same statement. With
 // `solo_desde`, only a row in that state is written (false otherwise).
 bool escribe_registro(BaseDatos& bd, qint64 id, const Cambios& cambios, const QString& solo_desde = {}) {
-    bool sellada = false;
-    {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Tabla), TipoRecordset::Dinamico, {id});
-        if (rs->Eof()) return false;
-        if (!solo_desde.isEmpty() && rs->valor(QStringLiteral("Estado")).toString() != solo_desde) return false;
-        sellada = rs->posicion_campo(QStringLiteral("hash")) >= 0 &&
-                  rs->valor(QStringLiteral("hash")).toString() == sello_fila(*rs);
-    }
+    FilasLeidas f = lee_filas(bd, QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Tabla), {id});
+    if (f.filas.empty()) return false;
+    std::vector<QVariant>& valores = f.filas.front();
+    const auto posicion = [&](const QString& c) -> int {
+        for (int i = 0; i < f.columnas.size(); ++i)
+            if (f.columnas[i].compare(c, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    const int sello = posicion(QStringLiteral("hash"));
+    if (!solo_desde.isEmpty() && valores[static_cast<std::size_t>(posicion(QStringLiteral("Estado")))].toString() != solo_desde)
+        return false;
+    const bool sellada = sello >= 0 && valores[static_cast<std::size_t>(sello)].toString() == sello_valores(valores, sello);
     QStringList sets;
     QVariantList v;
     for (const auto& [c, valor] : cambios) {
         sets << QLatin1Char('[') + c + QStringLiteral("] = ?");
         v << valor;
+        if (const int i = posicion(c); i >= 0) valores[static_cast<std::size_t>(i)] = valor;
+    }
+    if (sellada) {
+        sets << QStringLiteral("hash = ?");
+        v << sello_valores(valores, sello);
     }
     v << id;
     bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Tabla, sets.join(QStringLiteral(", "))), v);
-    if (!sellada) return true;
-    QString sello;
-    {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Tabla), TipoRecordset::Dinamico, {id});
-        sello = sello_fila(*rs);
-    }
-    bd.Execute(QStringLiteral("UPDATE %1 SET hash = ? WHERE ID = ?").arg(Tabla), {sello, id});
     return true;
 }
 
