@@ -7,10 +7,16 @@
 #include "core/base/Reloj.h"
 #include "core/data/SelloFila.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/tbai/PaseEnvioTbai.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
+#include "fiscal/verifactu/frmVerifactuHistorico.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTreeView>
 #include <QRegularExpression>
 
 using namespace tarnex;
@@ -266,4 +272,51 @@ TEST_F(EnvioVerifactu, TheRequestAndTheQueryAreTheWsdlsSoap) {
     // The WSDL's addresses.
     EXPECT_EQ(url_verifactu(false, false), "https://www1.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
     EXPECT_EQ(url_verifactu(true, true), "https://prewww10.aeat.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+}
+
+TEST_F(EnvioVerifactu, TheRecordsWindowListsStatesCodesAndCsvAndSendsQueriesAndCorrects) {
+    aeat.pon("rechazar", "V/2");
+    const qint64 a = registro("V/1"), b = registro("V/2");
+    registro("V/3");
+    frmVerifactuHistorico w;
+    w.resize(1300, 520);
+    w.show();
+    EXPECT_EQ(w.lista()->model()->rowCount(), 3);
+    EXPECT_EQ(w.lista()->model()->index(0, 6).data().toString(), "Pendiente");
+    QPushButton* enviar = w.findChild<QPushButton*>("cmdEnviar");
+    ASSERT_NE(enviar, nullptr);
+    enviar->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains("Registros enviados a la AEAT: 3 (aceptados: 2; rechazados: 1)"))
+        << msg.ultimo().texto.toStdString();
+    // Newest first: V/3, V/2, V/1.
+    const auto celda = [&](int fila, int col) { return w.lista()->model()->index(fila, col).data().toString(); };
+    EXPECT_EQ(celda(1, 2), "V/2");
+    EXPECT_EQ(celda(1, 6), "Incorrecto");
+    EXPECT_EQ(celda(1, 7), "1109");
+    EXPECT_TRUE(celda(2, 9).startsWith("A-"));
+    // Corrected from the window: asked first, then a new record at the head, sent.
+    aeat.pon("rechazar", "");
+    w.lista()->setCurrentIndex(w.lista()->model()->index(1, 0));
+    ASSERT_EQ(w.elegido(), b);
+    msg.responde(Respuesta::Si);
+    w.findChild<QPushButton*>("cmdCorregir")->click();
+    EXPECT_TRUE(msg.textos_mostrados().join("\n").contains("rechazo previo X"));
+    pase_envio_tbai::espera();
+    w.carga();
+    EXPECT_EQ(w.lista()->model()->rowCount(), 4);
+    EXPECT_EQ(celda(0, 2), "V/2");
+    EXPECT_EQ(celda(0, 5), "Alta (subsanación) (rechazo previo X)");
+    EXPECT_EQ(celda(0, 6), "Correcto");
+    EXPECT_EQ(celda(2, 6), "Incorrecto (corregido)");
+    // Queried from the window: what the AEAT holds of the chosen one.
+    w.lista()->setCurrentIndex(w.lista()->model()->index(3, 0));
+    ASSERT_EQ(w.elegido(), a);
+    w.findChild<QPushButton*>("cmdConsultar")->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains("La AEAT tiene esta factura: Correcta")) << msg.ultimo().texto.toStdString();
+    if (const QByteArray destino = qgetenv("TARNEX_CAPTURA"); !destino.isEmpty()) {
+        w.raise();
+        QApplication::processEvents();
+        w.grab().save(QString::fromLocal8Bit(destino));
+    }
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
 }

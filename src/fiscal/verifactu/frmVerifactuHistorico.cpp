@@ -99,17 +99,21 @@ void frmVerifactuHistorico::carga() {
         auto rs = bd->OpenRecordset(
             QStringLiteral("SELECT ID, Orden, TipoDocumento, Numero, NumSerieFactura, FechaExpedicionFactura, "
                            "TipoFactura, Operacion, Subsanacion, RechazoPrevio, Estado, Codigo, Descripcion, CSV, "
-                           "FechaEnvio, Intentos, ProximoIntento, EstadoRegistroDuplicado, Huella, Incidencia "
-                           "FROM [Registros VeriFactu]%1 ORDER BY Cadena, Orden DESC")
-                .arg(uno ? QStringLiteral(" WHERE TipoDocumento = ? AND Numero = ?") : QString()),
+                           "FechaEnvio, Intentos, ProximoIntento, EstadoRegistroDuplicado, Huella, Incidencia, "
+                           "(SELECT max(s.Orden) FROM [Registros VeriFactu] s WHERE s.Cadena = r.Cadena AND "
+                           "s.TipoDocumento = r.TipoDocumento AND s.Numero = r.Numero) = Orden "
+                           "FROM [Registros VeriFactu] r%1 ORDER BY Cadena, Orden DESC")
+                .arg(uno ? QStringLiteral(" WHERE r.TipoDocumento = ? AND r.Numero = ?") : QString()),
             TipoRecordset::Dinamico, uno ? QVariantList{tipo_, numero_} : QVariantList{});
         std::vector<QStringList> filas;
         int pendientes = 0, dudosos = 0, rechazados = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString e = rs->valor(10).toString();
+            // A refused record mended by a later one of its document is told so.
+            const bool corregido = e == verifactu::Incorrecto && !rs->valor(20).toBool();
             pendientes += e == verifactu::Pendiente;
             dudosos += e == verifactu::Enviando;
-            rechazados += e == verifactu::Incorrecto;
+            rechazados += e == verifactu::Incorrecto && !corregido;
             QString operacion = rs->valor(7).toString();
             if (rs->valor(8).toString() == QLatin1String("S")) operacion += QStringLiteral(" (subsanación)");
             if (!rs->valor(9).toString().isEmpty())
@@ -117,7 +121,9 @@ void frmVerifactuHistorico::carga() {
             ids_.push_back(rs->valor(0).toLongLong());
             filas.push_back({rs->valor(1).toString(), rs->valor(2).toString() + QLatin1Char(' ') + rs->valor(3).toString(),
                              rs->valor(4).toString(), rs->valor(5).toString(), rs->valor(6).toString(), operacion,
-                             estado_visible(e, rs->valor(17).toString()), rs->valor(11).toString(),
+                             estado_visible(e, rs->valor(17).toString()) +
+                                 (corregido ? QStringLiteral(" (corregido)") : QString()),
+                             rs->valor(11).toString(),
                              rs->valor(12).toString().left(200), rs->valor(13).toString(), fecha_hora(rs->valor(14)),
                              rs->valor(15).toString(), e == verifactu::Pendiente ? fecha_hora(rs->valor(16)) : QString()});
             detalles_.push_back(QStringLiteral("%1 %2 · huella %3%4\n%5")
@@ -131,7 +137,7 @@ void frmVerifactuHistorico::carga() {
         resumen << QStringLiteral("Registros: %1").arg(ids_.size());
         if (pendientes) resumen << QStringLiteral("pendientes de envío: %1").arg(pendientes);
         if (dudosos) resumen << QStringLiteral("pueden haberse enviado (se preguntará a la AEAT): %1").arg(dudosos);
-        if (rechazados) resumen << QStringLiteral("rechazados: %1").arg(rechazados);
+        if (rechazados) resumen << QStringLiteral("rechazados sin corregir: %1").arg(rechazados);
         if (bd->existe_tabla(QStringLiteral("Envio VeriFactu"))) {
             const QDateTime proximo =
                 bd->valor_consulta(QStringLiteral("SELECT ProximoEnvio FROM [Envio VeriFactu] ORDER BY ID LIMIT 1")).toDateTime();
