@@ -535,8 +535,10 @@ void frmFacVentas::tras_envio_tbai(qint32 numero, bool /*aceptado*/) {
 
 QString frmFacVentas::estado_verifactu(qint32 numero) const {
     const QString tabla = logica_->tipo().tabla_cabecera();
-    auto bd = estado().BaseDatosEmpresa;
-    if (!bd || !bd->abierta() || !tabla_tiene_campo(*bd, tabla, QStringLiteral("EstadoVerifactu"))) return {};
+    if (estado().FicheroEmpresa.isEmpty()) return {};
+    auto bd = estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta() ? estado().BaseDatosEmpresa
+                                                                                 : BaseDatos::abre(estado().FicheroEmpresa);
+    if (!tabla_tiene_campo(*bd, tabla, QStringLiteral("EstadoVerifactu"))) return {};
     const QString e = bd->valor_consulta(QStringLiteral("SELECT EstadoVerifactu FROM %1 WHERE Numero = ?")
                                              .arg(cita_identificador(tabla)),
                                          {numero})
