@@ -3,11 +3,13 @@
 // requests, records delayed by an incident, growing waits, corrections at the chain head.
 
 #include "PruebaVerifactu.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/Reloj.h"
 #include "core/data/SelloFila.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/tbai/PaseEnvioTbai.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
 #include "fiscal/verifactu/frmVerifactuHistorico.h"
 #include "schema/CuadernoSepa.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -319,4 +322,55 @@ TEST_F(EnvioVerifactu, TheRecordsWindowListsStatesCodesAndCsvAndSendsQueriesAndC
         w.grab().save(QString::fromLocal8Bit(destino));
     }
     EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+// «Cancelar» in the wait, once the AEAT holds the request: its records may have gone, and the
+// next pass asks before any of them goes again.
+TEST_F(EnvioVerifactu, CancelarAfterTheRequestWentLeavesItsRecordsToBeAskedFor) {
+    GuardarConfiguracion("VeriFactu", "EsperaRespuesta", "300");
+    aeat.modo("guarda_y_retiene");
+    const qint64 a = registro("C/1"), b = registro("C/2");
+    ResultadoEnvioVerifactu r;
+    EXPECT_TRUE(cancela_cuando([&] { r = envia_cola_verifactu(true); }, cancelar_del_panel,
+                               [&] { return aeat.veces("C/2") == 1; }, [&] { aeat.suelta(); }));
+    aeat.suelta();
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_TRUE(r.motivo.contains("Envío cancelado cuando el mensaje ya había salido")) << r.motivo.toStdString();
+    for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Enviando");
+    GuardarConfiguracion("VeriFactu", "EsperaRespuesta", "2");
+    aeat.modo("acepta");
+    const ResultadoEnvioVerifactu s = envia_cola_verifactu(true);
+    EXPECT_EQ(s.consultados, 2);
+    EXPECT_EQ(s.enviados, 0);
+    for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    EXPECT_EQ(aeat.veces("C/1"), 1);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, ASealCertificateSendsToTheSealPort) {
+    QTemporaryDir d;
+    const auto openssl = [&](const QStringList& a) { EXPECT_EQ(ejecuta("openssl", a).codigo, 0) << a.join(' ').toStdString(); };
+    QFile ext(d.path() + "/sello.ext");
+    ext.open(QIODevice::WriteOnly);
+    ext.write("certificatePolicies=0.4.0.194112.1.1\n");
+    ext.close();
+    openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d.path() + "/sello.key", "-out", d.path() + "/sello.csr",
+             "-subj", "/CN=EMPRESA DE PRUEBAS SL/organizationIdentifier=VATES-B00000034"});
+    openssl({"x509", "-req", "-in", d.path() + "/sello.csr", "-signkey", d.path() + "/sello.key", "-out",
+             d.path() + "/sello.pem", "-days", "30", "-extfile", d.path() + "/sello.ext"});
+    openssl({"pkcs12", "-export", "-in", d.path() + "/sello.pem", "-inkey", d.path() + "/sello.key", "-out",
+             d.path() + "/sello.p12", "-passout", "pass:secreto"});
+    EXPECT_TRUE(es_certificado_de_sello(d.path() + "/sello.p12", "secreto"));
+    EXPECT_FALSE(es_certificado_de_sello(certificados().cliente_p12, "secreto"));
+    EXPECT_FALSE(es_certificado_de_sello(d.path() + "/sello.p12", "otra"));
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", "");
+    AjustesVerifactu a = lee_ajustes_verifactu();
+    EXPECT_TRUE(direccion_verifactu(a).startsWith("https://prewww1.aeat.es/")) << direccion_verifactu(a).toStdString();
+    a.certificado = d.path() + "/sello.p12";
+    EXPECT_TRUE(direccion_verifactu(a).startsWith("https://prewww10.aeat.es/")) << direccion_verifactu(a).toStdString();
+    GuardarConfiguracion("VeriFactu", "Sello", "0");
+    EXPECT_TRUE(direccion_verifactu(a).startsWith("https://prewww1.aeat.es/"));
+    a.pre = false;
+    GuardarConfiguracion("VeriFactu", "Sello", "1");
+    EXPECT_EQ(direccion_verifactu(a), "https://www10.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
 }

@@ -15,6 +15,10 @@
 #include "schema/CuadernoSepa.h"
 
 #include <QDate>
+#include <QFile>
+
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <memory>
@@ -54,13 +58,47 @@ QString ajuste(const char* llave) {
     return LeerConfiguracion(QStringLiteral("VeriFactu"), QString::fromLatin1(llave), QString()).trimmed();
 }
 
-// The service's address: the settings' own («UrlEnvio»), else the WSDL's port for the environment
-// and the kind of certificate («Sello» for a seal certificate).
-QString direccion(const AjustesVerifactu& a) {
+}  // namespace
+
+bool es_certificado_de_sello(const QString& fichero, const QString& clave) {
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray datos = f.readAll();
+    BIO* bio = BIO_new_mem_buf(datos.constData(), static_cast<int>(datos.size()));
+    PKCS12* p12 = d2i_PKCS12_bio(bio, nullptr);
+    BIO_free(bio);
+    if (!p12) return false;
+    EVP_PKEY* clave_privada = nullptr;
+    X509* cert = nullptr;
+    const QByteArray c = clave.toUtf8();
+    const bool leido = PKCS12_parse(p12, c.constData(), &clave_privada, &cert, nullptr) == 1 && cert;
+    PKCS12_free(p12);
+    EVP_PKEY_free(clave_privada);
+    if (!leido) return false;
+    unsigned char* der = nullptr;
+    const int n = i2d_X509(cert, &der);
+    X509_free(cert);
+    if (n <= 0) return false;
+    const QByteArray todo(reinterpret_cast<const char*>(der), n);
+    OPENSSL_free(der);
+    // The ETSI marks of a certificate of a legal person's seal: its statement QcType eseal
+    // (0.4.0.1862.1.6.2), or the policies QCP-l / QCP-l-qscd (0.4.0.194112.1.1 / .1.3).
+    static const QByteArray marcas[] = {QByteArray::fromHex("060704008e46010602"), QByteArray::fromHex("060704008bec400101"),
+                                        QByteArray::fromHex("060704008bec400103")};
+    return std::any_of(std::begin(marcas), std::end(marcas), [&](const QByteArray& m) { return todo.contains(m); });
+}
+
+QString direccion_verifactu(const AjustesVerifactu& a) {
     const QString propia = ajuste("UrlEnvio");
     if (!propia.isEmpty()) return propia;
-    return url_verifactu(a.pre, ajuste("Sello") == QLatin1String("1"));
+    const QString sello = ajuste("Sello");
+    const bool de_sello = sello.isEmpty() ? es_certificado_de_sello(a.certificado, a.clave) : sello == QLatin1String("1");
+    return url_verifactu(a.pre, de_sello);
 }
+
+namespace {
+
+QString direccion(const AjustesVerifactu& a) { return direccion_verifactu(a); }
 
 OpcionesEnvioTbai opciones(const AjustesVerifactu& a) {
     OpcionesEnvioTbai o;

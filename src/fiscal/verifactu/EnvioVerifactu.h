@@ -58,6 +58,14 @@ ResultadoEnvioVerifactu envia_cola_verifactu(bool ya = false);
 // runs.
 bool inicia_envio_verifactu();
 
+struct AjustesVerifactu;
+// Whether a PKCS#12 certificate is a seal certificate (of a legal person, by its ETSI marks).
+bool es_certificado_de_sello(const QString& fichero, const QString& clave);
+// The address the records go to: «UrlEnvio» when set, else the WSDL's VerifactuSOAP port of the
+// environment («Pre»), www10 / prewww10 for a seal certificate (the setting «Sello» «1» or «0»
+// decides instead of the certificate).
+QString direccion_verifactu(const AjustesVerifactu& a);
+
 // What the user reads of a pass's outcome.
 QString texto_resultado_verifactu(const ResultadoEnvioVerifactu& r);
 
