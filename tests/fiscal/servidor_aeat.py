@@ -20,6 +20,7 @@ The answer to a registration follows the text of <folder>/modo, read per request
   errores     every record accepted with errors (2001), spelled AceptadoConErrores
   errores_a   the same, spelled AceptadaConErrores as a real answer did
   fallo4102   a SOAP Fault «Codigo[4102]» (HTTP 500) refusing the whole request
+  fallo4104   the same with «Codigo[4104]» (the issuer's NIF not in the census)
   fallo_soap  a SOAP Fault with no code of the AEAT (HTTP 500)
   cert401     the HTML page of a refused certificate (HTTP 401)
   error503    an HTML page (HTTP 503), nothing kept
@@ -368,6 +369,10 @@ class Aeat(http.server.BaseHTTPRequestHandler):
             return
         if m == "fallo4102":
             self.responde(500, fallo("Codigo[4102].El XML no cumple el esquema. Falta informar campo obligatorio.: Cabecera"))
+            return
+        if m == "fallo4104":
+            self.responde(500, fallo("Codigo[4104].Error en la cabecera: el valor del campo NIF del bloque "
+                                     "ObligadoEmision no está identificado."))
             return
         if m == "fallo_soap":
             self.responde(500, sobre("<env:Fault><faultcode>env:Server</faultcode><faultstring>Error interno del "

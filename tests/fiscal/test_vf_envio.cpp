@@ -42,7 +42,7 @@ TEST_F(EnvioVerifactu, EveryAnswerIsKeptOnItsRecordAndWhatMayHaveGoneIsAskedBefo
         {"acepta", "Correcto", "", ""},
         {"errores", "AceptadoConErrores", "2001", ""},
         {"errores_a", "AceptadoConErrores", "2001", ""},
-        {"fallo4102", "Pendiente", "4102", "rechazado el envío entero"},
+        {"fallo4104", "Pendiente", "4104", "rechazado el envío entero"},
         {"cert401", "Pendiente", "401", "certificado de cliente"},
         {"error503", "Enviando", "", "error HTTP 503"},
         {"fallo_soap", "Enviando", "", "Error SOAP de la AEAT"},
@@ -373,4 +373,20 @@ TEST_F(EnvioVerifactu, ASealCertificateSendsToTheSealPort) {
     a.pre = false;
     GuardarConfiguracion("VeriFactu", "Sello", "1");
     EXPECT_EQ(direccion_verifactu(a), "https://www10.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+}
+
+// A record the AEAT's schema refuses (FACTS of peers: one unbuildable record held a whole batch
+// back, retried for ever) is found by halving the request, refused alone, and the others go.
+TEST_F(EnvioVerifactu, ARecordTheSchemaRefusesIsFoundAndHoldsNoOtherBack) {
+    QList<qint64> ids;
+    for (int i = 1; i <= 5; ++i) ids << registro(QStringLiteral("E/%1").arg(i));
+    bd->Execute("UPDATE [Registros VeriFactu] SET Xml = replace(Xml, '<sum1:TipoFactura>F1<', '<sum1:TipoFactura>F9<') "
+                "WHERE ID = ?",
+                {ids[3]});
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_TRUE(r.motivo.isEmpty()) << r.motivo.toStdString();
+    EXPECT_EQ(columna(ids[3], "Estado"), "Incorrecto");
+    EXPECT_EQ(columna(ids[3], "Codigo"), "4102");
+    for (int i : {0, 1, 2, 4}) EXPECT_EQ(columna(ids[i], "Estado"), "Correcto") << i;
+    for (int i : {1, 2, 3, 5}) EXPECT_EQ(aeat.veces(QStringLiteral("E/%1").arg(i)), 1) << i;
 }

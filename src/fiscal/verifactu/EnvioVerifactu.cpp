@@ -287,6 +287,9 @@ struct Pase {
     qint64 consultando = 0;
     std::optional<IdFactura> desde;
     QList<RegistroConsultado> vistos;
+    // Records a request takes in this pass: halved after the AEAT's schema refused a request
+    // whole, so that the one record it refused is found and the others go.
+    int limite = MaximoRegistros;
 };
 
 // The records in doubt of one period (the month): all of them when several are, else the
@@ -390,7 +393,7 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND COALESCE(Incidencia, 0) = ? AND "
                                                   "IDEmisorFactura = ? ORDER BY Cadena, Orden LIMIT %4")
                                        .arg(ColumnasFila, Tabla, due)
-                                       .arg(MaximoRegistros),
+                                       .arg(p->limite),
                                    TipoRecordset::Dinamico, pd + QVariantList{cabeza->incidencia, cabeza->factura.nif});
         for (; !rs->Eof(); rs->MoveNext()) filas.push_back(fila_de(*rs));
         rs.reset();
@@ -442,6 +445,27 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
             }
             guarda_envio(bd, resp, h.cuerpo);
             gancho_envio(QStringLiteral("respuesta_escrita"));
+            t.confirma();
+            return true;
+        }
+        if (resp.rechazo_entero() && resp.codigo_fallo == QLatin1String("4102")) {
+            // The schema refused the request: with several records, one may be the cause, and it
+            // must not hold the others back; alone, it is that record the AEAT refuses.
+            const QString texto = QStringLiteral("La AEAT ha rechazado el registro: no cumple su esquema (") +
+                                  resp.texto_fallo + QLatin1Char(')');
+            if (lote->size() > 1) {
+                for (const Fila& f : *lote)
+                    pon_estado(bd, f, Pendiente,
+                               {{QStringLiteral("Descripcion"), QStringLiteral("La AEAT rechazó el envío en que iba; se "
+                                                                               "envía de nuevo en uno más pequeño")}});
+                p->limite = std::max<int>(1, static_cast<int>(lote->size()) / 2);
+            } else {
+                pon_estado(bd, lote->front(), Incorrecto,
+                           {{QStringLiteral("Codigo"), resp.codigo_fallo}, {QStringLiteral("Descripcion"), texto},
+                            {QStringLiteral("ProximoIntento"), QVariant()}});
+                ++p->r->enviados;
+                ++p->r->incorrectos;
+            }
             t.confirma();
             return true;
         }
