@@ -337,6 +337,7 @@ TEST_F(EnvioVerifactu, CancelarAfterTheRequestWentLeavesItsRecordsToBeAskedFor) 
     EXPECT_TRUE(r.cancelado);
     EXPECT_TRUE(r.motivo.contains("Envío cancelado cuando el mensaje ya había salido")) << r.motivo.toStdString();
     for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Enviando");
+    for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Incidencia"), "false");   // the user's stop is no incident
     GuardarConfiguracion("VeriFactu", "EsperaRespuesta", "2");
     aeat.modo("acepta");
     const ResultadoEnvioVerifactu s = envia_cola_verifactu(true);

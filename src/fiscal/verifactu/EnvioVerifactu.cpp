@@ -484,6 +484,8 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
             p->r->motivo = texto;
             return false;
         }
+        // The user's «Cancelar» is no technical incident: what it held back waits as it was.
+        const bool cancelado = !h.estado_http && h.error.startsWith(QStringLiteral("Envío cancelado"));
         // The request went whole (an answer came, or the wire broke after it had gone): the AEAT
         // may hold its records.
         if (h.estado_http || h.quiza) {
@@ -498,13 +500,18 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
                 que = h.error;
             const QString texto = que + QStringLiteral(". Puede haberse enviado: se preguntará a la AEAT antes de "
                                                        "enviarlo de nuevo");
-            deja(bd, *lote, Destino::Enviando, resp.codigo_fallo, texto, true);
+            deja(bd, *lote, Destino::Enviando, resp.codigo_fallo, texto, !cancelado);
             t.confirma();
             p->r->motivo = texto;
             return false;
         }
-        // Never went: it waits, as delayed by an incident.
-        deja(bd, *lote, Destino::Pendiente, {}, h.error, true);
+        // Never went: it waits, as delayed by an incident (unless the user stopped it).
+        if (cancelado) {
+            for (const Fila& f : *lote)
+                pon_estado(bd, f, Pendiente, {{QStringLiteral("Descripcion"), h.error}, {QStringLiteral("ProximoIntento"), QVariant()}});
+        } else {
+            deja(bd, *lote, Destino::Pendiente, {}, h.error, true);
+        }
         t.confirma();
         p->r->motivo = h.error;
         return false;
