@@ -399,6 +399,8 @@ set(FUENTES_schema
     src/schema/PasosCampos45.cpp
     src/schema/PasosColaTbai.cpp
     src/schema/PasosColaTbai.h
+    src/schema/PasosEnvioVerifactu.cpp
+    src/schema/PasosEnvioVerifactu.h
     src/schema/PasosCompras.cpp
     src/schema/PasosCompras.h
     src/schema/PasosConversion.cpp
@@ -1095,6 +1097,7 @@ set(FUENTES_fiscal
     src/fiscal/registros/frmHistoricoLeyVisor.ui
     src/fiscal/registros/frmSerieFacturas.ui
     src/fiscal/registros/historicoHash.ui
+    src/fiscal/tbai/CerrojoEnvio.h
     src/fiscal/tbai/EnvioTbai.cpp
     src/fiscal/tbai/EnvioTbai.h
     src/fiscal/tbai/Epigrafes.cpp
@@ -1120,10 +1123,20 @@ set(FUENTES_fiscal
     src/fiscal/tbai/frmTbaiHistorico.h
     src/fiscal/tbai/frmTbaiHistorico.ui
     src/fiscal/tbai/frmtbaiLore.ui
+    src/fiscal/verifactu/AjustesVerifactu.cpp
+    src/fiscal/verifactu/AjustesVerifactu.h
+    src/fiscal/verifactu/EnvioVerifactu.cpp
+    src/fiscal/verifactu/EnvioVerifactu.h
     src/fiscal/verifactu/IdentidadSistema.cpp
     src/fiscal/verifactu/IdentidadSistema.h
     src/fiscal/verifactu/QrVerifactu.cpp
     src/fiscal/verifactu/QrVerifactu.h
+    src/fiscal/verifactu/RegistroVerifactuEnvio.cpp
+    src/fiscal/verifactu/SoapVerifactu.cpp
+    src/fiscal/verifactu/SoapVerifactu.h
+    src/fiscal/verifactu/frmVerifactuHistorico.cpp
+    src/fiscal/verifactu/frmVerifactuHistorico.h
+    src/fiscal/verifactu/frmVerifactuHistorico.ui
 )
 
 set(FUENTES_printing

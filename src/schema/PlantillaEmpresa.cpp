@@ -17,6 +17,7 @@
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasosEnvioVerifactu.h"
 #include "schema/PasosCompras.h"
 #include "schema/PasosPartesTrabajo.h"
 #include "schema/PasosPeriodicas.h"
@@ -239,6 +240,7 @@ void registra_esquema() {
     registra_tablas_maestros();
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
+    registra_pasos_envio_verifactu();
     registra_pasos_registros();
     registra_pasos_recibos_factura();
     registra_pasos_partes_trabajo();

@@ -10,7 +10,9 @@ writes when it has seen what it looks at meanwhile, two minutes guarding against
 writes it; corta: takes the message and closes the connection without an answer; lroe_mudo: answers
 a batch 200 with nothing in it)
 """
-import gzip, http.server, json, os, socket, ssl, sys, threading, time
+import gzip, http.server, json, os, sys, threading, time
+
+import servidor_tls
 
 carpeta, cert, clave, ca = sys.argv[1:5]
 contador = [0]
@@ -106,42 +108,6 @@ class Agencia(http.server.BaseHTTPRequestHandler):
         self.wfile.write(datos)
 
 
-contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-contexto.load_cert_chain(cert, clave)
-contexto.verify_mode = ssl.CERT_REQUIRED
-contexto.load_verify_locations(ca)
-
-
-class Servidor(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def finish_request(self, request, client_address):
-        # The handshake runs in the connection's own thread. A client turned away gets the alert and
-        # then a plain close: what it still sends is read first, for a close over unread data would
-        # reset the connection and could take the alert with it before the client reads it.
-        tls = contexto.wrap_socket(request, server_side=True, do_handshake_on_connect=False)
-        try:
-            tls.do_handshake()
-        except (ssl.SSLError, OSError):
-            crudo = socket.socket(fileno=tls.detach())
-            try:
-                crudo.shutdown(socket.SHUT_WR)
-                while crudo.recv(4096):
-                    pass
-            except OSError:
-                pass
-            crudo.close()
-            return
-        try:
-            self.RequestHandlerClass(tls, client_address, self)
-        finally:
-            try:
-                tls.shutdown(socket.SHUT_WR)
-            except OSError:
-                pass
-            tls.close()
-
-
-servidor = Servidor(("127.0.0.1", 0), Agencia)
+servidor = servidor_tls.servidor(Agencia, cert, clave, ca)
 print(servidor.server_address[1], flush=True)
 servidor.serve_forever()

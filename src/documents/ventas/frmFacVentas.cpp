@@ -6,6 +6,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/data/PermisosUsuario.h"
@@ -334,6 +335,9 @@ void frmFacVentas::tras_mostrar_lineas(const Documento& d) {
                                               d.numero, QStringLiteral("QrLabel"))
                                        .left(100);
                 cmdMandarTbai->setText(qr.isEmpty() ? QStringLiteral("Mandar Tbai") : QStringLiteral("Mostrar Tbai"));
+            } else if (const QString vf = estado_verifactu(d.numero); !vf.isEmpty()) {
+                // Issued under VERI*FACTU: the button tells where its record stands and opens them.
+                cmdMandarTbai->setText(QStringLiteral("VERI*FACTU: ") + vf);
             } else {
                 cmdMandarTbai->setText(d.emitido() ? QStringLiteral("Factura Emitida") : QStringLiteral("Emitir Factura"));
             }
@@ -513,6 +517,7 @@ void frmFacVentas::mandar_tbai() {
             // An invoice with its TicketBAI mark goes to its history.
             if (abre_historico_tbai(numero)) return;
         } else if (logica_->emitida(numero)) {
+            abre_historico_verifactu(numero);
             return;
         }
         cmbSerie->clear();
@@ -540,6 +545,30 @@ void frmFacVentas::tras_envio_tbai(qint32 numero, bool /*aceptado*/) {
     // too.
     if (!descripcion_codigo(logica_->tipo().tabla_cabecera(), numero, QStringLiteral("QrLabel"), false, false).isEmpty())
         cmdMandarTbai->setText(QStringLiteral("Mostrar Tbai"));
+}
+
+QString frmFacVentas::estado_verifactu(qint32 numero) const {
+    const QString tabla = logica_->tipo().tabla_cabecera();
+    if (estado().FicheroEmpresa.isEmpty()) return {};
+    auto bd = estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta() ? estado().BaseDatosEmpresa
+                                                                                 : BaseDatos::abre(estado().FicheroEmpresa);
+    if (!tabla_tiene_campo(*bd, tabla, QStringLiteral("EstadoVerifactu"))) return {};
+    const QString e = bd->valor_consulta(QStringLiteral("SELECT EstadoVerifactu FROM %1 WHERE Numero = ?")
+                                             .arg(cita_identificador(tabla)),
+                                         {numero})
+                          .toString()
+                          .trimmed();
+    if (e == QLatin1String("Enviando")) return QStringLiteral("Puede haberse enviado");
+    if (e == QLatin1String("AceptadoConErrores")) return QStringLiteral("Aceptado con errores");
+    if (e == QLatin1String("Duplicado")) return QStringLiteral("Ya en la AEAT");
+    return e;
+}
+
+bool frmFacVentas::abre_historico_verifactu(qint32 numero) {
+    if (estado_verifactu(numero).isEmpty()) return false;
+    abre_ventana(QStringLiteral("frmVerifactuHistorico"),
+                 {{QStringLiteral("TipoDocumento"), NombreDocumento}, {QStringLiteral("NumeroDocumento"), numero}}, true);
+    return true;
 }
 
 bool frmFacVentas::abre_historico_tbai(qint32 numero) {

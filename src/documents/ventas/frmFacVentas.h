@@ -50,6 +50,10 @@ public:
     bool serie_aceptada(const QString& serie);
     // With TicketBAI on, an invoice that has its mark opens its history (or the LROE batches).
     bool abre_historico_tbai(qint32 numero);
+    // The state of the document's VERI*FACTU record (its header's copy), empty when it has none;
+    // and its records' window, false when it has none.
+    QString estado_verifactu(qint32 numero) const;
+    bool abre_historico_verifactu(qint32 numero);
     Q_INVOKABLE void factura_electronica();
     // «Cobrar el Importe Pendiente»: a new receipt for what the stored dues leave uncovered, else
     // the planned due still «Pendiente» itself, else nothing (told).

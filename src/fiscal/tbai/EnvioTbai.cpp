@@ -46,7 +46,11 @@ RespuestaHttpTbai envia_https_tbai(const QString& url, const QByteArray& cuerpo,
     p.direccion = url;
     p.post = true;
     p.cuerpo = cuerpo;
-    p.cabeceras << QByteArrayLiteral("Content-Type: application/xml;charset=UTF-8");
+    // A caller's own content type (SOAP's text/xml) replaces the plain XML one.
+    const bool tipo_propio = std::any_of(o.cabeceras.begin(), o.cabeceras.end(), [](const auto& c) {
+        return c.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    });
+    if (!tipo_propio) p.cabeceras << QByteArrayLiteral("Content-Type: application/xml;charset=UTF-8");
     for (const auto& [n, v] : o.cabeceras) p.cabeceras << n + ": " + v;
     p.certificado = o.certificado;
     p.clave = o.clave;

@@ -180,13 +180,13 @@ bool inicia(FuenteEnviosTbai fuente, std::function<void(const QString&)> fin) {
     return true;
 }
 
-bool espera() {
+bool espera(const QString& agencia, const QString& texto) {
     if (!pase().en_curso) return true;
     if (en_hilo_interfaz() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // A run whose worker only waits for the pass; the pass's answers are written here, on
         // the interface thread, while the run's loop turns.
         const auto parar = pase().parar;
-        const bool entera = espera_red(QStringLiteral("TicketBAI"), QStringLiteral("Enviando a TicketBAI ..."),
+        const bool entera = espera_red(agencia, texto,
                                        [parar](const std::function<bool()>& para) {
                                            std::unique_lock<std::mutex> b(cerrojo_fin());
                                            while (pase().en_curso) {

@@ -34,10 +34,11 @@ bool inicia(FuenteEnviosTbai fuente, std::function<void(const QString& error)> f
 bool en_curso();
 
 // Lets the running pass end. On the interface thread the wait is a run of the active window,
-// under the run's panel: the interface stays alive, and «Cancelar» (or Escape) stops the pass at
+// under the run's panel (named after the agency it sends to): the interface stays alive, and «Cancelar» (or Escape) stops the pass at
 // once, ending a delivery on the wire (its `aplica` is told how far it had gone). False when the
 // user stopped it.
-bool espera();
+bool espera(const QString& agencia = QStringLiteral("TicketBAI"),
+            const QString& texto = QStringLiteral("Enviando a TicketBAI ..."));
 
 // The text of a pass stopped between two deliveries.
 QString texto_cancelado();

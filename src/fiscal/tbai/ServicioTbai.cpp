@@ -16,6 +16,7 @@
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/tbai/CerrojoEnvio.h"
 #include "fiscal/tbai/EnvioTbai.h"
 #include "fiscal/tbai/FacturaTbai.h"
 #include "fiscal/tbai/FirmaTbai.h"
@@ -293,20 +294,6 @@ OpcionesEnvioTbai opciones(const AjustesTbai& a) {
     o.segundos_espera = a.segundos_espera;
     return o;
 }
-
-// One sender per company file, whichever process it runs in.
-class CerrojoEnvio {
-public:
-    explicit CerrojoEnvio(const QString& fichero) : cerrojo_(fichero + QStringLiteral(".envio.lock")) {
-        cerrojo_.setStaleLockTime(0);
-        tomado_ = cerrojo_.tryLock(0);
-    }
-    bool tomado() const { return tomado_; }
-
-private:
-    QLockFile cerrojo_;
-    bool tomado_ = false;
-};
 
 QString texto_resultado(const ResultadoTbai& r) {
     switch (r.estado) {

@@ -1,0 +1,731 @@
+#include "fiscal/verifactu/EnvioVerifactu.h"
+
+#include "core/base/ErrorTarnex.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/FilasPreparadas.h"
+#include "core/data/SelloFila.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/tbai/CerrojoEnvio.h"
+#include "fiscal/tbai/EnvioTbai.h"
+#include "fiscal/tbai/PaseEnvioTbai.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
+#include "fiscal/verifactu/SoapVerifactu.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace tarnex {
+
+using namespace verifactu;
+
+namespace {
+
+const QString Tabla = QStringLiteral("[Registros VeriFactu]");
+const QString TituloPase = QStringLiteral("VERI*FACTU");
+const QString TextoPase = QStringLiteral("Enviando a la AEAT (VERI*FACTU) ...");
+const long ErrorSinCorreccion = 31040;
+
+std::function<void(const QString&)>& gancho() {
+    static std::function<void(const QString&)> g;
+    return g;
+}
+
+void gancho_envio(const QString& punto) {
+    if (gancho()) gancho()(punto);
+}
+
+HacedorCorreccionVerifactu& hacedor() {
+    static HacedorCorreccionVerifactu h;
+    return h;
+}
+
+std::shared_ptr<BaseDatos> empresa() {
+    if (estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) return estado().BaseDatosEmpresa;
+    return BaseDatos::abre(estado().FicheroEmpresa);
+}
+
+QString ajuste(const char* llave) {
+    return LeerConfiguracion(QStringLiteral("VeriFactu"), QString::fromLatin1(llave), QString()).trimmed();
+}
+
+}  // namespace
+
+bool es_certificado_de_sello(const QString& fichero, const QString& clave) {
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray datos = f.readAll();
+    BIO* bio = BIO_new_mem_buf(datos.constData(), static_cast<int>(datos.size()));
+    PKCS12* p12 = d2i_PKCS12_bio(bio, nullptr);
+    BIO_free(bio);
+    if (!p12) return false;
+    EVP_PKEY* clave_privada = nullptr;
+    X509* cert = nullptr;
+    const QByteArray c = clave.toUtf8();
+    const bool leido = PKCS12_parse(p12, c.constData(), &clave_privada, &cert, nullptr) == 1 && cert;
+    PKCS12_free(p12);
+    EVP_PKEY_free(clave_privada);
+    if (!leido) return false;
+    unsigned char* der = nullptr;
+    const int n = i2d_X509(cert, &der);
+    X509_free(cert);
+    if (n <= 0) return false;
+    const QByteArray todo(reinterpret_cast<const char*>(der), n);
+    OPENSSL_free(der);
+    // The ETSI marks of a certificate of a legal person's seal: its statement QcType eseal
+    // (0.4.0.1862.1.6.2), or the policies QCP-l / QCP-l-qscd (0.4.0.194112.1.1 / .1.3).
+    static const QByteArray marcas[] = {QByteArray::fromHex("060704008e46010602"), QByteArray::fromHex("060704008bec400101"),
+                                        QByteArray::fromHex("060704008bec400103")};
+    return std::any_of(std::begin(marcas), std::end(marcas), [&](const QByteArray& m) { return todo.contains(m); });
+}
+
+QString direccion_verifactu(const AjustesVerifactu& a) {
+    const QString propia = ajuste("UrlEnvio");
+    if (!propia.isEmpty()) return propia;
+    const QString sello = ajuste("Sello");
+    const bool de_sello = sello.isEmpty() ? es_certificado_de_sello(a.certificado, a.clave) : sello == QLatin1String("1");
+    return url_verifactu(a.pre, de_sello);
+}
+
+namespace {
+
+QString direccion(const AjustesVerifactu& a) { return direccion_verifactu(a); }
+
+OpcionesEnvioTbai opciones(const AjustesVerifactu& a) {
+    OpcionesEnvioTbai o;
+    o.certificado = a.certificado;
+    o.clave = a.clave;
+    o.ca = ajuste("CertificadoCA");
+    o.segundos_conexion = a.espera_conexion;
+    o.segundos_espera = a.espera_respuesta;
+    o.cabeceras = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=UTF-8")},
+                   {QByteArrayLiteral("SOAPAction"), QByteArrayLiteral("\"\"")}};
+    return o;
+}
+
+Obligado obligado_de(BaseDatos& bd, const QString& nif) {
+    Obligado o;
+    o.nif = nif;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Razon Social] FROM [Datos Empresa]"));
+    if (!rs->Eof()) o.nombre = rs->valor(0).toString().trimmed();
+    return o;
+}
+
+// The wait before a record whose request failed goes again: a minute, doubling, up to an hour.
+QDateTime tras_espera_creciente(int intentos) {
+    const int n = std::clamp(intentos - 1, 0, 6);
+    return ahora().addSecs(std::min(60 << n, 3600));
+}
+
+using Cambios = std::vector<std::pair<QString, QVariant>>;
+
+// The program's writes to a record row keep its seal when the seal held before them: the row is
+// read once, and the new seal made from its values as changed goes in the same statement. With
+// `solo_desde`, only a row in that state is written (false otherwise).
+bool escribe_registro(BaseDatos& bd, qint64 id, const Cambios& cambios, const QString& solo_desde = {}) {
+    FilasLeidas f = lee_filas(bd, QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Tabla), {id});
+    if (f.filas.empty()) return false;
+    std::vector<QVariant>& valores = f.filas.front();
+    const auto posicion = [&](const QString& c) -> int {
+        for (int i = 0; i < f.columnas.size(); ++i)
+            if (f.columnas[i].compare(c, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    const int sello = posicion(QStringLiteral("hash"));
+    if (!solo_desde.isEmpty() && valores[static_cast<std::size_t>(posicion(QStringLiteral("Estado")))].toString() != solo_desde)
+        return false;
+    const bool sellada = sello >= 0 && valores[static_cast<std::size_t>(sello)].toString() == sello_valores(valores, sello);
+    QStringList sets;
+    QVariantList v;
+    for (const auto& [c, valor] : cambios) {
+        sets << QLatin1Char('[') + c + QStringLiteral("] = ?");
+        v << valor;
+        if (const int i = posicion(c); i >= 0) valores[static_cast<std::size_t>(i)] = valor;
+    }
+    if (sellada) {
+        sets << QStringLiteral("hash = ?");
+        v << sello_valores(valores, sello);
+    }
+    v << id;
+    bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Tabla, sets.join(QStringLiteral(", "))), v);
+    return true;
+}
+
+// A record as the sender reads it.
+struct Fila {
+    qint64 id = 0;
+    QString tipo;
+    qint32 numero = 0;
+    QString operacion;
+    IdFactura factura;
+    QString huella;
+    QByteArray xml;
+    bool incidencia = false;
+    int intentos = 0;
+};
+
+const QString ColumnasFila = QStringLiteral(
+    "ID, TipoDocumento, Numero, Operacion, IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Huella, Xml, "
+    "Incidencia, Intentos");
+
+Fila fila_de(const Recordset& rs) {
+    Fila f;
+    f.id = rs.valor(0).toLongLong();
+    f.tipo = rs.valor(1).toString();
+    f.numero = rs.valor(2).toInt();
+    f.operacion = rs.valor(3).toString();
+    f.factura = {rs.valor(4).toString().trimmed(), rs.valor(5).toString().trimmed(), rs.valor(6).toString().trimmed()};
+    f.huella = rs.valor(7).toString().trimmed();
+    f.xml = rs.valor(8).toString().toUtf8();
+    f.incidencia = rs.valor(9).toBool();
+    f.intentos = rs.valor(10).toInt();
+    return f;
+}
+
+std::optional<Fila> primera(BaseDatos& bd, const QString& donde, const QVariantList& p = {}) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY Cadena, Orden LIMIT 1")
+                                   .arg(ColumnasFila, Tabla, donde),
+                               TipoRecordset::Dinamico, p);
+    if (rs->Eof()) return std::nullopt;
+    return fila_de(*rs);
+}
+
+// The document's header shows the state of its last record.
+void estado_en_cabecera(BaseDatos& bd, const Fila& f, const QString& estado_registro) {
+    if (f.tipo.isEmpty()) return;
+    const qint64 ultimo = bd.valor_consulta(QStringLiteral("SELECT ID FROM %1 WHERE TipoDocumento = ? AND Numero = ? "
+                                                           "ORDER BY Orden DESC LIMIT 1")
+                                                .arg(Tabla),
+                                            {f.tipo, f.numero})
+                              .toLongLong();
+    if (ultimo != f.id) return;
+    const QString cabecera = QStringLiteral("Cabecera ") + f.tipo;
+    if (!bd.existe_tabla(cabecera) ||
+        bd.definicion_tabla(cabecera).posicion_campo(QStringLiteral("EstadoVerifactu")) < 0)
+        return;
+    ServicioDocumentos::marca(bd, ServicioDocumentos::clase(f.tipo), f.numero,
+                              {{QStringLiteral("EstadoVerifactu"), estado_registro}});
+}
+
+bool pon_estado(BaseDatos& bd, const Fila& f, const QString& estado_registro, Cambios otros = {},
+                const QString& solo_desde = {}) {
+    otros.emplace_back(QStringLiteral("Estado"), estado_registro);
+    if (!escribe_registro(bd, f.id, otros, solo_desde)) return false;
+    estado_en_cabecera(bd, f, estado_registro);
+    return true;
+}
+
+// Where the sender keeps when the AEAT lets the next request go.
+QDateTime proximo_envio(BaseDatos& bd) {
+    if (!bd.existe_tabla(QStringLiteral("Envio VeriFactu"))) return {};
+    return bd.valor_consulta(QStringLiteral("SELECT ProximoEnvio FROM [Envio VeriFactu] ORDER BY ID LIMIT 1")).toDateTime();
+}
+
+void guarda_envio(BaseDatos& bd, const RespuestaRegistro& r, const QByteArray& cuerpo) {
+    if (!bd.existe_tabla(QStringLiteral("Envio VeriFactu"))) return;
+    const QDateTime ya = ahora();
+    const QVariantList v{ya.addSecs(r.tiempo_espera), r.tiempo_espera, ya, r.csv.left(100), r.estado_envio,
+                         QString::fromUtf8(cuerpo.left(200000))};
+    if (bd.Execute(QStringLiteral("UPDATE [Envio VeriFactu] SET ProximoEnvio = ?, TiempoEsperaEnvio = ?, UltimoEnvio = ?, "
+                                  "UltimoCSV = ?, UltimoEstado = ?, UltimaRespuesta = ?"),
+                   v) == 0)
+        bd.Execute(QStringLiteral("INSERT INTO [Envio VeriFactu] (ProximoEnvio, TiempoEsperaEnvio, UltimoEnvio, UltimoCSV, "
+                                  "UltimoEstado, UltimaRespuesta) VALUES (?, ?, ?, ?, ?, ?)"),
+                   v);
+}
+
+// What an answer line says of the record it names.
+void aplica_linea(BaseDatos& bd, const Fila& f, const LineaRespuesta& l, const QString& csv, ResultadoEnvioVerifactu& r) {
+    Cambios c{{QStringLiteral("Codigo"), l.codigo.left(10)},
+              {QStringLiteral("Descripcion"), l.descripcion},
+              {QStringLiteral("ProximoIntento"), QVariant()},
+              {QStringLiteral("EstadoRegistroDuplicado"), l.estado_duplicado.left(30)}};
+    QString e = l.estado;
+    if (l.estado == Incorrecto && l.duplicado) {
+        // The AEAT holds it already: what it keeps is the record's state, never a refusal.
+        e = Duplicado;
+    } else if (l.estado != Incorrecto) {
+        c.emplace_back(QStringLiteral("CSV"), csv.left(100));
+    }
+    pon_estado(bd, f, e, c);
+    ++r.enviados;
+    if (e == Incorrecto) ++r.incorrectos;
+    else ++r.correctos;
+}
+
+// A request's records that the answer did not settle.
+enum class Destino { Pendiente, Enviando };
+void deja(BaseDatos& bd, const std::vector<Fila>& filas, Destino d, const QString& codigo, const QString& texto,
+          bool incidencia) {
+    for (const Fila& f : filas) {
+        Cambios c{{QStringLiteral("Codigo"), codigo.left(10)}, {QStringLiteral("Descripcion"), texto}};
+        if (incidencia) c.emplace_back(QStringLiteral("Incidencia"), true);
+        if (d == Destino::Pendiente) c.emplace_back(QStringLiteral("ProximoIntento"), tras_espera_creciente(f.intentos));
+        pon_estado(bd, f, d == Destino::Pendiente ? Pendiente : Enviando, c);
+    }
+}
+
+QString texto_id(const IdFactura& id) { return id.num_serie + QStringLiteral(" (") + id.fecha + QLatin1Char(')'); }
+
+// One pass over the company's records: first the ones that may have gone, asked of the AEAT; then
+// the waiting ones, a request at a time.
+struct Pase {
+    std::shared_ptr<BaseDatos> bd;
+    AjustesVerifactu a;
+    QString url;
+    bool ya = false;
+    std::shared_ptr<ResultadoEnvioVerifactu> r;
+    qint64 consultando = 0;
+    std::optional<IdFactura> desde;
+    QList<RegistroConsultado> vistos;
+    // Records a request takes in this pass: halved after the AEAT's schema refused a request
+    // whole, so that the one record it refused is found and the others go.
+    int limite = MaximoRegistros;
+};
+
+// The records in doubt of one period (the month): all of them when several are, else the
+// one, by its number.
+std::vector<Fila> en_duda(BaseDatos& bd, const Fila& f, bool solo_esta) {
+    std::vector<Fila> r;
+    if (solo_esta) {
+        r.push_back(f);
+        return r;
+    }
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE Estado = ? AND IDEmisorFactura = ? AND "
+                                              "substr(FechaExpedicionFactura, 4, 7) = ? ORDER BY Cadena, Orden")
+                                   .arg(ColumnasFila, Tabla),
+                               TipoRecordset::Dinamico, {Enviando, f.factura.nif, f.factura.fecha.mid(3, 7)});
+    for (; !rs->Eof(); rs->MoveNext()) r.push_back(fila_de(*rs));
+    return r;
+}
+
+// Asks the AEAT what it holds of the records in doubt of `f`'s period (by the number when it is the
+// only one), page after page, and settles each one: held (the same fingerprint) takes the state the
+// AEAT keeps; not held goes back to wait, to go again as it is.
+std::optional<PeticionTbai> consulta_de(const std::shared_ptr<Pase>& p, const Fila& f, bool solo_esta = false) {
+    if (p->consultando != f.id) {
+        p->consultando = f.id;
+        p->desde.reset();
+        p->vistos.clear();
+    }
+    const std::vector<Fila> dudas = en_duda(*p->bd, f, solo_esta);
+    const bool por_numero = dudas.size() <= 1;
+    const QDate fecha = QDate::fromString(f.factura.fecha, QStringLiteral("dd-MM-yyyy"));
+    const QByteArray cuerpo = peticion_consulta(obligado_de(*p->bd, f.factura.nif), fecha.year(), fecha.month(),
+                                                por_numero ? f.factura.num_serie : QString(), p->desde);
+    auto aplica = [p, f, dudas](const RespuestaHttpTbai& h) {
+        const RespuestaConsulta c = h.estado_http ? lee_respuesta_consulta(h.cuerpo) : RespuestaConsulta{};
+        if (!c.leida) {
+            const QString por = c.fallo.clase == RespuestaRegistro::Clase::Fallo ? c.fallo.texto_fallo
+                                : !h.error.isEmpty()                             ? h.error
+                                                                                 : QStringLiteral("respuesta no reconocida");
+            p->r->motivo = QStringLiteral("No se ha podido preguntar a la AEAT si tiene el registro de %1, que puede "
+                                          "haberse enviado: %2. Queda a la espera y no se envía de nuevo hasta saberlo.")
+                               .arg(texto_id(f.factura), por);
+            p->consultando = 0;
+            return false;
+        }
+        p->vistos += c.registros;
+        if (c.mas && c.clave && c.clave != p->desde) {
+            p->desde = c.clave;   // the next page
+            return true;
+        }
+        Transaccion t(*p->bd);
+        for (const Fila& d : dudas) {
+            const auto it = std::find_if(p->vistos.begin(), p->vistos.end(), [&](const RegistroConsultado& x) {
+                return x.id == d.factura && x.huella.compare(d.huella, Qt::CaseInsensitive) == 0;
+            });
+            if (it != p->vistos.end()) {
+                pon_estado(*p->bd, d, estado_de_guardado(it->estado),
+                           {{QStringLiteral("Codigo"), it->codigo.left(10)},
+                            {QStringLiteral("Descripcion"),
+                             it->descripcion.isEmpty() ? QStringLiteral("La AEAT lo tiene (comprobado con una consulta)")
+                                                       : it->descripcion},
+                            {QStringLiteral("ProximoIntento"), QVariant()}},
+                           Enviando);
+            } else {
+                // Never reached the AEAT: it goes again, the same record.
+                pon_estado(*p->bd, d, Pendiente,
+                           {{QStringLiteral("Descripcion"), QStringLiteral("La AEAT no lo tiene: se enviará de nuevo")},
+                            {QStringLiteral("ProximoIntento"), QVariant()}},
+                           Enviando);
+            }
+            ++p->r->consultados;
+        }
+        gancho_envio(QStringLiteral("consulta_leida"));
+        t.confirma();
+        p->consultando = 0;
+        p->desde.reset();
+        p->vistos.clear();
+        return true;
+    };
+    return PeticionTbai{p->url, cuerpo, opciones(p->a), aplica};
+}
+
+std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
+    BaseDatos& bd = *p->bd;
+    const QDateTime ya = ahora();
+    const QString due = QStringLiteral("Estado = ? AND (? OR ProximoIntento IS NULL OR ProximoIntento <= ?)");
+    const QVariantList pd{Pendiente, p->ya, ya};
+    const std::optional<Fila> cabeza = primera(bd, due, pd);
+    if (!cabeza) return std::nullopt;
+    // The AEAT's wait between two requests, unless a full request is waiting.
+    const QDateTime proximo = proximo_envio(bd);
+    if (proximo.isValid() && proximo > ya &&
+        bd.valor_consulta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Tabla, due), pd).toInt() < MaximoRegistros) {
+        p->r->espera_hasta = proximo;
+        return std::nullopt;
+    }
+    // Records of one kind (delayed by an incident or not) and one issuer, in chain order, taken in
+    // the file's write hold: a record another sender took meanwhile is not among them.
+    std::vector<Fila> filas;
+    {
+        Transaccion t(bd);
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND COALESCE(Incidencia, 0) = ? AND "
+                                                  "IDEmisorFactura = ? ORDER BY Cadena, Orden LIMIT %4")
+                                       .arg(ColumnasFila, Tabla, due)
+                                       .arg(p->limite),
+                                   TipoRecordset::Dinamico, pd + QVariantList{cabeza->incidencia, cabeza->factura.nif});
+        for (; !rs->Eof(); rs->MoveNext()) filas.push_back(fila_de(*rs));
+        rs.reset();
+        std::vector<Fila> tomadas;
+        for (Fila& f : filas) {
+            ++f.intentos;
+            if (!pon_estado(bd, f, Enviando,
+                            {{QStringLiteral("FechaEnvio"), ya},
+                             {QStringLiteral("Intentos"), f.intentos},
+                             {QStringLiteral("Descripcion"), QStringLiteral("Enviado a la AEAT, esperando su respuesta")}},
+                            Pendiente))
+                continue;
+            tomadas.push_back(std::move(f));
+        }
+        t.confirma();
+        filas = std::move(tomadas);
+    }
+    if (filas.empty()) return std::nullopt;
+    gancho_envio(QStringLiteral("antes_peticion"));
+    QList<QByteArray> xml;
+    for (const Fila& f : filas) xml << f.xml;
+    const bool incidencia = cabeza->incidencia;
+    const QByteArray cuerpo = peticion_registro(obligado_de(bd, cabeza->factura.nif), xml, incidencia);
+    auto lote = std::make_shared<std::vector<Fila>>(std::move(filas));
+    auto aplica = [p, lote](const RespuestaHttpTbai& h) {
+        BaseDatos& bd = *p->bd;
+        const RespuestaRegistro resp = h.estado_http ? lee_respuesta_registro(h.cuerpo) : RespuestaRegistro{};
+        gancho_envio(QStringLiteral("respuesta_recibida"));
+        Transaccion t(bd);
+        if (resp.clase == RespuestaRegistro::Clase::Respuesta) {
+            std::vector<bool> usada(static_cast<std::size_t>(resp.lineas.size()), false);
+            for (const Fila& f : *lote) {
+                qsizetype k = -1;
+                for (qsizetype i = 0; i < resp.lineas.size(); ++i)
+                    if (!usada[static_cast<std::size_t>(i)] && resp.lineas[i].id == f.factura &&
+                        (resp.lineas[i].operacion.isEmpty() || resp.lineas[i].operacion == f.operacion)) {
+                        k = i;
+                        break;
+                    }
+                if (k < 0) {
+                    // Not named by the answer: what became of it is asked before it goes again.
+                    deja(bd, {f}, Destino::Enviando, {},
+                         QStringLiteral("La respuesta de la AEAT no lo nombra: se le preguntará antes de enviarlo de nuevo"),
+                         false);
+                    continue;
+                }
+                usada[static_cast<std::size_t>(k)] = true;
+                aplica_linea(bd, f, resp.lineas[k], resp.csv, *p->r);
+            }
+            guarda_envio(bd, resp, h.cuerpo);
+            gancho_envio(QStringLiteral("respuesta_escrita"));
+            t.confirma();
+            return true;
+        }
+        if (resp.rechazo_entero() && resp.codigo_fallo == QLatin1String("4102")) {
+            // The schema refused the request: with several records, one may be the cause, and it
+            // must not hold the others back; alone, it is that record the AEAT refuses.
+            const QString texto = QStringLiteral("La AEAT ha rechazado el registro: no cumple su esquema (") +
+                                  resp.texto_fallo + QLatin1Char(')');
+            if (lote->size() > 1) {
+                for (const Fila& f : *lote)
+                    pon_estado(bd, f, Pendiente,
+                               {{QStringLiteral("Descripcion"), QStringLiteral("La AEAT rechazó el envío en que iba; se "
+                                                                               "envía de nuevo en uno más pequeño")}});
+                p->limite = std::max<int>(1, static_cast<int>(lote->size()) / 2);
+            } else {
+                pon_estado(bd, lote->front(), Incorrecto,
+                           {{QStringLiteral("Codigo"), resp.codigo_fallo}, {QStringLiteral("Descripcion"), texto},
+                            {QStringLiteral("ProximoIntento"), QVariant()}});
+                ++p->r->enviados;
+                ++p->r->incorrectos;
+            }
+            t.confirma();
+            return true;
+        }
+        if (resp.rechazo_entero()) {
+            const QString texto = QStringLiteral("La AEAT ha rechazado el envío entero: ") + resp.texto_fallo;
+            deja(bd, *lote, Destino::Pendiente, resp.codigo_fallo, texto, false);
+            t.confirma();
+            p->r->motivo = texto;
+            return false;
+        }
+        if (h.estado_http == 401) {
+            const QString texto = QStringLiteral("La AEAT ha rechazado el certificado de cliente (HTTP 401): compruebe que "
+                                                 "es el de la empresa, o de quien la representa, y que no ha caducado");
+            deja(bd, *lote, Destino::Pendiente, QStringLiteral("401"), texto, false);
+            t.confirma();
+            p->r->motivo = texto;
+            return false;
+        }
+        // The user's «Cancelar» is no technical incident: what it held back waits as it was.
+        const bool cancelado = !h.estado_http && h.error.startsWith(QStringLiteral("Envío cancelado"));
+        // The request went whole (an answer came, or the wire broke after it had gone): the AEAT
+        // may hold its records.
+        if (h.estado_http || h.quiza) {
+            QString que;
+            if (resp.clase == RespuestaRegistro::Clase::Fallo)
+                que = QStringLiteral("Error SOAP de la AEAT: ") + resp.texto_fallo;
+            else if (h.estado_http && !h.entregado)
+                que = QStringLiteral("El servidor de la AEAT respondió con el error HTTP %1").arg(h.estado_http);
+            else if (h.estado_http)
+                que = QStringLiteral("Respuesta no reconocida de la AEAT");
+            else
+                que = h.error;
+            const QString texto = que + QStringLiteral(". Puede haberse enviado: se preguntará a la AEAT antes de "
+                                                       "enviarlo de nuevo");
+            deja(bd, *lote, Destino::Enviando, resp.codigo_fallo, texto, !cancelado);
+            t.confirma();
+            p->r->motivo = texto;
+            return false;
+        }
+        // Never went: it waits, as delayed by an incident (unless the user stopped it).
+        if (cancelado) {
+            for (const Fila& f : *lote)
+                pon_estado(bd, f, Pendiente, {{QStringLiteral("Descripcion"), h.error}, {QStringLiteral("ProximoIntento"), QVariant()}});
+        } else {
+            deja(bd, *lote, Destino::Pendiente, {}, h.error, true);
+        }
+        t.confirma();
+        p->r->motivo = h.error;
+        return false;
+    };
+    return PeticionTbai{p->url, cuerpo, opciones(p->a), aplica};
+}
+
+FuenteEnviosTbai fuente(std::shared_ptr<Pase> p) {
+    return [p]() -> std::optional<PeticionTbai> {
+        if (auto f = primera(*p->bd, QStringLiteral("Estado = ?"), {Enviando})) return consulta_de(p, *f);
+        return envio_de(p);
+    };
+}
+
+// Starts a pass holding the company's sending lock for its whole length. Empty when it started.
+QString arranca(const std::shared_ptr<Pase>& p) {
+    if (pase_envio_tbai::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    auto cerrojo = std::make_shared<CerrojoEnvio>(p->bd->Name());
+    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    auto r = p->r;
+    pase_envio_tbai::inicia([cerrojo, f = fuente(p)] { return f(); },
+                            [r](const QString& error) {
+                                if (!error.isEmpty() && r->motivo.isEmpty()) r->motivo = error;
+                            });
+    return {};
+}
+
+std::shared_ptr<Pase> pase_de(bool ya, QString& motivo) {
+    if (estado().FicheroEmpresa.isEmpty()) return nullptr;
+    auto bd = empresa();
+    if (!bd->existe_tabla(QStringLiteral("Registros VeriFactu"))) return nullptr;
+    auto p = std::make_shared<Pase>();
+    p->bd = bd;
+    p->a = lee_ajustes_verifactu();
+    p->url = direccion(p->a);
+    p->ya = ya;
+    p->r = std::make_shared<ResultadoEnvioVerifactu>();
+    if (p->a.certificado.isEmpty()) {
+        motivo = QStringLiteral("No hay certificado de cliente para VERI*FACTU en la configuración de la empresa");
+        return nullptr;
+    }
+    return p;
+}
+
+}  // namespace
+
+ResultadoEnvioVerifactu envia_cola_verifactu(bool ya) {
+    ResultadoEnvioVerifactu r;
+    if (!pase_envio_tbai::espera(TituloPase, TextoPase)) {
+        r.cancelado = true;
+        r.motivo = pase_envio_tbai::texto_cancelado();
+        return r;
+    }
+    auto p = pase_de(ya, r.motivo);
+    if (!p) return r;
+    r.motivo = arranca(p);
+    if (!r.motivo.isEmpty()) return r;
+    const bool entera = pase_envio_tbai::espera(TituloPase, TextoPase);
+    r = *p->r;
+    r.cancelado = !entera;
+    return r;
+}
+
+bool inicia_envio_verifactu() {
+    if (estado().FicheroEmpresa.isEmpty() || pase_envio_tbai::en_curso()) return false;
+    if (!lee_ajustes_verifactu().activo) return false;
+    QString motivo;
+    auto p = pase_de(false, motivo);
+    return p && arranca(p).isEmpty();
+}
+
+QString texto_resultado_verifactu(const ResultadoEnvioVerifactu& r) {
+    QStringList partes;
+    if (r.enviados)
+        partes << QStringLiteral("Registros enviados a la AEAT: %1 (aceptados: %2; rechazados: %3).")
+                      .arg(r.enviados)
+                      .arg(r.correctos)
+                      .arg(r.incorrectos);
+    if (r.consultados) partes << QStringLiteral("Registros comprobados con la AEAT: %1.").arg(r.consultados);
+    if (!r.motivo.isEmpty()) partes << r.motivo;
+    if (r.espera_hasta.isValid())
+        partes << QStringLiteral("La AEAT pide esperar hasta las %1 para el próximo envío; los registros pendientes "
+                                 "saldrán entonces.")
+                      .arg(r.espera_hasta.toString(QStringLiteral("HH:mm:ss")));
+    if (partes.isEmpty()) partes << QStringLiteral("No hay registros pendientes de envío.");
+    return partes.join(QLatin1Char('\n'));
+}
+
+std::optional<MarcasCorreccion> marcas_correccion(BaseDatos& bd, qint64 id) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT TipoDocumento, Numero, Operacion, Estado, Subsanacion, RechazoPrevio, "
+                                              "Orden FROM %1 WHERE ID = ?")
+                                   .arg(Tabla),
+                               TipoRecordset::Dinamico, {id});
+    if (rs->Eof()) return std::nullopt;
+    const QString tipo = rs->valor(0).toString();
+    const qint32 numero = rs->valor(1).toInt();
+    const QString operacion = rs->valor(2).toString();
+    const QString e = rs->valor(3).toString();
+    const QString subsanacion = rs->valor(4).toString().trimmed();
+    const QString rechazo = rs->valor(5).toString().trimmed();
+    rs.reset();
+    // Only the document's last record is mended: a later one mended it already.
+    const qint64 ultimo = bd.valor_consulta(QStringLiteral("SELECT ID FROM %1 WHERE TipoDocumento = ? AND Numero = ? "
+                                                           "ORDER BY Orden DESC LIMIT 1")
+                                                .arg(Tabla),
+                                            {tipo, numero})
+                              .toLongLong();
+    if (ultimo != id) return std::nullopt;
+    MarcasCorreccion m;
+    m.operacion = operacion;
+    const bool guardado = e == Correcto || e == AceptadoConErrores || e == Duplicado;
+    if (operacion == QLatin1String("Anulacion")) {
+        // A held cancellation needs nothing; a refused one is sent again as refused before.
+        if (e != Incorrecto) return std::nullopt;
+        m.rechazo_previo = QStringLiteral("S");
+        return m;
+    }
+    if (guardado) {
+        m.subsanacion = QStringLiteral("S");
+    } else if (e == Incorrecto) {
+        m.subsanacion = QStringLiteral("S");
+        // A refused correction of a record the AEAT holds: «S»; a refused alta (or a refused
+        // correction of one that was never held): nothing is held, «X».
+        m.rechazo_previo = subsanacion == QLatin1String("S") && rechazo != QLatin1String("X") ? QStringLiteral("S")
+                                                                                               : QStringLiteral("X");
+    } else {
+        return std::nullopt;   // its answer is awaited
+    }
+    return m;
+}
+
+void instala_hacedor_correcciones_verifactu(HacedorCorreccionVerifactu h) { hacedor() = std::move(h); }
+
+void pon_gancho_envio_verifactu(std::function<void(const QString& punto)> g) { gancho() = std::move(g); }
+
+qint64 corrige_registro_verifactu(qint64 id) {
+    auto bd = empresa();
+    const std::optional<MarcasCorreccion> m = marcas_correccion(*bd, id);
+    if (!m)
+        throw ErrorTarnex(ErrorSinCorreccion, QStringLiteral("Este registro no se puede corregir ahora: espera la respuesta "
+                                                             "de la AEAT o ya lo corrige un registro posterior"));
+    if (!hacedor())
+        throw ErrorTarnex(ErrorSinCorreccion, QStringLiteral("Esta versión del programa no puede generar el registro de "
+                                                             "corrección"));
+    auto rs = bd->OpenRecordset(QStringLiteral("SELECT TipoDocumento, Numero FROM %1 WHERE ID = ?").arg(Tabla),
+                                TipoRecordset::Dinamico, {id});
+    const QString tipo = rs->valor(0).toString();
+    const qint32 numero = rs->valor(1).toInt();
+    rs.reset();
+    const qint64 nuevo = hacedor()(tipo, numero, *m);
+    inicia_envio_verifactu();
+    return nuevo;
+}
+
+QString consulta_registro_verifactu(qint64 id) {
+    if (!pase_envio_tbai::espera(TituloPase, TextoPase)) return pase_envio_tbai::texto_cancelado();
+    QString motivo;
+    auto p = pase_de(true, motivo);
+    if (!p) return motivo.isEmpty() ? QStringLiteral("No hay ninguna empresa con VERI*FACTU abierta") : motivo;
+    auto rs = p->bd->OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(ColumnasFila, Tabla),
+                                   TipoRecordset::Dinamico, {id});
+    if (rs->Eof()) return QStringLiteral("El registro ya no existe");
+    const Fila f = fila_de(*rs);
+    rs.reset();
+    // A query pass of this one record: it pages on while the AEAT has more.
+    auto resultado = std::make_shared<QString>();
+    auto una = std::make_shared<bool>(false);
+    FuenteEnviosTbai fuente = [p, f, una, resultado]() -> std::optional<PeticionTbai> {
+        if (*una) return std::nullopt;
+        std::optional<PeticionTbai> q = consulta_de(p, f, true);
+        auto aplica = q->aplica;
+        q->aplica = [p, f, una, resultado, aplica](const RespuestaHttpTbai& h) {
+            // A record under no doubt is not changed by a query: only its answer is told.
+            const QString antes = p->bd->valor_consulta(QStringLiteral("SELECT Estado FROM %1 WHERE ID = ?").arg(Tabla), {f.id}).toString();
+            if (antes != Enviando) {
+                const RespuestaConsulta c = h.estado_http ? lee_respuesta_consulta(h.cuerpo) : RespuestaConsulta{};
+                *una = true;
+                if (!c.leida) {
+                    *resultado = QStringLiteral("No se ha podido consultar a la AEAT: ") +
+                                 (h.error.isEmpty() ? c.fallo.texto_fallo : h.error);
+                    return false;
+                }
+                const auto it = std::find_if(c.registros.begin(), c.registros.end(),
+                                             [&](const RegistroConsultado& x) { return x.id == f.factura; });
+                if (it == c.registros.end()) *resultado = QStringLiteral("La AEAT no tiene ningún registro de esta factura");
+                else
+                    *resultado = QStringLiteral("La AEAT tiene esta factura: %1%2%3")
+                                     .arg(it->estado,
+                                          it->huella.compare(f.huella, Qt::CaseInsensitive) == 0
+                                              ? QStringLiteral(", con la huella de este registro")
+                                              : QStringLiteral(", con otra huella (un registro anterior o posterior)"),
+                                          it->codigo.isEmpty() ? QString() : QStringLiteral(" (") + it->codigo + QStringLiteral(")"));
+                return false;
+            }
+            const bool sigue = aplica(h);
+            if (p->consultando == 0) {
+                *una = true;
+                *resultado = QStringLiteral("Estado del registro tras la consulta: ") +
+                             p->bd->valor_consulta(QStringLiteral("SELECT Estado FROM %1 WHERE ID = ?").arg(Tabla), {f.id}).toString();
+            }
+            if (!sigue) *resultado = p->r->motivo;
+            return sigue;
+        };
+        return q;
+    };
+    if (pase_envio_tbai::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    auto cerrojo = std::make_shared<CerrojoEnvio>(p->bd->Name());
+    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    pase_envio_tbai::inicia([cerrojo, fuente] { return fuente(); },
+                            [resultado](const QString& e) {
+                                if (!e.isEmpty() && resultado->isEmpty()) *resultado = e;
+                            });
+    pase_envio_tbai::espera(TituloPase, TextoPase);
+    return *resultado;
+}
+
+}  // namespace tarnex

@@ -1,0 +1,108 @@
+#pragma once
+
+// Declaring the company's VERI*FACTU records to the AEAT.
+//
+// The records wait in [Registros VeriFactu] («Pendiente») in their chain order (`Orden`). One
+// sender per company file (the sending lock beside it, whichever process or workstation runs it)
+// sends them, at most 1,000 a request, to the VerifactuSOAP port with the company's client
+// certificate, and writes each record's answer on its row: «Correcto», «AceptadoConErrores» or
+// «Incorrecto» with the AEAT's code and text, the request's CSV, or «Duplicado» when the AEAT held
+// it already (read as held, with the state it keeps). The row keeps the last answer only: an
+// attempt never adds a row. Before a request goes its records are marked «Enviando» in their own
+// transaction; an answer lost after that (a late or unreadable answer, a dropped connection,
+// «Cancelar», a kill) leaves them so, and the next pass asks the AEAT what it holds of each of them
+// (by the issue's month and number, comparing the fingerprint) before any of them goes again.
+// Each answer's TiempoEsperaEnvio is kept in [Envio VeriFactu]: the next request waits that long
+// unless 1,000 records are waiting. A request refused whole, or never delivered, leaves its records
+// waiting with growing waits; records held back by an outage go later in requests of their own,
+// marked `Incidencia`.
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tarnex {
+
+class BaseDatos;
+
+namespace verifactu {
+inline const QString Pendiente = QStringLiteral("Pendiente");
+inline const QString Enviando = QStringLiteral("Enviando");
+inline const QString Correcto = QStringLiteral("Correcto");
+inline const QString AceptadoConErrores = QStringLiteral("AceptadoConErrores");
+inline const QString Incorrecto = QStringLiteral("Incorrecto");
+inline const QString Duplicado = QStringLiteral("Duplicado");
+}  // namespace verifactu
+
+struct ResultadoEnvioVerifactu {
+    int enviados = 0;      // records the AEAT answered for in this pass
+    int consultados = 0;   // records that went without an answer, settled by asking the AEAT
+    int correctos = 0;     // of those answered: held by the AEAT (correct, with errors, duplicate)
+    int incorrectos = 0;   // of those answered: refused
+    QString motivo;        // why the pass stopped early; empty when nothing is left to send now
+    bool cancelado = false;
+    // Records wait because the AEAT asked for a wait between requests: until when.
+    QDateTime espera_hasta;
+};
+
+// Sends what the open company has waiting and returns when done. `ya`: the records waiting out
+// their growing wait after a failure go now too (the user asked for the send); the AEAT's wait
+// between requests is always kept. A pass running in this program ends first; another sender on
+// the same file: nothing is done, and `motivo` says so. On the interface thread the waits are a run
+// under the run's panel, whose «Cancelar» stops the pass.
+ResultadoEnvioVerifactu envia_cola_verifactu(bool ya = false);
+
+// Starts sending what the open company has waiting and returns at once (after an issue, when a
+// company opens, every few minutes). False when VERI*FACTU is off, no company is open or a pass
+// runs.
+bool inicia_envio_verifactu();
+
+struct AjustesVerifactu;
+// Whether a PKCS#12 certificate is a seal certificate (of a legal person, by its ETSI marks).
+bool es_certificado_de_sello(const QString& fichero, const QString& clave);
+// The address the records go to: «UrlEnvio» when set, else the WSDL's VerifactuSOAP port of the
+// environment («Pre»), www10 / prewww10 for a seal certificate (the setting «Sello» «1» or «0»
+// decides instead of the certificate).
+QString direccion_verifactu(const AjustesVerifactu& a);
+
+// What the user reads of a pass's outcome.
+QString texto_resultado_verifactu(const ResultadoEnvioVerifactu& r);
+
+// The marks of the record that corrects record `id` (FACTS of the AEAT: a held record is mended with
+// Subsanacion «S»; a refused alta with «S» and RechazoPrevio «X», a refused correction of a held
+// record with «S» and «S»; a refused cancellation is cancelled again with RechazoPrevio «S»). No value
+// when the record cannot be corrected now (its answer is awaited, or it is not the document's last
+// record).
+struct MarcasCorreccion {
+    QString operacion;       // «Alta» or «Anulacion»: what the new record is
+    QString subsanacion;     // «S» or empty
+    QString rechazo_previo;  // «X», «S» or empty
+};
+std::optional<MarcasCorreccion> marcas_correccion(BaseDatos& bd, qint64 id);
+
+// The maker of a new record at the chain head for a document (the records' own writer installs
+// it): it makes, in one write transaction of its own, the record of that document with those marks
+// and returns its ID.
+using HacedorCorreccionVerifactu =
+    std::function<qint64(const QString& tipo, qint32 numero, const MarcasCorreccion& marcas)>;
+void instala_hacedor_correcciones_verifactu(HacedorCorreccionVerifactu hacedor);
+
+// Corrects record `id` by a new record made by the installed maker, then starts sending it.
+// ErrorTarnex when it cannot be corrected now, or no maker is installed; nothing is written.
+qint64 corrige_registro_verifactu(qint64 id);
+
+// Asks the AEAT what it holds of record `id` and writes it on the row when the AEAT holds it; the
+// text of what it said, for the user.
+QString consulta_registro_verifactu(qint64 id);
+
+// For the tests that kill a sender: called at each point of a send ("antes_peticion": its records
+// marked, the request not gone; "respuesta_recibida": the answer in, nothing of it written;
+// "respuesta_escrita" and "consulta_leida": written, not committed).
+void pon_gancho_envio_verifactu(std::function<void(const QString& punto)> gancho);
+
+// The windows of VERI*FACTU and the sender's start-up (at opening a company, then every few
+// minutes).
+void registra_verifactu_envio();
+
+}  // namespace tarnex

@@ -1,0 +1,57 @@
+#pragma once
+
+// The VERI*FACTU records of the open company (`frmVerifactuHistorico`), or of one document: each
+// with its state, the AEAT's code and text, the CSV and its dates; with «Enviar» (what is waiting,
+// now), «Consultar» (what the AEAT holds of the chosen record) and «Corregir» (a new record that
+// mends the chosen one).
+
+#include <QDialog>
+#include <memory>
+#include <vector>
+
+class QTreeView;
+class QLabel;
+
+namespace Ui {
+class frmVerifactuHistorico;
+}
+
+namespace tarnex {
+
+class ModeloTextos;
+
+class frmVerifactuHistorico : public QDialog {
+    Q_OBJECT
+    // One document's records (both set), else the company's.
+    Q_PROPERTY(QString TipoDocumento READ TipoDocumento WRITE setTipoDocumento)
+    Q_PROPERTY(int NumeroDocumento READ NumeroDocumento WRITE setNumeroDocumento)
+
+public:
+    explicit frmVerifactuHistorico(QWidget* padre = nullptr);
+    ~frmVerifactuHistorico() override;
+    QString TipoDocumento() const { return tipo_; }
+    void setTipoDocumento(const QString& v) { tipo_ = v; carga(); }
+    int NumeroDocumento() const { return numero_; }
+    void setNumeroDocumento(int v) { numero_ = v; carga(); }
+
+    Q_INVOKABLE void carga();
+    Q_INVOKABLE void enviar();
+    Q_INVOKABLE void consultar();
+    Q_INVOKABLE void corregir();
+
+    QTreeView* lista() const { return lista_; }
+    // The ID of the chosen record (0 for none).
+    qint64 elegido() const;
+
+private:
+    void muestra_detalle();
+    std::unique_ptr<Ui::frmVerifactuHistorico> ui_;
+    QString tipo_;
+    int numero_ = 0;
+    QTreeView* lista_ = nullptr;
+    ModeloTextos* modelo_ = nullptr;
+    std::vector<qint64> ids_;
+    std::vector<QString> detalles_;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,124 @@
+#include "PruebaVerifactu.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/data/SelloFila.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/SoapVerifactu.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+namespace tarnex::pruebas {
+
+AeatPrueba::AeatPrueba() : dir_(std::make_unique<QTemporaryDir>()) {
+    const CertificadosPrueba& c = certificados();
+    proceso_.start(QStringLiteral("python3"),
+                   {QStringLiteral(TARNEX_DATOS_FISCAL) + "/../servidor_aeat.py", dir_->path(), c.servidor,
+                    c.clave_servidor, c.ca, QStringLiteral(TARNEX_DATOS_FISCAL) + "/verifactu"});
+    proceso_.waitForStarted();
+    if (proceso_.waitForReadyRead(60000)) puerto_ = proceso_.readLine().trimmed().toInt();
+    if (puerto_ == 0) ADD_FAILURE() << "the test AEAT did not start: " << proceso_.readAllStandardError().toStdString();
+}
+
+AeatPrueba::~AeatPrueba() {
+    proceso_.kill();
+    proceso_.waitForFinished(5000);
+}
+
+QString AeatPrueba::url() const {
+    return QStringLiteral("https://127.0.0.1:%1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP").arg(puerto_);
+}
+
+QString AeatPrueba::carpeta() const { return dir_->path(); }
+
+void AeatPrueba::pon(const QString& fichero, const QString& texto) {
+    QFile f(dir_->path() + "/" + fichero);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(texto.toUtf8());
+}
+
+QStringList AeatPrueba::recibidos() const {
+    QFile f(dir_->path() + "/recibidos");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+int AeatPrueba::veces(const QString& num_serie, const QString& operacion) const {
+    int n = 0;
+    for (const QString& l : recibidos())
+        if (l.section('|', 0, 0) == num_serie && l.section('|', 1, 1) == operacion) ++n;
+    return n;
+}
+
+QString AeatPrueba::problemas() const {
+    QFile f(dir_->path() + "/problemas");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+int AeatPrueba::peticiones() const {
+    int n = 0;
+    while (QFile::exists(dir_->path() + QStringLiteral("/peticion_%1.xml").arg(n + 1))) ++n;
+    return n;
+}
+
+QByteArray AeatPrueba::peticion(int n) const {
+    QFile f(dir_->path() + QStringLiteral("/peticion_%1.xml").arg(n));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void PruebaEmpresaVerifactu::SetUp() {
+    PruebaEmpresaTbai::SetUp();
+    GuardarConfiguracion("tBai", "Activar", "0");
+    GuardarConfiguracion("VeriFactu", "Activar", "1");
+    GuardarConfiguracion("VeriFactu", "Pre", "1");
+    GuardarConfiguracion("VeriFactu", "Certificado", certificados().cliente_p12);
+    GuardarConfiguracion("VeriFactu", "ClaveCertificado", "secreto");
+    GuardarConfiguracion("VeriFactu", "CertificadoCA", certificados().ca);
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", aeat.url());
+    GuardarConfiguracion("VeriFactu", "EsperaConexion", "2");
+    GuardarConfiguracion("VeriFactu", "EsperaRespuesta", "2");
+    // What a correction makes: a new record of the document at the chain head.
+    instala_hacedor_correcciones_verifactu([this](const QString& tipo, qint32 numero, const MarcasCorreccion& m) {
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT NumSerieFactura, FechaExpedicionFactura FROM [Registros VeriFactu] "
+                                                   "WHERE TipoDocumento = ? AND Numero = ? ORDER BY Orden DESC LIMIT 1"),
+                                    TipoRecordset::Dinamico, {tipo, numero});
+        DatosRegistro d;
+        d.num_serie = rs->valor(0).toString();
+        d.fecha = rs->valor(1).toString();
+        rs.reset();
+        d.tipo_documento = tipo;
+        d.numero = numero;
+        d.subsanacion = m.subsanacion;
+        d.rechazo_previo = m.rechazo_previo;
+        d.anulacion = m.operacion == QLatin1String("Anulacion");
+        return escribe_registro_prueba(*bd, d);
+    });
+}
+
+void PruebaEmpresaVerifactu::TearDown() {
+    instala_hacedor_correcciones_verifactu({});
+    PruebaEmpresaTbai::TearDown();
+}
+
+qint64 PruebaEmpresaVerifactu::registro(const QString& num_serie, const DatosRegistro& extra) {
+    DatosRegistro d = extra;
+    d.num_serie = num_serie;
+    if (d.numero == 0) d.numero = ++documentos_;
+    return escribe_registro_prueba(*bd, d);
+}
+
+QString PruebaEmpresaVerifactu::columna(qint64 id, const QString& c) {
+    return bd->valor_consulta("SELECT " + c + " FROM [Registros VeriFactu] WHERE ID = ?", {id}).toString();
+}
+
+int PruebaEmpresaVerifactu::filas(const QString& donde, const QVariantList& p) {
+    return bd->valor_consulta("SELECT count(*) FROM [Registros VeriFactu] WHERE " + donde, p).toInt();
+}
+
+}  // namespace tarnex::pruebas

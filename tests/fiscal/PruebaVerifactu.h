@@ -1,0 +1,56 @@
+#pragma once
+
+// Fixtures of the VERI*FACTU sending tests: the test AEAT (tests/fiscal/servidor_aeat.py) over TLS
+// with the fiscal tests' certificates, a company of the template declaring to it, and records of
+// the shape the issue writes ([Registros VeriFactu]), each with a real RegistroAlta (or
+// RegistroAnulacion) that validates against the AEAT's schemas, chained and fingerprinted.
+
+#include "PruebaTbai.h"
+#include "RegistroPruebaVerifactu.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace tarnex::pruebas {
+
+class AeatPrueba {
+public:
+    AeatPrueba();
+    ~AeatPrueba();
+    QString url() const;
+    // The text of one of the server's files («modo», «rechazar», «espera», «modo_consulta», «pagina»).
+    void pon(const QString& fichero, const QString& texto);
+    void modo(const QString& m) { pon(QStringLiteral("modo"), m); }
+    void suelta() { pon(QStringLiteral("suelta"), QStringLiteral("1")); }
+    // Each record received, as "<NumSerieFactura>|<operation>|<fingerprint>|<state>|<Incidencia>".
+    QStringList recibidos() const;
+    // How many times a number came as a record (of an operation).
+    int veces(const QString& num_serie, const QString& operacion = QStringLiteral("Alta")) const;
+    // What the server found wrong (bad fingerprints, broken chains, invalid requests): empty when all held.
+    QString problemas() const;
+    int peticiones() const;
+    QByteArray peticion(int n) const;   // 1-based
+    QString carpeta() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QProcess proceso_;
+    int puerto_ = 0;
+};
+
+// A company of the template that declares to the test AEAT (TicketBAI off).
+class PruebaEmpresaVerifactu : public PruebaEmpresaTbai {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A record of invoice `num_serie` (numbered documents 1, 2, ...), at the chain head.
+    qint64 registro(const QString& num_serie, const DatosRegistro& extra = {});
+    QString columna(qint64 id, const QString& c);
+    int filas(const QString& donde = QStringLiteral("1 = 1"), const QVariantList& p = {});
+
+    AeatPrueba aeat;
+    int documentos_ = 0;
+};
+
+}  // namespace tarnex::pruebas

@@ -1,0 +1,413 @@
+#!/usr/bin/env python3
+"""The AEAT's VERI*FACTU web service for the tests: SOAP 1.1 over HTTPS on 127.0.0.1, with a client
+certificate required.
+
+Usage: servidor_aeat.py <folder> <server cert> <server key> <client CA> <schemas folder>
+Prints the port once it listens. Every request is validated against the official schemas
+(xmllint, offline entry files), and so is every answer it gives. It keeps what it holds as the
+AEAT would (the last record of each invoice, with its state), recomputes every fingerprint,
+follows each issuer's chain over the records it received, and checks the 240 s of
+FechaHoraHusoGenRegistro. What it finds wrong in a request that it would not refuse is written
+to <folder>/problemas (one line each), which the tests expect empty.
+
+Each request body is kept as <folder>/peticion_<n>.xml; each record received as a line of
+<folder>/recibidos: "<NumSerieFactura>|<operation>|<fingerprint>|<state given>|<Incidencia>".
+
+The answer to a registration follows the text of <folder>/modo, read per request:
+  acepta      each record as the AEAT would take it (Correcto; AceptadoConErrores with 2000/2004/2007
+              for a fingerprint, time or first-record fault; Incorrecto 3000 with the held state for
+              a duplicate; 3001/3002 for a cancellation of a cancelled or unknown invoice)
+  errores     every record accepted with errors (2001), spelled AceptadoConErrores
+  errores_a   the same, spelled AceptadaConErrores as a real answer did
+  fallo4102   a SOAP Fault «Codigo[4102]» (HTTP 500) refusing the whole request
+  fallo4104   the same with «Codigo[4104]» (the issuer's NIF not in the census)
+  fallo_soap  a SOAP Fault with no code of the AEAT (HTTP 500)
+  cert401     the HTML page of a refused certificate (HTTP 401)
+  error503    an HTML page (HTTP 503), nothing kept
+  corta       keeps the records, then closes the connection with no answer
+  tarde       keeps the records and answers 6 s late
+  ilegible    keeps the records and answers 200 with a body that is no answer
+  retenida    keeps nothing until <folder>/suelta exists (two minutes at most), then closes
+  guarda_y_retiene  keeps the records, then holds the answer as retenida does and closes
+<folder>/rechazar holds NumSerieFactura values (one a line) refused with 1109 in any mode that answers.
+<folder>/espera holds TiempoEsperaEnvio (default 0). <folder>/modo_consulta: normal | error503 | corta.
+<folder>/pagina: records per page of a query (default 10000).
+"""
+import datetime, hashlib, http.server, os, subprocess, sys, tempfile, threading, time
+import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape
+
+import servidor_tls
+
+carpeta, cert, clave, ca, esquemas = sys.argv[1:6]
+bloqueo = threading.RLock()
+contador = [0]
+peticiones_id = [0]
+
+BASE = "https://www2.agenciatributaria.gob.es/static_files/common/internet/dep/aplicaciones/es/aeat/tike/cont/ws/"
+SOAP = "http://schemas.xmlsoap.org/soap/envelope/"
+SF = BASE + "SuministroInformacion.xsd"
+LR = BASE + "SuministroLR.xsd"
+CON = BASE + "ConsultaLR.xsd"
+RESP = BASE + "RespuestaSuministro.xsd"
+RESPC = BASE + "RespuestaConsultaLR.xsd"
+
+# What it holds: (nif, numserie, fecha) -> dict(huella, estado, operacion, id_peticion, xml fields)
+guardados = {}
+# Every fingerprint it received, per issuer, in arrival order (refused records stay in the chain).
+cadenas = {}
+
+
+def lee(nombre, defecto=""):
+    try:
+        with open(os.path.join(carpeta, nombre)) as f:
+            return f.read().strip()
+    except OSError:
+        return defecto
+
+
+def problema(texto):
+    with open(os.path.join(carpeta, "problemas"), "a") as f:
+        f.write(texto + "\n")
+
+
+def anota(linea):
+    with open(os.path.join(carpeta, "recibidos"), "a") as f:
+        f.write(linea + "\n")
+
+
+def valida(xml_bytes, esquema):
+    with tempfile.NamedTemporaryFile(suffix=".xml", delete=False) as t:
+        t.write(xml_bytes)
+        nombre = t.name
+    try:
+        r = subprocess.run(["xmllint", "--nonet", "--noout", "--schema", os.path.join(esquemas, esquema), nombre],
+                           capture_output=True, text=True)
+        if r.returncode == 0:
+            return None
+        return "\n".join(l for l in r.stderr.splitlines() if "Skipping import" not in l)
+    finally:
+        os.unlink(nombre)
+
+
+def t(e, ruta):
+    x = e.find(ruta)
+    return (x.text or "").strip() if x is not None else ""
+
+
+def sf(*nombres):
+    return "/".join("{%s}%s" % (SF, n) for n in nombres)
+
+
+def huella_alta(r):
+    previa = t(r, sf("Encadenamiento", "RegistroAnterior", "Huella"))
+    texto = ("IDEmisorFactura=%s&NumSerieFactura=%s&FechaExpedicionFactura=%s&TipoFactura=%s&CuotaTotal=%s"
+             "&ImporteTotal=%s&Huella=%s&FechaHoraHusoGenRegistro=%s") % (
+        t(r, sf("IDFactura", "IDEmisorFactura")), t(r, sf("IDFactura", "NumSerieFactura")),
+        t(r, sf("IDFactura", "FechaExpedicionFactura")), t(r, sf("TipoFactura")), t(r, sf("CuotaTotal")),
+        t(r, sf("ImporteTotal")), previa, t(r, sf("FechaHoraHusoGenRegistro")))
+    return hashlib.sha256(texto.encode("utf-8")).hexdigest().upper()
+
+
+def huella_anulacion(r):
+    previa = t(r, sf("Encadenamiento", "RegistroAnterior", "Huella"))
+    texto = ("IDEmisorFacturaAnulada=%s&NumSerieFacturaAnulada=%s&FechaExpedicionFacturaAnulada=%s&Huella=%s"
+             "&FechaHoraHusoGenRegistro=%s") % (
+        t(r, sf("IDFactura", "IDEmisorFacturaAnulada")), t(r, sf("IDFactura", "NumSerieFacturaAnulada")),
+        t(r, sf("IDFactura", "FechaExpedicionFacturaAnulada")), previa, t(r, sf("FechaHoraHusoGenRegistro")))
+    return hashlib.sha256(texto.encode("utf-8")).hexdigest().upper()
+
+
+def sobre(cuerpo):
+    return ('<?xml version="1.0" encoding="UTF-8"?><env:Envelope xmlns:env="%s"><env:Header/><env:Body>%s'
+            '</env:Body></env:Envelope>' % (SOAP, cuerpo)).encode("utf-8")
+
+
+def fallo(texto):
+    return sobre("<env:Fault><faultcode>env:Client</faultcode><faultstring>%s</faultstring></env:Fault>" % escape(texto))
+
+
+def id_factura_xml(prefijo, nif, num, fecha):
+    return ("<%s:IDFactura><tik:IDEmisorFactura>%s</tik:IDEmisorFactura><tik:NumSerieFactura>%s</tik:NumSerieFactura>"
+            "<tik:FechaExpedicionFactura>%s</tik:FechaExpedicionFactura></%s:IDFactura>"
+            % (prefijo, escape(nif), escape(num), escape(fecha), prefijo))
+
+
+def cabecera_xml(prefijo, nombre, nif, version=False):
+    return ("<%s:Cabecera>%s<tik:ObligadoEmision><tik:NombreRazon>%s</tik:NombreRazon><tik:NIF>%s</tik:NIF>"
+            "</tik:ObligadoEmision></%s:Cabecera>" % (prefijo, "<tik:IDVersion>1.0</tik:IDVersion>" if version else "",
+                                                     escape(nombre), escape(nif), prefijo))
+
+
+def ahora_madrid():
+    return datetime.datetime.now(datetime.timezone.utc).astimezone()
+
+
+def registra(peticion, modo):
+    """Takes the records of a request as the AEAT would; gives the answer's lines and whether any was kept."""
+    cab = peticion.find("{%s}Cabecera" % LR)
+    nif_cab = t(cab, sf("ObligadoEmision", "NIF"))
+    nombre_cab = t(cab, sf("ObligadoEmision", "NombreRazon"))
+    incidencia = t(cab, sf("RemisionVoluntaria", "Incidencia")) == "S"
+    rechazar = set(l.strip() for l in lee("rechazar").splitlines() if l.strip())
+    with bloqueo:
+        peticiones_id[0] += 1
+        id_peticion = "P%08d" % peticiones_id[0]
+    lineas, alguno = [], False
+    for rf in peticion.findall("{%s}RegistroFactura" % LR):
+        alta = rf.find("{%s}RegistroAlta" % SF)
+        anul = rf.find("{%s}RegistroAnulacion" % SF)
+        r = alta if alta is not None else anul
+        if alta is not None:
+            nif, num, fecha = (t(r, sf("IDFactura", "IDEmisorFactura")), t(r, sf("IDFactura", "NumSerieFactura")),
+                               t(r, sf("IDFactura", "FechaExpedicionFactura")))
+            calculada = huella_alta(r)
+            operacion = "Alta"
+        else:
+            nif, num, fecha = (t(r, sf("IDFactura", "IDEmisorFacturaAnulada")),
+                               t(r, sf("IDFactura", "NumSerieFacturaAnulada")),
+                               t(r, sf("IDFactura", "FechaExpedicionFacturaAnulada")))
+            calculada = huella_anulacion(r)
+            operacion = "Anulacion"
+        huella = t(r, sf("Huella"))
+        subsanacion = t(r, sf("Subsanacion"))
+        rechazo = t(r, sf("RechazoPrevio"))
+        estado, codigo, texto, duplicado = "Correcto", "", "", None
+        # The chain: each record's previous one is the last this issuer generated.
+        cadena = cadenas.setdefault(nif, [])
+        previa = t(r, sf("Encadenamiento", "RegistroAnterior", "Huella"))
+        primero = t(r, sf("Encadenamiento", "PrimerRegistro")) == "S"
+        if nif != nif_cab:
+            estado, codigo, texto = "Incorrecto", "1108", "El NIF del IDEmisorFactura debe ser el mismo que el NIF del ObligadoEmision."
+        elif calculada != huella:
+            problema("huella de %s: %s, calculada %s" % (num, huella, calculada))
+            estado, codigo, texto = "AceptadoConErrores", "2000", "El cálculo de la huella suministrada es incorrecta."
+        elif primero and cadena:
+            problema("%s se declara primer registro tras %d registros" % (num, len(cadena)))
+            estado, codigo, texto = "AceptadoConErrores", "2007", "No debe informarse como primer registro"
+        elif not primero and huella in cadena:
+            pass   # the same record again: the duplicate below tells it
+        elif not primero and (not cadena or previa != cadena[-1]):
+            problema("cadena de %s: anterior %s, última recibida %s" % (num, previa, cadena[-1] if cadena else "ninguna"))
+        if estado != "Incorrecto" and not incidencia:
+            try:
+                generado = datetime.datetime.fromisoformat(t(r, sf("FechaHoraHusoGenRegistro")))
+                if abs((ahora_madrid() - generado).total_seconds()) > 240:
+                    estado, codigo = "AceptadoConErrores", "2004"
+                    texto = ("El valor del campo FechaHoraHusoGenRegistro debe ser la fecha actual del sistema de la "
+                             "AEAT, admitiéndose un margen de error de: 240 segundos.")
+            except ValueError:
+                estado, codigo, texto = "Incorrecto", "1244", "El campo FechaHoraHusoGenRegistro tiene un formato incorrecto."
+        clave_f = (nif, num, fecha)
+        previo = guardados.get(clave_f)
+        if estado != "Incorrecto":
+            if num in rechazar:
+                estado, codigo, texto = "Incorrecto", "1109", "El NIF no está identificado en el censo de la AEAT."
+            elif operacion == "Alta" and previo and previo["operacion"] == "Alta" and subsanacion != "S":
+                estado, codigo, texto = "Incorrecto", "3000", "Registro de facturación duplicado."
+                duplicado = previo
+            elif operacion == "Alta" and previo and previo["huella"] == huella:
+                estado, codigo, texto = "Incorrecto", "3000", "Registro de facturación duplicado."
+                duplicado = previo
+            elif operacion == "Anulacion" and previo and previo["operacion"] == "Anulacion":
+                estado, codigo, texto = "Incorrecto", "3001", "El registro de facturación ya existe y se encuentra anulado."
+            elif operacion == "Anulacion" and not previo and t(r, sf("SinRegistroPrevio")) != "S":
+                estado, codigo, texto = "Incorrecto", "3002", "No existe el registro de facturación."
+            elif modo in ("errores", "errores_a") and codigo == "":
+                estado, codigo, texto = "AceptadoConErrores", "2001", "El NIF del destinatario no está identificado."
+        if huella not in cadena:
+            cadena.append(huella)
+        if estado != "Incorrecto":
+            alguno = True
+            guardados[clave_f] = {"huella": huella, "operacion": operacion, "id_peticion": id_peticion,
+                                  "estado": "Anulada" if operacion == "Anulacion"
+                                  else ("AceptadaConErrores" if estado == "AceptadoConErrores" else "Correcta"),
+                                  "codigo": codigo, "texto": texto, "nombre": nombre_cab, "previa": previa,
+                                  "fechahora": t(r, sf("FechaHoraHusoGenRegistro"))}
+        anota("%s|%s|%s|%s|%s" % (num, operacion, huella, estado if not duplicado else "Duplicado",
+                                  "S" if incidencia else "N"))
+        dicho = estado
+        if estado == "AceptadoConErrores" and modo == "errores_a":
+            dicho = "AceptadaConErrores"
+        linea = ("<tikR:RespuestaLinea>%s<tikR:Operacion><tik:TipoOperacion>%s</tik:TipoOperacion>%s%s</tikR:Operacion>"
+                 "<tikR:EstadoRegistro>%s</tikR:EstadoRegistro>"
+                 % (id_factura_xml("tikR", nif, num, fecha), operacion,
+                    "<tik:Subsanacion>S</tik:Subsanacion>" if subsanacion == "S" else "",
+                    "<tik:RechazoPrevio>%s</tik:RechazoPrevio>" % rechazo if rechazo else "", dicho))
+        if codigo:
+            linea += ("<tikR:CodigoErrorRegistro>%s</tikR:CodigoErrorRegistro><tikR:DescripcionErrorRegistro>%s"
+                      "</tikR:DescripcionErrorRegistro>" % (codigo, escape(texto)))
+        if duplicado:
+            linea += ("<tikR:RegistroDuplicado><tik:IdPeticionRegistroDuplicado>%s</tik:IdPeticionRegistroDuplicado>"
+                      "<tik:EstadoRegistroDuplicado>%s</tik:EstadoRegistroDuplicado></tikR:RegistroDuplicado>"
+                      % (duplicado["id_peticion"], duplicado["estado"]))
+        linea += "</tikR:RespuestaLinea>"
+        lineas.append((linea, estado))
+    correctos = sum(1 for _, e in lineas if e != "Incorrecto")
+    estado_envio = ("Correcto" if correctos == len(lineas) else "Incorrecto" if correctos == 0 else "ParcialmenteCorrecto")
+    csv = "A-%s" % id_peticion if alguno else None
+    ahora = ahora_madrid().replace(microsecond=0).isoformat()
+    cuerpo = ('<tikR:RespuestaRegFactuSistemaFacturacion xmlns:tikR="%s" xmlns:tik="%s">' % (RESP, SF) +
+              ("<tikR:CSV>%s</tikR:CSV>" % csv if csv else "") +
+              ("<tikR:DatosPresentacion><tik:NIFPresentador>%s</tik:NIFPresentador><tik:TimestampPresentacion>%s"
+               "</tik:TimestampPresentacion></tikR:DatosPresentacion>" % (escape(nif_cab), ahora) if csv else "") +
+              cabecera_xml("tikR", nombre_cab, nif_cab) +
+              "<tikR:TiempoEsperaEnvio>%s</tikR:TiempoEsperaEnvio>" % (lee("espera", "0") or "0") +
+              "<tikR:EstadoEnvio>%s</tikR:EstadoEnvio>" % estado_envio +
+              "".join(l for l, _ in lineas) + "</tikR:RespuestaRegFactuSistemaFacturacion>")
+    return sobre(cuerpo)
+
+
+def consulta(peticion):
+    cab = peticion.find("{%s}Cabecera" % CON)
+    nif = t(cab, sf("ObligadoEmision", "NIF"))
+    nombre = t(cab, sf("ObligadoEmision", "NombreRazon"))
+    filtro = peticion.find("{%s}FiltroConsulta" % CON)
+    ejercicio = t(filtro, "{%s}PeriodoImputacion/{%s}Ejercicio" % (CON, SF))
+    periodo = t(filtro, "{%s}PeriodoImputacion/{%s}Periodo" % (CON, SF))
+    numero = t(filtro, "{%s}NumSerieFactura" % CON)
+    clave = filtro.find("{%s}ClavePaginacion" % CON)
+    desde = None
+    if clave is not None:
+        desde = (t(clave, sf("NumSerieFactura")), t(clave, sf("FechaExpedicionFactura")))
+    pagina = int(lee("pagina", "10000") or "10000")
+    with bloqueo:
+        todos = sorted((k, v) for k, v in guardados.items()
+                       if k[0] == nif and k[2][6:10] == ejercicio and k[2][3:5] == periodo and (not numero or k[1] == numero))
+    if desde:
+        todos = [(k, v) for k, v in todos if (k[1], k[2]) > desde]
+    mas = len(todos) > pagina
+    todos = todos[:pagina]
+    filas = []
+    for (n, num, fecha), v in todos:
+        filas.append(
+            "<tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>%s<tikLRRC:DatosRegistroFacturacion>"
+            "<tikLRRC:Huella>%s</tikLRRC:Huella></tikLRRC:DatosRegistroFacturacion>"
+            "<tikLRRC:EstadoRegistro><tikLRRC:TimestampUltimaModificacion>%s</tikLRRC:TimestampUltimaModificacion>"
+            "<tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>"
+            "</tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>"
+            % (id_factura_xml("tikLRRC", n, num, fecha), v["huella"], v["fechahora"], v["estado"],
+               ("<tikLRRC:CodigoErrorRegistro>%s</tikLRRC:CodigoErrorRegistro><tikLRRC:DescripcionErrorRegistro>%s"
+                "</tikLRRC:DescripcionErrorRegistro>" % (v["codigo"], escape(v["texto"][:500]))) if v["codigo"] else ""))
+    siguiente = ""
+    if mas and todos:
+        (n, num, fecha), _ = todos[-1]
+        siguiente = ("<tikLRRC:ClavePaginacion><tik:IDEmisorFactura>%s</tik:IDEmisorFactura><tik:NumSerieFactura>%s"
+                     "</tik:NumSerieFactura><tik:FechaExpedicionFactura>%s</tik:FechaExpedicionFactura>"
+                     "</tikLRRC:ClavePaginacion>" % (escape(n), escape(num), fecha))
+    cuerpo = ('<tikLRRC:RespuestaConsultaFactuSistemaFacturacion xmlns:tikLRRC="%s" xmlns:tik="%s">' % (RESPC, SF) +
+              cabecera_xml("tikLRRC", nombre, nif, True) +
+              "<tikLRRC:PeriodoImputacion><tikLRRC:Ejercicio>%s</tikLRRC:Ejercicio><tikLRRC:Periodo>%s</tikLRRC:Periodo>"
+              "</tikLRRC:PeriodoImputacion>" % (ejercicio, periodo) +
+              "<tikLRRC:IndicadorPaginacion>%s</tikLRRC:IndicadorPaginacion>" % ("S" if mas else "N") +
+              "<tikLRRC:ResultadoConsulta>%s</tikLRRC:ResultadoConsulta>" % ("ConDatos" if filas else "SinDatos") +
+              "".join(filas) + siguiente + "</tikLRRC:RespuestaConsultaFactuSistemaFacturacion>")
+    return sobre(cuerpo)
+
+
+PAGINA_401 = (b"<!DOCTYPE html><html><head><title>401 Unauthorized</title></head><body><h1>No autorizado</h1>"
+              b"<p>El certificado presentado no es v\xc3\xa1lido para este servicio.</p></body></html>")
+
+
+class Aeat(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *a):
+        pass
+
+    def responde(self, estado, datos, tipo="text/xml; charset=utf-8"):
+        self.send_response(estado)
+        self.send_header("Content-Type", tipo)
+        self.send_header("Content-Length", str(len(datos)))
+        self.end_headers()
+        self.wfile.write(datos)
+
+    def do_POST(self):
+        n = int(self.headers.get("Content-Length", "0"))
+        cuerpo = self.rfile.read(n)
+        with bloqueo:
+            contador[0] += 1
+            k = contador[0]
+        with open(os.path.join(carpeta, "peticion_%d.xml" % k), "wb") as f:
+            f.write(cuerpo)
+        if not self.headers.get("Content-Type", "").startswith("text/xml") or "SOAPAction" not in self.headers:
+            problema("petición %d sin las cabeceras de SOAP 1.1: %s" % (k, self.headers.get("Content-Type")))
+        try:
+            raiz = ET.fromstring(cuerpo)
+            cuerpo_soap = raiz.find("{%s}Body" % SOAP)
+            peticion = list(cuerpo_soap)[0]
+        except (ET.ParseError, TypeError, IndexError):
+            self.responde(500, fallo("Codigo[4102].El XML no cumple el esquema. Falta informar campo obligatorio.: Body"))
+            return
+        es_consulta = peticion.tag == "{%s}ConsultaFactuSistemaFacturacion" % CON
+        entrada = "offline-ConsultaLR.xsd" if es_consulta else "offline-SuministroLR.xsd"
+        error = valida(ET.tostring(peticion), entrada)
+        if error:
+            problema("petición %d no valida: %s" % (k, error))
+            self.responde(500, fallo("Codigo[4102].El XML no cumple el esquema. " + error[:300]))
+            return
+        if es_consulta:
+            m = lee("modo_consulta", "normal")
+            if m == "error503":
+                self.responde(503, b"<html><body>Servicio no disponible</body></html>", "text/html")
+                return
+            if m == "corta":
+                self.close_connection = True
+                return
+            datos = consulta(peticion)
+            error = valida(ET.tostring(list(ET.fromstring(datos).find("{%s}Body" % SOAP))[0]), "offline-ConsultaLR.xsd")
+            if error:
+                problema("respuesta de consulta no valida: " + error)
+            self.responde(200, datos)
+            return
+        m = lee("modo", "acepta")
+        if m == "retenida":
+            plazo = time.monotonic() + 120
+            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
+                time.sleep(0.01)
+            self.close_connection = True
+            return
+        if m == "fallo4102":
+            self.responde(500, fallo("Codigo[4102].El XML no cumple el esquema. Falta informar campo obligatorio.: Cabecera"))
+            return
+        if m == "fallo4104":
+            self.responde(500, fallo("Codigo[4104].Error en la cabecera: el valor del campo NIF del bloque "
+                                     "ObligadoEmision no está identificado."))
+            return
+        if m == "fallo_soap":
+            self.responde(500, sobre("<env:Fault><faultcode>env:Server</faultcode><faultstring>Error interno del "
+                                     "servidor</faultstring></env:Fault>"))
+            return
+        if m == "cert401":
+            self.responde(401, PAGINA_401, "text/html; charset=utf-8")
+            return
+        if m == "error503":
+            self.responde(503, b"<html><body><h1>503 Service Unavailable</h1></body></html>", "text/html")
+            return
+        with bloqueo:
+            datos = registra(peticion, m)
+        # The spelling a real answer used is outside the AEAT's own schema.
+        error = m != "errores_a" and valida(ET.tostring(list(ET.fromstring(datos).find("{%s}Body" % SOAP))[0]),
+                                             "offline-RespuestaSuministro.xsd")
+        if error:
+            problema("respuesta no valida: " + error)
+        if m == "corta":
+            self.close_connection = True
+            return
+        if m == "guarda_y_retiene":
+            plazo = time.monotonic() + 120
+            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
+                time.sleep(0.01)
+            self.close_connection = True
+            return
+        if m == "ilegible":
+            self.responde(200, b"<html><body>Mantenimiento</body></html>", "text/html")
+            return
+        if m == "tarde":
+            time.sleep(6)
+        self.responde(200, datos)
+
+
+servidor = servidor_tls.servidor(Aeat, cert, clave, ca)
+print(servidor.server_address[1], flush=True)
+servidor.serve_forever()

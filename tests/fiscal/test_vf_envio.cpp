@@ -1,0 +1,393 @@
+// Declaring VERI*FACTU records to the test AEAT: every answer the AEAT gives kept on its record,
+// requests that may have gone settled by asking before any resend, the AEAT's wait between
+// requests, records delayed by an incident, growing waits, corrections at the chain head.
+
+#include "PruebaVerifactu.h"
+#include "RespuestaInterfaz.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Reloj.h"
+#include "core/data/SelloFila.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/tbai/PaseEnvioTbai.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
+#include "fiscal/verifactu/SoapVerifactu.h"
+#include "fiscal/verifactu/frmVerifactuHistorico.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeView>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+using namespace tarnex::verifactu;
+
+namespace {
+
+class EnvioVerifactu : public PruebaEmpresaVerifactu {};
+
+}  // namespace
+
+TEST_F(EnvioVerifactu, EveryAnswerIsKeptOnItsRecordAndWhatMayHaveGoneIsAskedBeforeItGoesAgain) {
+    const struct {
+        const char* modo;
+        const char* estado;       // the record's state after the pass
+        const char* codigo;       // its code
+        const char* motivo;       // in the pass's reason (empty: the pass ends well)
+    } casos[] = {
+        {"acepta", "Correcto", "", ""},
+        {"errores", "AceptadoConErrores", "2001", ""},
+        {"errores_a", "AceptadoConErrores", "2001", ""},
+        {"fallo4104", "Pendiente", "4104", "rechazado el envío entero"},
+        {"cert401", "Pendiente", "401", "certificado de cliente"},
+        {"error503", "Enviando", "", "error HTTP 503"},
+        {"fallo_soap", "Enviando", "", "Error SOAP de la AEAT"},
+        {"corta", "Enviando", "", "Puede haberse enviado"},
+        {"tarde", "Enviando", "", "Tiempo de espera agotado"},
+        {"ilegible", "Enviando", "", "Respuesta no reconocida"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const QString num = QStringLiteral("F26/%1").arg(++n);
+        aeat.modo(c.modo);
+        const qint64 id = registro(num);
+        const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+        EXPECT_EQ(columna(id, "Estado"), c.estado) << c.modo;
+        EXPECT_EQ(columna(id, "Codigo"), c.codigo) << c.modo;
+        if (*c.motivo) {
+            EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo))) << c.modo << ": " << r.motivo.toStdString();
+        } else {
+            EXPECT_TRUE(r.motivo.isEmpty()) << c.modo << ": " << r.motivo.toStdString();
+        }
+        if (QString::fromLatin1(c.estado) == Correcto || QString::fromLatin1(c.estado) == AceptadoConErrores)
+            EXPECT_TRUE(columna(id, "CSV").startsWith("A-")) << c.modo;
+        EXPECT_EQ(columna(id, "Intentos"), "1") << c.modo;
+        // The next pass, with the AEAT answering: what it kept is asked for and never sent again;
+        // what it never kept goes, once.
+        aeat.modo("acepta");
+        const ResultadoEnvioVerifactu r2 = envia_cola_verifactu(true);
+        const bool tenido = QString::fromLatin1(c.estado) == Correcto || QString::fromLatin1(c.estado) == AceptadoConErrores;
+        EXPECT_EQ(columna(id, "Estado"), tenido ? c.estado : "Correcto") << c.modo;
+        // Taken once by the AEAT: a record it kept is never taken again (a second one would be a duplicate).
+        EXPECT_EQ(aeat.veces(num), 1) << c.modo;
+        EXPECT_EQ(r2.consultados == 0, QString::fromLatin1(c.estado) != Enviando) << c.modo;
+        EXPECT_EQ(filas("NumSerieFactura = ?", {num}), 1) << c.modo;   // one row, whatever the attempts
+    }
+    // Every state the sender wrote kept the rows' seals.
+    auto rs = bd->OpenRecordset("SELECT * FROM [Registros VeriFactu]");
+    for (; !rs->Eof(); rs->MoveNext())
+        EXPECT_EQ(rs->valor("hash").toString(), sello_fila(*rs)) << rs->valor("NumSerieFactura").toString().toStdString();
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, ARefusedRecordHoldsNothingBackAndIsCorrectedByANewRecordAtTheHead) {
+    aeat.pon("rechazar", "F26/2");
+    const qint64 a = registro("F26/1"), b = registro("F26/2"), c = registro("F26/3");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_EQ(r.enviados, 3);
+    EXPECT_EQ(r.incorrectos, 1);
+    EXPECT_EQ(aeat.peticiones(), 1);
+    EXPECT_EQ(columna(a, "Estado"), "Correcto");
+    EXPECT_EQ(columna(b, "Estado"), "Incorrecto");
+    EXPECT_EQ(columna(b, "Codigo"), "1109");
+    EXPECT_TRUE(columna(b, "CSV").isEmpty());
+    EXPECT_EQ(columna(c, "Estado"), "Correcto");
+    // A refused record is not sent again by itself.
+    envia_cola_verifactu(true);
+    EXPECT_EQ(aeat.veces("F26/2"), 1);
+
+    // Its correction: a new alta, S and X (nothing held), chained after the last record made.
+    aeat.pon("rechazar", "");
+    const qint64 d = corrige_registro_verifactu(b);
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(d, "Orden"), "4");
+    EXPECT_EQ(columna(d, "Subsanacion"), "S");
+    EXPECT_EQ(columna(d, "RechazoPrevio"), "X");
+    EXPECT_EQ(columna(d, "HuellaAnterior"), columna(c, "Huella"));
+    EXPECT_EQ(columna(d, "Estado"), "Correcto");
+    EXPECT_EQ(columna(b, "Estado"), "Incorrecto");   // never rewritten
+    // Once corrected, the old record is no longer the one to correct.
+    EXPECT_THROW(corrige_registro_verifactu(b), ErrorTarnex);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, CorrectionsTakeTheMarksOfTheAeatsTable) {
+    const struct {
+        const char* operacion;
+        const char* estado;
+        const char* subsanacion;
+        const char* rechazo;
+        bool corregible;
+        const char* nueva_subsanacion;
+        const char* nuevo_rechazo;
+    } casos[] = {
+        {"Alta", "Correcto", "", "", true, "S", ""},
+        {"Alta", "AceptadoConErrores", "", "", true, "S", ""},
+        {"Alta", "Duplicado", "", "", true, "S", ""},
+        {"Alta", "Incorrecto", "", "", true, "S", "X"},
+        {"Alta", "Incorrecto", "S", "", true, "S", "S"},    // a refused correction of a held record
+        {"Alta", "Incorrecto", "S", "X", true, "S", "X"},   // a refused correction of a refused alta
+        {"Alta", "Pendiente", "", "", false, "", ""},
+        {"Alta", "Enviando", "", "", false, "", ""},
+        {"Anulacion", "Incorrecto", "", "", true, "", "S"},
+        {"Anulacion", "Correcto", "", "", false, "", ""},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        DatosRegistro d;
+        d.anulacion = QString::fromLatin1(c.operacion) == "Anulacion";
+        const qint64 id = registro(QStringLiteral("M/%1").arg(++n), d);
+        bd->Execute("UPDATE [Registros VeriFactu] SET Estado = ?, Subsanacion = ?, RechazoPrevio = ? WHERE ID = ?",
+                    {c.estado, c.subsanacion, c.rechazo, id});
+        const auto m = marcas_correccion(*bd, id);
+        ASSERT_EQ(m.has_value(), c.corregible) << c.operacion << " " << c.estado << " " << c.subsanacion << c.rechazo;
+        if (!m) continue;
+        EXPECT_EQ(m->operacion, c.operacion);
+        EXPECT_EQ(m->subsanacion, c.nueva_subsanacion) << c.estado;
+        EXPECT_EQ(m->rechazo_previo, c.nuevo_rechazo) << c.estado;
+    }
+}
+
+TEST_F(EnvioVerifactu, ADuplicateIsReadAsHeldWithItsStoredStateAndNeverSentAsNew) {
+    const qint64 a = registro("F26/1");
+    envia_cola_verifactu();
+    ASSERT_EQ(columna(a, "Estado"), "Correcto");
+    // The file lost what it knew (a copy put back): the record goes again and the AEAT says it holds it.
+    bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Pendiente', CSV = NULL WHERE ID = ?", {a});
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_EQ(columna(a, "Estado"), "Duplicado");
+    EXPECT_EQ(columna(a, "Codigo"), "3000");
+    EXPECT_EQ(columna(a, "EstadoRegistroDuplicado"), "Correcta");
+    EXPECT_EQ(r.correctos, 1);
+    EXPECT_EQ(r.incorrectos, 0);
+    envia_cola_verifactu(true);
+    EXPECT_EQ(aeat.veces("F26/1"), 2);
+}
+
+TEST_F(EnvioVerifactu, TheAeatsWaitIsKeptUnlessAFullRequestIsWaiting) {
+    aeat.pon("espera", "60");
+    registro("W/1");
+    envia_cola_verifactu();
+    ASSERT_EQ(aeat.peticiones(), 1);
+    const qint64 b = registro("W/2");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_EQ(aeat.peticiones(), 1);
+    EXPECT_EQ(columna(b, "Estado"), "Pendiente");
+    EXPECT_TRUE(r.espera_hasta.isValid());
+    EXPECT_TRUE(texto_resultado_verifactu(r).contains("La AEAT pide esperar"));
+    // A thousand waiting go at once, in one request of a thousand; the one after them waits.
+    for (int i = 3; i <= 1002; ++i) registro(QStringLiteral("W/%1").arg(i));
+    envia_cola_verifactu(true);
+    ASSERT_EQ(aeat.peticiones(), 2);
+    EXPECT_EQ(aeat.peticion(2).count("<sum:RegistroFactura>"), 1000);
+    EXPECT_EQ(filas("Estado = 'Correcto'"), 1001);
+    EXPECT_EQ(filas("Estado = 'Pendiente'"), 1);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, RecordsHeldBackByAnOutageGoInARequestOfTheirOwnMarkedIncidencia) {
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", "https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+    const qint64 a = registro("I/1"), b = registro("I/2");
+    ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_TRUE(r.motivo.contains("No se puede conectar")) << r.motivo.toStdString();
+    EXPECT_EQ(columna(a, "Estado"), "Pendiente");
+    EXPECT_EQ(columna(a, "Incidencia"), "true");
+    // Growing waits: a later pass leaves it alone, each failed attempt waits longer, one row kept.
+    const QDateTime p1 = bd->valor_consulta("SELECT ProximoIntento FROM [Registros VeriFactu] WHERE ID = ?", {a}).toDateTime();
+    EXPECT_GT(p1, ahora().addSecs(30));
+    r = envia_cola_verifactu();
+    EXPECT_EQ(columna(a, "Intentos"), "1");
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(a, "Intentos"), "2");
+    const QDateTime p2 = bd->valor_consulta("SELECT ProximoIntento FROM [Registros VeriFactu] WHERE ID = ?", {a}).toDateTime();
+    EXPECT_GT(p2, p1.addSecs(30));
+    EXPECT_EQ(filas(), 2);
+
+    // The AEAT back: the delayed records go first, by themselves, with Incidencia; then the new one.
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", aeat.url());
+    const qint64 c = registro("I/3");
+    envia_cola_verifactu(true);
+    ASSERT_EQ(aeat.peticiones(), 2);
+    EXPECT_TRUE(aeat.peticion(1).contains("<sum1:Incidencia>S</sum1:Incidencia>"));
+    EXPECT_EQ(aeat.peticion(1).count("<sum:RegistroFactura>"), 2);
+    EXPECT_FALSE(aeat.peticion(2).contains("Incidencia"));
+    for (qint64 id : {a, b, c}) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, ManyRecordsInDoubtAreSettledFromAPagedQueryOfTheirMonth) {
+    aeat.pon("pagina", "2");
+    aeat.modo("corta");
+    QList<qint64> ids;
+    for (int i = 1; i <= 5; ++i) ids << registro(QStringLiteral("P/%1").arg(i));
+    envia_cola_verifactu();
+    ASSERT_EQ(filas("Estado = 'Enviando'"), 5);
+    aeat.modo("acepta");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_EQ(r.consultados, 5);
+    EXPECT_EQ(r.enviados, 0);
+    EXPECT_EQ(aeat.peticiones(), 1 + 3);   // the send, then three pages
+    EXPECT_TRUE(aeat.peticion(3).contains("ClavePaginacion"));
+    for (qint64 id : ids) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("P/%1").arg(i)), 1);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, AQueryThatFailsLeavesTheRecordInDoubtAndSendsNothing) {
+    aeat.modo("corta");
+    const qint64 a = registro("Q/1");
+    envia_cola_verifactu();
+    aeat.modo("acepta");
+    aeat.pon("modo_consulta", "error503");
+    const qint64 b = registro("Q/2");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_TRUE(r.motivo.contains("No se ha podido preguntar")) << r.motivo.toStdString();
+    EXPECT_EQ(columna(a, "Estado"), "Enviando");
+    EXPECT_EQ(columna(b, "Estado"), "Pendiente");   // the chain goes in order: nothing overtakes the doubt
+    EXPECT_EQ(aeat.veces("Q/1"), 1);
+    aeat.pon("modo_consulta", "normal");
+    EXPECT_EQ(consulta_registro_verifactu(a).contains("Correcto"), true);
+    EXPECT_EQ(columna(a, "Estado"), "Correcto");
+}
+
+TEST_F(EnvioVerifactu, TheRequestAndTheQueryAreTheWsdlsSoap) {
+    registro("S/1", {});
+    DatosRegistro d;
+    d.anulacion = true;
+    registro("S/1", d);
+    envia_cola_verifactu();
+    const QByteArray p = aeat.peticion(1);
+    EXPECT_TRUE(p.contains("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""));
+    EXPECT_TRUE(p.contains("<sum1:NIF>B00000034</sum1:NIF>"));
+    EXPECT_TRUE(p.contains("<sum1:NombreRazon>EMPRESA DE PRUEBAS SL</sum1:NombreRazon>"));
+    // The records go byte for byte as stored.
+    auto rs = bd->OpenRecordset("SELECT Xml FROM [Registros VeriFactu] ORDER BY Orden");
+    for (; !rs->Eof(); rs->MoveNext()) EXPECT_TRUE(p.contains(rs->valor(0).toString().toUtf8()));
+    rs.reset();
+    EXPECT_EQ(filas("Estado = 'Correcto'"), 2);
+    // The query, too, is checked by the AEAT's schema.
+    EXPECT_TRUE(consulta_registro_verifactu(1).contains("La AEAT tiene esta factura"));
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+    // The WSDL's addresses.
+    EXPECT_EQ(url_verifactu(false, false), "https://www1.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+    EXPECT_EQ(url_verifactu(true, true), "https://prewww10.aeat.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+}
+
+TEST_F(EnvioVerifactu, TheRecordsWindowListsStatesCodesAndCsvAndSendsQueriesAndCorrects) {
+    aeat.pon("rechazar", "V/2");
+    const qint64 a = registro("V/1"), b = registro("V/2");
+    registro("V/3");
+    frmVerifactuHistorico w;
+    w.resize(1300, 520);
+    w.show();
+    EXPECT_EQ(w.lista()->model()->rowCount(), 3);
+    EXPECT_EQ(w.lista()->model()->index(0, 6).data().toString(), "Pendiente");
+    QPushButton* enviar = w.findChild<QPushButton*>("cmdEnviar");
+    ASSERT_NE(enviar, nullptr);
+    enviar->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains("Registros enviados a la AEAT: 3 (aceptados: 2; rechazados: 1)"))
+        << msg.ultimo().texto.toStdString();
+    // Newest first: V/3, V/2, V/1.
+    const auto celda = [&](int fila, int col) { return w.lista()->model()->index(fila, col).data().toString(); };
+    EXPECT_EQ(celda(1, 2), "V/2");
+    EXPECT_EQ(celda(1, 6), "Incorrecto");
+    EXPECT_EQ(celda(1, 7), "1109");
+    EXPECT_TRUE(celda(2, 9).startsWith("A-"));
+    // Corrected from the window: asked first, then a new record at the head, sent.
+    aeat.pon("rechazar", "");
+    w.lista()->setCurrentIndex(w.lista()->model()->index(1, 0));
+    ASSERT_EQ(w.elegido(), b);
+    msg.responde(Respuesta::Si);
+    w.findChild<QPushButton*>("cmdCorregir")->click();
+    EXPECT_TRUE(msg.textos_mostrados().join("\n").contains("rechazo previo X"));
+    pase_envio_tbai::espera();
+    w.carga();
+    EXPECT_EQ(w.lista()->model()->rowCount(), 4);
+    EXPECT_EQ(celda(0, 2), "V/2");
+    EXPECT_EQ(celda(0, 5), "Alta (subsanación) (rechazo previo X)");
+    EXPECT_EQ(celda(0, 6), "Correcto");
+    EXPECT_EQ(celda(2, 6), "Incorrecto (corregido)");
+    // Queried from the window: what the AEAT holds of the chosen one.
+    w.lista()->setCurrentIndex(w.lista()->model()->index(3, 0));
+    ASSERT_EQ(w.elegido(), a);
+    w.findChild<QPushButton*>("cmdConsultar")->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains("La AEAT tiene esta factura: Correcta")) << msg.ultimo().texto.toStdString();
+    if (const QByteArray destino = qgetenv("TARNEX_CAPTURA"); !destino.isEmpty()) {
+        w.raise();
+        QApplication::processEvents();
+        w.grab().save(QString::fromLocal8Bit(destino));
+    }
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+// «Cancelar» in the wait, once the AEAT holds the request: its records may have gone, and the
+// next pass asks before any of them goes again.
+TEST_F(EnvioVerifactu, CancelarAfterTheRequestWentLeavesItsRecordsToBeAskedFor) {
+    GuardarConfiguracion("VeriFactu", "EsperaRespuesta", "300");
+    aeat.modo("guarda_y_retiene");
+    const qint64 a = registro("C/1"), b = registro("C/2");
+    ResultadoEnvioVerifactu r;
+    EXPECT_TRUE(cancela_cuando([&] { r = envia_cola_verifactu(true); }, cancelar_del_panel,
+                               [&] { return aeat.veces("C/2") == 1; }, [&] { aeat.suelta(); }));
+    aeat.suelta();
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_TRUE(r.motivo.contains("Envío cancelado cuando el mensaje ya había salido")) << r.motivo.toStdString();
+    for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Enviando");
+    for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Incidencia"), "false");   // the user's stop is no incident
+    GuardarConfiguracion("VeriFactu", "EsperaRespuesta", "2");
+    aeat.modo("acepta");
+    const ResultadoEnvioVerifactu s = envia_cola_verifactu(true);
+    EXPECT_EQ(s.consultados, 2);
+    EXPECT_EQ(s.enviados, 0);
+    for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    EXPECT_EQ(aeat.veces("C/1"), 1);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+TEST_F(EnvioVerifactu, ASealCertificateSendsToTheSealPort) {
+    QTemporaryDir d;
+    const auto openssl = [&](const QStringList& a) { EXPECT_EQ(ejecuta("openssl", a).codigo, 0) << a.join(' ').toStdString(); };
+    QFile ext(d.path() + "/sello.ext");
+    ext.open(QIODevice::WriteOnly);
+    ext.write("certificatePolicies=0.4.0.194112.1.1\n");
+    ext.close();
+    openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d.path() + "/sello.key", "-out", d.path() + "/sello.csr",
+             "-subj", "/CN=EMPRESA DE PRUEBAS SL/organizationIdentifier=VATES-B00000034"});
+    openssl({"x509", "-req", "-in", d.path() + "/sello.csr", "-signkey", d.path() + "/sello.key", "-out",
+             d.path() + "/sello.pem", "-days", "30", "-extfile", d.path() + "/sello.ext"});
+    openssl({"pkcs12", "-export", "-in", d.path() + "/sello.pem", "-inkey", d.path() + "/sello.key", "-out",
+             d.path() + "/sello.p12", "-passout", "pass:secreto"});
+    EXPECT_TRUE(es_certificado_de_sello(d.path() + "/sello.p12", "secreto"));
+    EXPECT_FALSE(es_certificado_de_sello(certificados().cliente_p12, "secreto"));
+    EXPECT_FALSE(es_certificado_de_sello(d.path() + "/sello.p12", "otra"));
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", "");
+    AjustesVerifactu a = lee_ajustes_verifactu();
+    EXPECT_TRUE(direccion_verifactu(a).startsWith("https://prewww1.aeat.es/")) << direccion_verifactu(a).toStdString();
+    a.certificado = d.path() + "/sello.p12";
+    EXPECT_TRUE(direccion_verifactu(a).startsWith("https://prewww10.aeat.es/")) << direccion_verifactu(a).toStdString();
+    GuardarConfiguracion("VeriFactu", "Sello", "0");
+    EXPECT_TRUE(direccion_verifactu(a).startsWith("https://prewww1.aeat.es/"));
+    a.pre = false;
+    GuardarConfiguracion("VeriFactu", "Sello", "1");
+    EXPECT_EQ(direccion_verifactu(a), "https://www10.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+}
+
+// A record the AEAT's schema refuses (FACTS of peers: one unbuildable record held a whole batch
+// back, retried for ever) is found by halving the request, refused alone, and the others go.
+TEST_F(EnvioVerifactu, ARecordTheSchemaRefusesIsFoundAndHoldsNoOtherBack) {
+    QList<qint64> ids;
+    for (int i = 1; i <= 5; ++i) ids << registro(QStringLiteral("E/%1").arg(i));
+    bd->Execute("UPDATE [Registros VeriFactu] SET Xml = replace(Xml, '<sum1:TipoFactura>F1<', '<sum1:TipoFactura>F9<') "
+                "WHERE ID = ?",
+                {ids[3]});
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu();
+    EXPECT_TRUE(r.motivo.isEmpty()) << r.motivo.toStdString();
+    EXPECT_EQ(columna(ids[3], "Estado"), "Incorrecto");
+    EXPECT_EQ(columna(ids[3], "Codigo"), "4102");
+    for (int i : {0, 1, 2, 4}) EXPECT_EQ(columna(ids[i], "Estado"), "Correcto") << i;
+    for (int i : {1, 2, 3, 5}) EXPECT_EQ(aeat.veces(QStringLiteral("E/%1").arg(i)), 1) << i;
+}
