@@ -399,6 +399,8 @@ set(FUENTES_schema
     src/schema/PasosCampos45.cpp
     src/schema/PasosColaTbai.cpp
     src/schema/PasosColaTbai.h
+    src/schema/PasosVerifactu.cpp
+    src/schema/PasosVerifactu.h
     src/schema/PasosCompras.cpp
     src/schema/PasosCompras.h
     src/schema/PasosConversion.cpp
@@ -776,6 +778,8 @@ set(FUENTES_documents
     src/documents/emision/SellosRecibos.h
     src/documents/emision/ServiciosTbai.cpp
     src/documents/emision/ServiciosTbai.h
+    src/documents/emision/ServiciosVerifactu.cpp
+    src/documents/emision/ServiciosVerifactu.h
     src/documents/empresa/FigurasEmpresa.cpp
     src/documents/empresa/FigurasEmpresa.h
     src/documents/empresa/PestanasEmpresa.cpp
@@ -1120,6 +1124,21 @@ set(FUENTES_fiscal
     src/fiscal/tbai/frmTbaiHistorico.h
     src/fiscal/tbai/frmTbaiHistorico.ui
     src/fiscal/tbai/frmtbaiLore.ui
+    src/fiscal/verifactu/AjustesVerifactu.cpp
+    src/fiscal/verifactu/AjustesVerifactu.h
+    src/fiscal/verifactu/CadenaVerifactu.cpp
+    src/fiscal/verifactu/CadenaVerifactu.h
+    src/fiscal/verifactu/HuellaVerifactu.cpp
+    src/fiscal/verifactu/HuellaVerifactu.h
+    src/fiscal/verifactu/IdentidadSistema.cpp
+    src/fiscal/verifactu/IdentidadSistema.h
+    src/fiscal/verifactu/QrVerifactu.cpp
+    src/fiscal/verifactu/QrVerifactu.h
+    src/fiscal/verifactu/RegistroVerifactu.cpp
+    src/fiscal/verifactu/RegistroVerifactu.h
+    src/fiscal/verifactu/ServicioVerifactu.cpp
+    src/fiscal/verifactu/XmlVerifactu.cpp
+    src/fiscal/verifactu/XmlVerifactu.h
 )
 
 set(FUENTES_printing

@@ -8,6 +8,7 @@
 #include "fiscal/facturae/Face.h"
 #include "fiscal/registros/VentanasRegistros.h"
 #include "fiscal/tbai/ServicioTbai.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
 #include "masters/RegistroMaestros.h"
 #include "printing/VentanasImpresion.h"
 #include "reports/VentanasInformes.h"
@@ -34,6 +35,7 @@ void registra_programa() {
     registra_ventanas_informes();
     registra_ventanas_principal();
     registra_tbai();
+    registra_servicios_verifactu();
     registra_ventanas_registros();
     registra_ventanas_facturae();
     registra_ventanas_admin();
