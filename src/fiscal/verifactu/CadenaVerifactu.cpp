@@ -115,35 +115,38 @@ TurnoCadenaVerifactu::TurnoCadenaVerifactu(const QString& nif, BaseDatos& empres
                                              "intentarlo en unos momentos."));
         QThread::msleep(5);
     }
-    auto bd = cadenas(empresa_);
-    Transaccion t(*bd);
+    bd_ = cadenas(empresa_);
+    BaseDatos& bd = *bd_;
     QString de;
-    if (const auto p = fila(*bd, nif_, Propuesta, &de)) {
+    if (const auto p = fila(bd, nif_, Propuesta, &de)) {
         // Left by a run that died between its company's commit and its own confirmation.
-        if (confirmada_en(de, *p)) escribe(*bd, Cabeza, de, *p);
-        borra_propuesta(*bd, nif_);
+        Transaccion t(bd);
+        if (confirmada_en(de, *p)) escribe(bd, Cabeza, de, *p);
+        borra_propuesta(bd, nif_);
+        t.confirma();
     }
     QString propia_instalacion;
     const std::optional<CabezaVerifactu> mia = propia(empresa, nif_, &propia_instalacion);
-    cabeza_ = fila(*bd, nif_, Cabeza);
+    cabeza_ = fila(bd, nif_, Cabeza);
     // A company file ahead of the installation (brought from elsewhere) goes on from its own.
     if (!cabeza_ || (mia && mia->orden > cabeza_->orden)) cabeza_ = mia;
-    instalacion_ = bd->valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM Instalaciones WHERE Emisor = ?"), {nif_})
+    instalacion_ = bd.valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM Instalaciones WHERE Emisor = ?"), {nif_})
                        .toString();
     if (instalacion_.isEmpty()) {
         instalacion_ = !propia_instalacion.isEmpty() ? propia_instalacion
                                                      : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        bd->Execute(QStringLiteral("INSERT INTO Instalaciones (Emisor, NumeroInstalacion) VALUES (?, ?)"), {nif_, instalacion_});
+        bd.Execute(QStringLiteral("INSERT INTO Instalaciones (Emisor, NumeroInstalacion) VALUES (?, ?)"), {nif_, instalacion_});
     }
-    bd->Execute(QStringLiteral("INSERT OR REPLACE INTO Empresas (Empresa, Emisor) VALUES (?, ?)"), {empresa_, nif_});
-    multiples_ = bd->valor_consulta(QStringLiteral("SELECT count(DISTINCT Emisor) FROM Empresas")).toInt() > 1;
-    t.confirma();
+    // Written once per company file: the issue pays no write for it.
+    if (bd.valor_consulta(QStringLiteral("SELECT Emisor FROM Empresas WHERE Empresa = ?"), {empresa_}).toString() != nif_)
+        bd.Execute(QStringLiteral("INSERT OR REPLACE INTO Empresas (Empresa, Emisor) VALUES (?, ?)"), {empresa_, nif_});
+    multiples_ = bd.valor_consulta(QStringLiteral("SELECT count(DISTINCT Emisor) FROM Empresas")).toInt() > 1;
 }
 
 TurnoCadenaVerifactu::~TurnoCadenaVerifactu() {
     if (propuesta_) {
         try {
-            borra_propuesta(*cadenas(empresa_), nif_);
+            borra_propuesta(*bd_, nif_);
         } catch (const std::exception&) {
             // The next turn settles it by the company file.
         }
@@ -152,18 +155,17 @@ TurnoCadenaVerifactu::~TurnoCadenaVerifactu() {
 }
 
 void TurnoCadenaVerifactu::propone(const CabezaVerifactu& nueva) {
-    auto bd = cadenas(empresa_);
-    escribe(*bd, Propuesta, empresa_, nueva);
+    escribe(*bd_, Propuesta, empresa_, nueva);
     propuesta_ = true;
 }
 
 void TurnoCadenaVerifactu::confirma() {
     if (!propuesta_) return;
-    auto bd = cadenas(empresa_);
-    Transaccion t(*bd);
+    BaseDatos& bd = *bd_;
+    Transaccion t(bd);
     QString de;
-    if (const auto p = fila(*bd, nif_, Propuesta, &de)) escribe(*bd, Cabeza, de, *p);
-    borra_propuesta(*bd, nif_);
+    if (const auto p = fila(bd, nif_, Propuesta, &de)) escribe(bd, Cabeza, de, *p);
+    borra_propuesta(bd, nif_);
     t.confirma();
     propuesta_ = false;
 }

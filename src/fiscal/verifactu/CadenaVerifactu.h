@@ -58,6 +58,7 @@ private:
     QString nif_, empresa_, instalacion_;
     std::optional<CabezaVerifactu> cabeza_;
     std::unique_ptr<QLockFile> cerrojo_;
+    std::shared_ptr<BaseDatos> bd_;   // the installation's file, open while the turn lives
     bool propuesta_ = false;
     bool multiples_ = false;
 };
