@@ -416,6 +416,7 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     const QString fichero = qEnvironmentVariable("TARNEX_EMPRESA_VF");
     const int desde = qEnvironmentVariableIntValue("TARNEX_DESDE_VF");
     const int cuantas = qEnvironmentVariableIntValue("TARNEX_CUANTAS_VF");
+    const QString serie = qEnvironmentVariable("TARNEX_SERIE_VF", "F26");
     ASSERT_FALSE(fichero.isEmpty());
     fija_espera_bloqueo(EsperaBloqueo);
     estado().FicheroEmpresa = fichero;
@@ -434,7 +435,7 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     auto bd = BaseDatos::abre(fichero);
     estado().BaseDatosEmpresa = bd;
     for (int n = desde; n < desde + cuantas; ++n)
-        if (ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), n, "F26").estado ==
+        if (ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), n, serie).estado ==
             ResultadoDocumento::Estado::Hecho)
             ++hechas;
     fija_pausa_verifactu(nullptr);
@@ -444,13 +445,15 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
 }
 
-std::unique_ptr<QProcess> otro_programa(const QString& fichero, int desde, int cuantas, const QString& parada = {}) {
+std::unique_ptr<QProcess> otro_programa(const QString& fichero, int desde, int cuantas, const QString& parada = {},
+                                        const QString& serie = "F26") {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TARNEX_EMPRESA_VF", fichero);
     env.insert("TARNEX_DESDE_VF", QString::number(desde));
     env.insert("TARNEX_CUANTAS_VF", QString::number(cuantas));
     if (!parada.isEmpty()) env.insert("TARNEX_PARADA_VF", parada);
+    env.insert("TARNEX_SERIE_VF", serie);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::MergedChannels);
     p->start(QCoreApplication::applicationFilePath(),
@@ -488,6 +491,40 @@ TEST_F(PruebaVerifactu, TwoProgramsIssuingAtOnceKeepOneChainEachRecordAfterTheOn
     EXPECT_EQ(anteriores.size(), filas.size());
     EXPECT_EQ(numeros.size(), filas.size());
     for (int n = 1; n <= 2 * PorCopia; ++n) EXPECT_EQ(SelloHashDocumento(Factura, n, false), "Emitida") << n;
+}
+
+// The old company and the new year's, one NIF in two files, issuing at once from two programs:
+// the installation's turn keeps one chain across both files.
+TEST_F(PruebaVerifactu, TwoCompanyFilesOfOneNifIssuingAtOnceKeepOneChain) {
+    constexpr int PorCopia = 25;
+    fija_espera_bloqueo(EsperaBloqueo);
+    for (int n = 1; n <= 2 * PorCopia; ++n) guardado(n, {{{1, double(10 + n), 21, 0}}});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        otra->Execute("UPDATE SeriesFacturacion SET SerieE = 'G27' WHERE SerieE = 'F26'");
+    }
+    std::vector<std::unique_ptr<QProcess>> copias;
+    copias.push_back(otro_programa(ruta("01.MDB"), 1, PorCopia, {}, "F26"));
+    copias.push_back(otro_programa(ruta("02.MDB"), 1 + PorCopia, PorCopia, {}, "G27"));
+    for (auto& p : copias) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        const QString salida = QString::fromLocal8Bit(p->readAll());
+        ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    }
+    QList<Fila> filas;
+    for (const char* f : {"01.MDB", "02.MDB"}) {
+        auto b = BaseDatos::abre(ruta(f));
+        filas += registros(*b);
+    }
+    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.orden < b.orden; });
+    ASSERT_EQ(filas.size(), 2 * PorCopia);
+    for (int i = 0; i < filas.size(); ++i) EXPECT_EQ(filas[i].orden, i + 1);
+    comprueba_cadena(filas);
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
 }
 
 // A program killed at each point of an issue leaves the whole issue with its record or neither,
