@@ -24,8 +24,9 @@ inline constexpr long ErrorRegistroVerifactu = 31101;
 // already; otherwise why the record cannot describe it (the caller rolls the issue back).
 QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero);
 
-// The alta as the fiscal view of an issued invoice gives it, its chain and identity left empty,
-// or the reason it cannot be described (`rechazo`). `cliente_ticket`: a ticket's client with a NIF.
+// The alta as the fiscal view of an issued invoice gives it (a ticket's view with its client
+// when it names one), its chain and identity left empty, or the reason it cannot be described
+// (`rechazo`, naming the field).
 RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descripcion_empresa, QString* rechazo);
 
 // Why a made alta breaks the AEAT's rules (lengths, characters, amounts, lines, dates, types);
