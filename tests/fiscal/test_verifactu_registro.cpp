@@ -405,6 +405,38 @@ TEST_F(PruebaVerifactu, TheNewYearsCompanyContinuesTheChainWithoutTheOldRecords)
     comprueba_cadena({otra[1]}, nuevos[0].huella);
 }
 
+// A second firm on the installation: its own chain on the same installation, and from then on
+// every record says the system serves more than one obligado.
+TEST_F(PruebaVerifactu, ASecondNifOnTheInstallationHasItsOwnChainAndMarksMultipleObligados) {
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    guardado(2, {{{1, 20, 21, 0}}});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("03.MDB")));
+    const auto abre = [&](const QString& fichero) {
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        estado().FicheroEmpresa = fichero;
+        bd = BaseDatos::abre(fichero);
+        estado().BaseDatosEmpresa = bd;
+    };
+    abre("03.MDB");
+    bd->Execute("DELETE FROM [Registros VeriFactu]");
+    bd->Execute("UPDATE [Datos Empresa] SET NIF = 'A99800005', [Razon Social] = 'OTRA SA'");
+    ASSERT_EQ(emite(2).estado, ResultadoDocumento::Estado::Hecho);
+    const QList<Fila> otra = registros(*bd);
+    abre("01.MDB");
+    const QList<Fila> primera = registros(*bd);
+    ASSERT_EQ(otra.size(), 1);
+    ASSERT_EQ(primera.size(), 1);
+    EXPECT_TRUE(otra[0].cadena.startsWith("A99800005|"));
+    EXPECT_EQ(otra[0].cadena.section('|', 1), primera[0].cadena.section('|', 1));
+    comprueba_cadena(otra);
+    EXPECT_TRUE(primera[0].xml.contains("<sum1:IndicadorMultiplesOT>N</sum1:IndicadorMultiplesOT>"));
+    EXPECT_TRUE(otra[0].xml.contains("<sum1:IndicadorMultiplesOT>S</sum1:IndicadorMultiplesOT>"));
+}
+
 namespace {
 
 class VerifactuOtroProceso : public PruebaTarnex {};

@@ -133,8 +133,12 @@ TurnoCadenaVerifactu::TurnoCadenaVerifactu(const QString& nif, BaseDatos& empres
     instalacion_ = bd.valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM Instalaciones WHERE Emisor = ?"), {nif_})
                        .toString();
     if (instalacion_.isEmpty()) {
-        instalacion_ = !propia_instalacion.isEmpty() ? propia_instalacion
-                                                     : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        // One installation, whichever firm it serves: a new firm takes the number it has.
+        instalacion_ = !propia_instalacion.isEmpty()
+                           ? propia_instalacion
+                           : bd.valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM Instalaciones ORDER BY rowid LIMIT 1"))
+                                 .toString();
+        if (instalacion_.isEmpty()) instalacion_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         bd.Execute(QStringLiteral("INSERT INTO Instalaciones (Emisor, NumeroInstalacion) VALUES (?, ?)"), {nif_, instalacion_});
     }
     // Written once per company file: the issue pays no write for it.

@@ -43,8 +43,8 @@ public:
     TurnoCadenaVerifactu& operator=(const TurnoCadenaVerifactu&) = delete;
 
     const std::optional<CabezaVerifactu>& cabeza() const { return cabeza_; }
-    // The installation's number for the issuer: made the first time, the same for every
-    // workstation and company file of the installation.
+    // The installation's number: made the first time, the same for every workstation, company
+    // file and firm of the installation (a company file brought from elsewhere keeps its own).
     const QString& instalacion() const { return instalacion_; }
     // More than one NIF issues under VERI*FACTU from this installation.
     bool multiples_obligados() const { return multiples_; }
