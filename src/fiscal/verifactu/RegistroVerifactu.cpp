@@ -15,6 +15,7 @@
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "fiscal/verifactu/IdentidadSistema.h"
 #include "fiscal/verifactu/QrVerifactu.h"
+#include "schema/CuadernoSepa.h"
 
 #include <QRegularExpression>
 
@@ -326,15 +327,17 @@ QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& do
 }
 
 QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero) {
-    const AjustesVerifactu a = lee_ajustes_verifactu();
-    if (!a.activo) return {};
+    // Only what the record needs: the certificate's secret is the sender's to read.
+    if (!verifactu_activo()) return {};
     if (ultimo_registro(bd, tipo, numero, Alta)) return {};
+    const bool pre = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("Pre"), {}).trimmed() == QLatin1String("1");
+    const QString descripcion = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("DescripcionOperacion"), {}).trimmed();
     Transaccion t(bd);
     const FacturaTbai f = carga_factura_tbai(bd, tipo, numero);
     FacturaTbai vista = f;
     if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
     QString rechazo;
-    RegistroAltaVerifactu r = alta_de_factura(vista, a.descripcion, &rechazo);
+    RegistroAltaVerifactu r = alta_de_factura(vista, descripcion, &rechazo);
     const QString documento = nombre_documento(tipo, numero, r.id.num_serie);
     if (!rechazo.isEmpty())
         return QStringLiteral("No se puede emitir la %1 con VERI*FACTU: %2\nNo se ha emitido.").arg(documento, rechazo);
@@ -360,7 +363,7 @@ QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numer
                          QString(), QString::fromUtf8(xml), Pendiente});
     ServicioDocumentos::marca(bd, ServicioDocumentos::clase(tipo), numero,
                               {{QStringLiteral("QrVerifactu"),
-                                url_qr_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.importe_total, a.pre)},
+                                url_qr_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.importe_total, pre)},
                                {QStringLiteral("EstadoVerifactu"), Pendiente}});
     turno->propone({orden, r.id.nif, r.id.num_serie, r.id.fecha, r.huella});
     pausa_verifactu("registro");
