@@ -371,26 +371,26 @@ set(FUENTES_schema
     src/schema/PasoEsquema.h
     src/schema/PasoEstadoRecibos.cpp
     src/schema/PasoEstadoRecibos.h
-    src/schema/PasoRecibosRemesados.cpp
-    src/schema/PasoRecibosRemesados.h
-    src/schema/PasoNumeracionVencimientos.cpp
-    src/schema/PasoNumeracionVencimientos.h
-    src/schema/PasoTraspasosEmpresaNueva.cpp
-    src/schema/PasoTraspasosEmpresaNueva.h
-    src/schema/PasoSerieRectificativas.cpp
-    src/schema/PasoSerieRectificativas.h
     src/schema/PasoIndiceBusqueda.cpp
     src/schema/PasoIndiceBusqueda.h
     src/schema/PasoIndiceControlPersonal.cpp
     src/schema/PasoIndiceControlPersonal.h
-    src/schema/PasoIndicesTerceros.cpp
-    src/schema/PasoIndicesTerceros.h
     src/schema/PasoIndicesContador.cpp
     src/schema/PasoIndicesContador.h
+    src/schema/PasoIndicesTerceros.cpp
+    src/schema/PasoIndicesTerceros.h
+    src/schema/PasoNumeracionVencimientos.cpp
+    src/schema/PasoNumeracionVencimientos.h
+    src/schema/PasoRecibosRemesados.cpp
+    src/schema/PasoRecibosRemesados.h
     src/schema/PasoReferenciasCompra.cpp
     src/schema/PasoReferenciasCompra.h
+    src/schema/PasoSerieRectificativas.cpp
+    src/schema/PasoSerieRectificativas.h
     src/schema/PasoSeriesEmitidas.cpp
     src/schema/PasoSeriesEmitidas.h
+    src/schema/PasoTraspasosEmpresaNueva.cpp
+    src/schema/PasoTraspasosEmpresaNueva.h
     src/schema/PasosActualizacion.h
     src/schema/PasosBancos.cpp
     src/schema/PasosBancos.h
@@ -399,12 +399,12 @@ set(FUENTES_schema
     src/schema/PasosCampos45.cpp
     src/schema/PasosColaTbai.cpp
     src/schema/PasosColaTbai.h
-    src/schema/PasosEnvioVerifactu.cpp
-    src/schema/PasosEnvioVerifactu.h
     src/schema/PasosCompras.cpp
     src/schema/PasosCompras.h
     src/schema/PasosConversion.cpp
     src/schema/PasosConversion.h
+    src/schema/PasosEnvioVerifactu.cpp
+    src/schema/PasosEnvioVerifactu.h
     src/schema/PasosFacturacionAlbaranes.cpp
     src/schema/PasosFacturacionAlbaranes.h
     src/schema/PasosFiscales.cpp
@@ -422,6 +422,8 @@ set(FUENTES_schema
     src/schema/PasosTesoreria.h
     src/schema/PasosVencimientos.cpp
     src/schema/PasosVencimientos.h
+    src/schema/PasosVerifactu.cpp
+    src/schema/PasosVerifactu.h
     src/schema/PlantillaEmpresa.cpp
     src/schema/PlantillaEmpresa.h
     src/schema/TablasArticulos.cpp
@@ -778,6 +780,8 @@ set(FUENTES_documents
     src/documents/emision/SellosRecibos.h
     src/documents/emision/ServiciosTbai.cpp
     src/documents/emision/ServiciosTbai.h
+    src/documents/emision/ServiciosVerifactu.cpp
+    src/documents/emision/ServiciosVerifactu.h
     src/documents/empresa/FigurasEmpresa.cpp
     src/documents/empresa/FigurasEmpresa.h
     src/documents/empresa/PestanasEmpresa.cpp
@@ -1125,15 +1129,24 @@ set(FUENTES_fiscal
     src/fiscal/tbai/frmtbaiLore.ui
     src/fiscal/verifactu/AjustesVerifactu.cpp
     src/fiscal/verifactu/AjustesVerifactu.h
+    src/fiscal/verifactu/CadenaVerifactu.cpp
+    src/fiscal/verifactu/CadenaVerifactu.h
     src/fiscal/verifactu/EnvioVerifactu.cpp
     src/fiscal/verifactu/EnvioVerifactu.h
+    src/fiscal/verifactu/HuellaVerifactu.cpp
+    src/fiscal/verifactu/HuellaVerifactu.h
     src/fiscal/verifactu/IdentidadSistema.cpp
     src/fiscal/verifactu/IdentidadSistema.h
     src/fiscal/verifactu/QrVerifactu.cpp
     src/fiscal/verifactu/QrVerifactu.h
+    src/fiscal/verifactu/RegistroVerifactu.cpp
+    src/fiscal/verifactu/RegistroVerifactu.h
     src/fiscal/verifactu/RegistroVerifactuEnvio.cpp
+    src/fiscal/verifactu/ServicioVerifactu.cpp
     src/fiscal/verifactu/SoapVerifactu.cpp
     src/fiscal/verifactu/SoapVerifactu.h
+    src/fiscal/verifactu/XmlVerifactu.cpp
+    src/fiscal/verifactu/XmlVerifactu.h
     src/fiscal/verifactu/frmVerifactuHistorico.cpp
     src/fiscal/verifactu/frmVerifactuHistorico.h
     src/fiscal/verifactu/frmVerifactuHistorico.ui

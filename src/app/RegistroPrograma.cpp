@@ -9,6 +9,7 @@
 #include "fiscal/registros/VentanasRegistros.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
 #include "masters/RegistroMaestros.h"
 #include "printing/VentanasImpresion.h"
 #include "reports/VentanasInformes.h"
@@ -35,6 +36,7 @@ void registra_programa() {
     registra_ventanas_informes();
     registra_ventanas_principal();
     registra_tbai();
+    registra_servicios_verifactu();
     registra_verifactu_envio();
     registra_ventanas_registros();
     registra_ventanas_facturae();

@@ -25,7 +25,8 @@ std::shared_ptr<BaseDatos> abre(const QString& fichero) {
 }
 
 bool es_clave_secreta(const QString& llave) {
-    return llave.compare(QLatin1String("FicheroPass"), Qt::CaseInsensitive) == 0;
+    return llave.compare(QLatin1String("FicheroPass"), Qt::CaseInsensitive) == 0 ||
+           llave.compare(QLatin1String("ClaveCertificado"), Qt::CaseInsensitive) == 0;
 }
 
 // Where a certificate password of one company file is kept for this user.

@@ -18,6 +18,7 @@
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
 #include "schema/PasosEnvioVerifactu.h"
+#include "schema/PasosVerifactu.h"
 #include "schema/PasosCompras.h"
 #include "schema/PasosPartesTrabajo.h"
 #include "schema/PasosPeriodicas.h"
@@ -270,6 +271,7 @@ void registra_esquema() {
     registra_paso(paso_numeracion_vencimientos());
     registra_paso(paso_traspasos_empresa_nueva());
     registra_paso(paso_indices_inicio());
+    registra_pasos_verifactu();
 }
 
 }  // namespace tarnex

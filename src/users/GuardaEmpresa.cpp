@@ -382,6 +382,9 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
     // there; the chains' heads are the installation's.
     if (bd->existe_tabla(QStringLiteral("ColaTbai"))) bd->Execute(QStringLiteral("DELETE FROM ColaTbai"));
     if (bd->existe_tabla(QStringLiteral("cadena"))) bd->Execute(QStringLiteral("DELETE FROM cadena"));
+    // VERI*FACTU's records are the old company's invoices, declared from there; the new company
+    // continues the issuer's chain from the installation's head, never from a record of its own.
+    if (bd->existe_tabla(QStringLiteral("Registros VeriFactu"))) bd->Execute(QStringLiteral("DELETE FROM [Registros VeriFactu]"));
     sigue_o_para(a, 85);
     a.fija_texto(QStringLiteral("Quitando los documentos del año"));
     for (const QString& tipo : tipos_vaciados_en_copia()) {

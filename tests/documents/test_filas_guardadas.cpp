@@ -135,7 +135,7 @@ TEST_F(FilasGuardadas, SavesStoreTheSameValuesAndSeals) {
     ASSERT_TRUE(f.genera_factura(n).rechazo.isEmpty());
 
     const QString t = filas();
-    EXPECT_EQ(Md5Hex(t).toUpper().toStdString(), "1DAAD212C6CEACE6FE390EF923F7E095") << t.toStdString();
+    EXPECT_EQ(Md5Hex(t).toUpper().toStdString(), "59317D925B52A844C61C9A6EAD7BEFE7") << t.toStdString();
     for (qint32 numero : {2600001, 2600002})
         EXPECT_EQ(SelloHashDocumento("Facturas de Venta", numero, false), "Emitida") << numero;
     for (qint32 numero : {2600031, 2600032})

@@ -19,6 +19,7 @@
 #include "documents/conversion/ConversionDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
+#include "documents/emision/ServiciosVerifactu.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/modelo/CamposDocumento.h"
@@ -578,15 +579,23 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
         }
     }
     // One transaction: the issued number (the series' highest read while the file is held), the
-    // reseal and the TicketBAI record land together or not at all.
+    // reseal and the TicketBAI or VERI*FACTU record land together or not at all.
     QString rechazo;
+    bool verifactu = false;
     {
         Transaccion tr(bd);
         if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
             return con_estado(Estado::Rechazado, numero, rechazo);
         if (tbai && servicio_registro_tbai) servicio_registro_tbai(clase.nombre, numero);
+        if (!tbai && servicio_registro_verifactu) {
+            // A document its record cannot describe is not issued: the number goes back.
+            rechazo = servicio_registro_verifactu(bd, clase.nombre, numero);
+            if (!rechazo.isEmpty()) return con_estado(Estado::Rechazado, numero, rechazo);
+            verifactu = true;
+        }
         tr.confirma();
     }
+    if (verifactu && servicio_envio_verifactu) servicio_envio_verifactu();
     // Sent once the number landed, outside the transaction: the file is not held while the
     // agency answers. The service tells the user the outcome.
     ResultadoDocumento r = con_estado(Estado::Hecho, numero);

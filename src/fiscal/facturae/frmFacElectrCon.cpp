@@ -4,7 +4,9 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/base/Mensajes.h"
 #include "fiscal/facturae/AjustesFace.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QFileDialog>
@@ -18,6 +20,7 @@ namespace {
 const QString Tbai = QStringLiteral("Tbai");
 const QString Firma = QStringLiteral("firma");
 const QString FaceS = QStringLiteral("face");
+const QString VeriFactu = QStringLiteral("VeriFactu");
 const QString Prompt = QStringLiteral("Seleccione un Certificado");
 
 QString lee(const QString& seccion, const QString& llave, const QString& defecto = {}) {
@@ -58,8 +61,33 @@ frmFacElectrCon::frmFacElectrCon(QWidget* padre) : QDialog(padre), ui(std::make_
         ui->txtImpuesto->setEnabled(codigo.isEmpty());
         if (!codigo.isEmpty()) ui->txtImpuesto->setText(codigo);
     });
-    connect(ui->ActivarTbai, &QCheckBox::clicked, this,
-            [this](bool marcado) { guarda(Tbai, QStringLiteral("Activar"), marcado ? QStringLiteral("1") : QStringLiteral("0")); });
+    connect(ui->cmdCertificadoVerifactu, &QPushButton::clicked, this, [=, this] { elige_fichero(ui->txtCertificadoVerifactu); });
+    connect(ui->ActivarTbai, &QCheckBox::clicked, this, [this](bool marcado) {
+        // One company declares to one agency.
+        if (marcado) {
+            const QString no = rechazo_activacion_tbai();
+            if (!no.isEmpty()) {
+                ui->ActivarTbai->setChecked(false);
+                MsgBox(no, Botones::Aceptar, Icono::Exclamacion);
+                return;
+            }
+        }
+        guarda(Tbai, QStringLiteral("Activar"), marcado ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(ui->chkActivarVerifactu, &QCheckBox::clicked, this, [this](bool marcado) {
+        try {
+            QString motivo;
+            if (!activa_verifactu(marcado, &motivo)) {
+                ui->chkActivarVerifactu->setChecked(false);
+                MsgBox(motivo, Botones::Aceptar, Icono::Exclamacion);
+                return;
+            }
+            if (marcado) MsgBox(aviso_activacion_verifactu(), Botones::Aceptar, Icono::Informacion);
+        } catch (...) {
+            ui->chkActivarVerifactu->setChecked(!marcado);
+            muestra_error();
+        }
+    });
     connect(ui->chkTbaiPre, &QCheckBox::clicked, this, [this](bool marcado) {
         if (!tbai_cargado_) return;
         guarda(Tbai, QStringLiteral("Pre"), marcado ? QStringLiteral("1") : QStringLiteral("0"));
@@ -85,6 +113,7 @@ void frmFacElectrCon::showEvent(QShowEvent* e) {
 void frmFacElectrCon::carga() {
     carga_firma();
     carga_tbai();
+    carga_verifactu();
     recarga_lista(ui->comLista, ui->txtNombreFirma, Firma);
     recarga_lista(ui->comListaTbai, ui->txtNombreFirmaTbai, Tbai);
     const QString persona = lee(FaceS, QStringLiteral("Persona"));
@@ -130,6 +159,20 @@ void frmFacElectrCon::carga_tbai() {
     ui->txtNombreFirmaTbai->setText(lee(Tbai, QStringLiteral("FicheroFirma")));
     ui->txtpassTbai->setText(lee(Tbai, QStringLiteral("FicheroPass")));
     tbai_cargado_ = true;
+}
+
+void frmFacElectrCon::carga_verifactu() {
+    ui->chkActivarVerifactu->setChecked(lee(VeriFactu, QStringLiteral("Activar")).trimmed() == QLatin1String("1"));
+    ui->chkVerifactuPre->setChecked(lee(VeriFactu, QStringLiteral("Pre")).trimmed() == QLatin1String("1"));
+    ui->txtCertificadoVerifactu->setText(lee(VeriFactu, QStringLiteral("Certificado")));
+    try {
+        ui->txtClaveVerifactu->setText(lee(VeriFactu, QStringLiteral("ClaveCertificado")));
+    } catch (...) {
+        // Kept for another user or computer: typed again here.
+    }
+    ui->txtEsperaConexionVerifactu->setText(lee(VeriFactu, QStringLiteral("EsperaConexion"), QStringLiteral("10")));
+    ui->txtEsperaRespuestaVerifactu->setText(lee(VeriFactu, QStringLiteral("EsperaRespuesta"), QStringLiteral("120")));
+    ui->txtDescripcionVerifactu->setText(lee(VeriFactu, QStringLiteral("DescripcionOperacion")));
 }
 
 QString frmFacElectrCon::direccion_propia(int cual) const {
@@ -182,6 +225,12 @@ QList<frmFacElectrCon::Ajuste> frmFacElectrCon::ajustes_cierre() const {
           << Ajuste{Tbai, QStringLiteral("Epigrafe"), texto(ui->txtEpigrafe)}
           << Ajuste{Tbai, QStringLiteral("FicheroFirma"), texto(ui->txtNombreFirmaTbai)}
           << Ajuste{Tbai, QStringLiteral("FicheroPass"), texto(ui->txtpassTbai)};
+    r << Ajuste{VeriFactu, QStringLiteral("Pre"), [this] { return ui->chkVerifactuPre->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }}
+      << Ajuste{VeriFactu, QStringLiteral("Certificado"), texto(ui->txtCertificadoVerifactu)}
+      << Ajuste{VeriFactu, QStringLiteral("ClaveCertificado"), texto(ui->txtClaveVerifactu)}
+      << Ajuste{VeriFactu, QStringLiteral("EsperaConexion"), texto(ui->txtEsperaConexionVerifactu)}
+      << Ajuste{VeriFactu, QStringLiteral("EsperaRespuesta"), texto(ui->txtEsperaRespuestaVerifactu)}
+      << Ajuste{VeriFactu, QStringLiteral("DescripcionOperacion"), texto(ui->txtDescripcionVerifactu)};
     r << Ajuste{Firma, QStringLiteral("FicheroFirma"), texto(ui->txtNombreFirma)}
       << Ajuste{Firma, QStringLiteral("FicheroPass"), texto(ui->txtpass)}
       << Ajuste{Firma, QStringLiteral("FirmarPDF"), [this] { return ui->chkFirmarPDF->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }}

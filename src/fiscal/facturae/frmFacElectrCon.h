@@ -1,6 +1,6 @@
 #pragma once
 
-// "Configuración Factura Electronica": the company's TicketBAI, signing certificate, PDF
+// "Configuración Factura Electronica": the company's TicketBAI, VERI*FACTU, signing certificate, PDF
 // signature and Facturae settings (table Configuraciones, group "General"). Opening stores
 // nothing; the switch, the environment and the province are stored when clicked, the rest on
 // closing and only what changed. TicketBAI values not loaded at opening are never overwritten.
@@ -40,6 +40,7 @@ private:
     void carga();
     void carga_firma();
     void carga_tbai();
+    void carga_verifactu();
     void recarga_lista(QComboBox* lista, QLineEdit* caja, const QString& seccion);
     void elige_provincia();
     QString direccion_propia(int cual) const;   // 0 Alta, 1 Anulacion, 2 Qr

@@ -1,27 +1,126 @@
 #include "fiscal/verifactu/AjustesVerifactu.h"
 
+#include "core/base/EstadoPrograma.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "schema/AjustesTbai.h"
 #include "schema/CuadernoSepa.h"
 
 namespace tarnex {
 
 namespace {
 
-QString ajuste(const char* llave) {
-    return LeerConfiguracion(QStringLiteral("VeriFactu"), QString::fromLatin1(llave), QString()).trimmed();
+const QString Seccion = QStringLiteral("VeriFactu");
+
+QString ajuste(const QString& llave, const QString& defecto = {}) {
+    return LeerConfiguracion(Seccion, llave, defecto).trimmed();
+}
+
+int segundos(const QString& llave, int defecto) {
+    const int v = ajuste(llave).toInt();
+    return v > 0 ? v : defecto;
+}
+
+QString nif_empresa() {
+    auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
+    if (rs->Eof()) return {};
+    QString n = rs->valor(0).toString();
+    return n.remove(QLatin1Char('-')).remove(QLatin1Char(' ')).trimmed().toUpper();
 }
 
 }  // namespace
 
+bool nif_correcto(const QString& nif) {
+    static const QString Letras = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
+    if (nif.size() != 9) return false;
+    auto digitos = [&](int desde, int hasta) {
+        for (int i = desde; i < hasta; ++i)
+            if (!nif[i].isDigit()) return false;
+        return true;
+    };
+    const QChar primera = nif[0];
+    const QChar ultima = nif[8];
+    if (primera.isDigit() || QStringLiteral("XYZ").contains(primera)) {
+        if (!digitos(1, 8)) return false;
+        QString numero = nif.left(8);
+        if (!primera.isDigit()) numero[0] = QChar(static_cast<char16_t>(u'0' + QStringLiteral("XYZ").indexOf(primera)));
+        return ultima == Letras[numero.toLongLong() % 23];
+    }
+    if (!QStringLiteral("ABCDEFGHJKLMNPQRSUVW").contains(primera) || !digitos(1, 8)) return false;
+    int suma = 0;
+    for (int i = 1; i <= 7; ++i) {
+        const int d = nif[i].digitValue();
+        if (i % 2 == 1) {
+            const int doble = 2 * d;
+            suma += doble / 10 + doble % 10;
+        } else {
+            suma += d;
+        }
+    }
+    const int control = (10 - suma % 10) % 10;
+    const QChar digito(static_cast<char16_t>(u'0' + control));
+    const QChar letra = QStringLiteral("JABCDEFGHI")[control];
+    if (QStringLiteral("ABEH").contains(primera)) return ultima == digito;
+    if (QStringLiteral("KPQSNW").contains(primera)) return ultima == letra;
+    return ultima == digito || ultima == letra;
+}
+
 AjustesVerifactu lee_ajustes_verifactu() {
-    AjustesVerifactu a;
-    a.activo = ajuste("Activar") == QLatin1String("1");
-    a.pre = ajuste("Pre") == QLatin1String("1");
-    a.certificado = ajuste("Certificado");
-    a.clave = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("ClaveCertificado"), QString());
-    if (const int c = ajuste("EsperaConexion").toInt(); c > 0) a.espera_conexion = c;
-    if (const int e = ajuste("EsperaRespuesta").toInt(); e > 0) a.espera_respuesta = e;
-    a.descripcion = ajuste("DescripcionOperacion");
+    AjustesVerifactu a{};
+    a.activo = verifactu_activo();
+    a.pre = ajuste(QStringLiteral("Pre")) == QLatin1String("1");
+    a.certificado = ajuste(QStringLiteral("Certificado"));
+    try {
+        a.clave = LeerConfiguracion(Seccion, QStringLiteral("ClaveCertificado"), QString());
+    } catch (const std::exception&) {
+        // Kept for another user or another computer: it cannot be read here.
+    }
+    a.espera_conexion = segundos(QStringLiteral("EsperaConexion"), 10);
+    a.espera_respuesta = segundos(QStringLiteral("EsperaRespuesta"), 120);
+    a.descripcion = ajuste(QStringLiteral("DescripcionOperacion"));
     return a;
+}
+
+bool verifactu_activo() { return ajuste(QStringLiteral("Activar")) == QLatin1String("1"); }
+
+QString descripcion_operacion_predeterminada() { return QStringLiteral("Venta de bienes y prestación de servicios"); }
+
+QString rechazo_activacion_verifactu() {
+    if (tbai_activo())
+        return QStringLiteral("No se puede activar VERI*FACTU: la empresa envía sus facturas a TicketBAI. Una empresa "
+                              "declara sus facturas a una sola Hacienda: desactive antes TicketBAI.");
+    const QString nif = nif_empresa();
+    if (nif.isEmpty())
+        return QStringLiteral("No se puede activar VERI*FACTU: la empresa no tiene NIF. Indíquelo en los datos de la "
+                              "empresa.");
+    if (!nif_correcto(nif))
+        return QStringLiteral("No se puede activar VERI*FACTU: el NIF de la empresa (%1) no es correcto (su letra de "
+                              "control no corresponde). Corríjalo en los datos de la empresa.")
+            .arg(nif);
+    return {};
+}
+
+QString rechazo_activacion_tbai() {
+    if (!verifactu_activo()) return {};
+    return QStringLiteral("No se puede activar TicketBAI: la empresa declara sus facturas a VERI*FACTU (AEAT). Una "
+                          "empresa declara sus facturas a una sola Hacienda: desactive antes VERI*FACTU.");
+}
+
+QString aviso_activacion_verifactu() {
+    return QStringLiteral("Las empresas que llevan sus libros de IVA por el Suministro Inmediato de Información (SII) "
+                          "quedan fuera de VERI*FACTU: si la empresa está en el SII, no active VERI*FACTU.");
+}
+
+bool activa_verifactu(bool activar, QString* motivo) {
+    if (activar) {
+        const QString r = rechazo_activacion_verifactu();
+        if (!r.isEmpty()) {
+            if (motivo) *motivo = r;
+            return false;
+        }
+    }
+    GuardarConfiguracion(Seccion, QStringLiteral("Activar"), activar ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
 }
 
 }  // namespace tarnex

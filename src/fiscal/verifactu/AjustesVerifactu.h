@@ -1,22 +1,46 @@
 #pragma once
 
-// The open company's «VeriFactu» settings: whether it declares to the AEAT, in which of its
-// environments, with which client certificate, and the network waits.
+// The company's section «VeriFactu»: whether its invoices are declared to the AEAT, to which of
+// its services, with which certificate, how long its waits are and the text of an operation that
+// the invoice does not describe. One company declares to one agency: TicketBAI and VERI*FACTU are
+// never both on.
 
 #include <QString>
 
 namespace tarnex {
 
 struct AjustesVerifactu {
-    bool activo = false;          // «Activar»
-    bool pre = false;             // «Pre»: the AEAT's pre-production service
-    QString certificado;          // «Certificado»: PKCS#12 file of the client certificate
-    QString clave;                // «ClaveCertificado», decrypted
-    int espera_conexion = 10;     // «EsperaConexion», seconds
-    int espera_respuesta = 120;   // «EsperaRespuesta», seconds between two signs of life
-    QString descripcion;          // «DescripcionOperacion»
+    bool activo;            // «Activar» = "1"
+    bool pre;               // «Pre» = "1": the AEAT's pre-production service
+    QString certificado;    // «Certificado»: path of the company's certificate
+    QString clave;          // «ClaveCertificado», kept encrypted per user as TicketBAI's
+    int espera_conexion;    // «EsperaConexion», seconds
+    int espera_respuesta;   // «EsperaRespuesta», seconds
+    QString descripcion;    // «DescripcionOperacion»
 };
 
+// The open company's.
 AjustesVerifactu lee_ajustes_verifactu();
+// «Activar» of the open company is "1".
+bool verifactu_activo();
+
+// The text of an operation when neither the invoice nor the company says one.
+QString descripcion_operacion_predeterminada();
+
+// Why the open company cannot start declaring to VERI*FACTU now (TicketBAI is on, its NIF is
+// missing or its check letter is wrong), in the program's words; empty when it can.
+QString rechazo_activacion_verifactu();
+// Why TicketBAI cannot be switched on while VERI*FACTU is; empty when it can.
+QString rechazo_activacion_tbai();
+// The warning shown on activation: a firm that keeps its books by SII is outside VERI*FACTU.
+QString aviso_activacion_verifactu();
+
+// Whether a Spanish NIF (9 characters, upper case) carries its check character: a person's
+// (8 digits and a letter), a foreigner's (X, Y or Z, 7 digits and a letter) or an entity's (a
+// letter, 7 digits and a check digit or letter).
+bool nif_correcto(const QString& nif);
+
+// Stores «Activar» after the checks above; false (nothing stored) with the reason in `motivo`.
+bool activa_verifactu(bool activar, QString* motivo = nullptr);
 
 }  // namespace tarnex

@@ -1,0 +1,428 @@
+#include "fiscal/verifactu/RegistroVerifactu.h"
+
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/base/Reloj.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
+#include "core/data/SelloFila.h"
+#include "core/text/Formato.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/tbai/FacturaTbai.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
+#include "fiscal/verifactu/CadenaVerifactu.h"
+#include "fiscal/verifactu/HuellaVerifactu.h"
+#include "fiscal/verifactu/IdentidadSistema.h"
+#include "fiscal/verifactu/QrVerifactu.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tarnex {
+
+namespace {
+
+const QString Tabla = QStringLiteral("Registros VeriFactu");
+const QString Pendiente = QStringLiteral("Pendiente");
+const QString Incorrecto = QStringLiteral("Incorrecto");
+const QString Alta = QStringLiteral("Alta");
+const QString Anulacion = QStringLiteral("Anulacion");
+const QString Tickets = QStringLiteral("Tickets de Venta");
+const QString Rectificativas = QStringLiteral("Facturas Rectificativas de Venta");
+
+// Member states of the European Union, whose sales of goods with no VAT are intra-community.
+bool en_la_union(const QString& pais) {
+    static const QStringList ue = {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "EL", "GR", "FI", "FR", "HR", "HU",
+                                   "IE", "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK"};
+    return ue.contains(pais);
+}
+
+QString tasa(double t) {
+    const double r = std::round(t * 100.0) / 100.0;
+    return QString::number(r, 'f', 2);
+}
+
+// Each surcharge goes with its VAT rate.
+bool recargo_de(double iva, double re) {
+    struct Par {
+        double iva, re;
+    };
+    static const Par pares[] = {{21, 5.2}, {10, 1.4}, {5, 0.62}, {4, 0.5}, {2, 0.26}, {0, 0.26}, {7.5, 1}};
+    for (const Par& p : pares)
+        if (std::abs(p.iva - iva) < 0.001 && std::abs(p.re - re) < 0.001) return true;
+    return false;
+}
+
+QString numero_impreso(const QString& serie, const QString& numero) { return serie + QStringLiteral(" - ") + numero; }
+
+QString fecha_aeat(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+QString nombre_documento(const QString& tipo, qint32 numero, const QString& impreso = {}) {
+    const ClaseDocumento* c = clase_documento(tipo);
+    QString s = c ? c->palabras.singular : tipo;
+    if (!s.isEmpty()) s[0] = s[0].toLower();
+    return QStringLiteral("%1 nº %2%3").arg(s).arg(numero).arg(impreso.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(impreso));
+}
+
+SistemaVerifactu sistema_de(const TurnoCadenaVerifactu& turno) {
+    const IdentidadSistema& i = identidad_sistema();
+    SistemaVerifactu s;
+    s.nombre_razon = i.nombre_razon_productor;
+    s.nif = i.nif_productor;
+    s.nombre_sistema = i.nombre_sistema;
+    s.id_sistema = i.id_sistema;
+    s.version = i.version;
+    s.solo_verifactu = i.solo_verifactu;
+    s.multi_ot = i.multi_ot;
+    s.numero_instalacion = turno.instalacion();
+    s.multiples_ot = turno.multiples_obligados();
+    return s;
+}
+
+std::optional<IdFacturaVerifactu> enlace(const std::optional<CabezaVerifactu>& c, QString& huella) {
+    huella.clear();
+    if (!c) return std::nullopt;
+    huella = c->huella;
+    return IdFacturaVerifactu{c->nif, c->num_serie, c->fecha};
+}
+
+QString nif_emisor(BaseDatos& bd) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
+    if (rs->Eof()) return {};
+    QString n = rs->valor(0).toString();
+    return n.remove(QLatin1Char('-')).remove(QLatin1Char(' ')).trimmed().toUpper();
+}
+
+QString cabecera(const QString& tipo) { return cita_identificador(QStringLiteral("Cabecera ") + tipo); }
+
+// A ticket that names a client with a tax number.
+std::optional<DestinatarioTbai> cliente_de_ticket(BaseDatos& bd, qint32 numero) {
+    if (!bd.definicion_tabla(QStringLiteral("Cabecera ") + Tickets).campo(QStringLiteral("Cliente"))) return std::nullopt;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT c.NIF, c.[Razon Social], c.PaisAlfa2 FROM %1 t JOIN Clientes c ON "
+                                              "c.Codigo = t.Cliente WHERE t.Numero = ?")
+                                   .arg(cabecera(Tickets)),
+                               TipoRecordset::Dinamico, {numero});
+    if (rs->Eof()) return std::nullopt;
+    DestinatarioTbai d;
+    d.nif = rs->valor(0).toString().remove(QLatin1Char('-')).remove(QLatin1Char(' ')).trimmed();
+    d.nombre = rs->valor(1).toString().trimmed();
+    const QString pais = rs->valor(2).toString().trimmed().toUpper();
+    d.pais = pais.isEmpty() ? QStringLiteral("ES") : pais;
+    if (d.nif.isEmpty()) return std::nullopt;
+    return d;
+}
+
+// Inserts the record and seals its row, in the caller's transaction.
+void guarda_registro(BaseDatos& bd, const QVariantList& valores) {
+    bd.Execute(QStringLiteral("INSERT INTO [Registros VeriFactu] (Orden, Cadena, TipoDocumento, Numero, Operacion, "
+                              "IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, TipoFactura, CuotaTotal, "
+                              "ImporteTotal, Huella, HuellaAnterior, FechaHoraHusoGenRegistro, Subsanacion, "
+                              "RechazoPrevio, Xml, Estado, Intentos, Incidencia) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+               valores);
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Registros VeriFactu] WHERE Cadena = ? AND Orden = ?"),
+                               TipoRecordset::Dinamico, {valores[1], valores[0]});
+    if (rs->Eof()) throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("No se ha podido guardar el registro de VERI*FACTU"));
+    const QString sello = sello_fila(*rs);
+    const QVariant id = rs->valor(QStringLiteral("ID"));
+    rs.reset();
+    bd.Execute(QStringLiteral("UPDATE [Registros VeriFactu] SET hash = ? WHERE ID = ?"), {sello, id});
+}
+
+struct UltimoRegistro {
+    QString operacion, estado;
+};
+
+std::optional<UltimoRegistro> ultimo_registro(BaseDatos& bd, const QString& tipo, qint32 numero,
+                                              const QString& operacion = {}) {
+    if (!bd.existe_tabla(Tabla)) return std::nullopt;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT Operacion, Estado FROM [Registros VeriFactu] WHERE TipoDocumento = ? "
+                                              "AND Numero = ?%1 ORDER BY Orden DESC, ID DESC LIMIT 1")
+                                   .arg(operacion.isEmpty() ? QString() : QStringLiteral(" AND Operacion = ?")),
+                               TipoRecordset::Dinamico,
+                               operacion.isEmpty() ? QVariantList{tipo, numero} : QVariantList{tipo, numero, operacion});
+    if (rs->Eof()) return std::nullopt;
+    return UltimoRegistro{rs->valor(0).toString(), rs->valor(1).toString()};
+}
+
+}  // namespace
+
+RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descripcion_empresa, QString* rechazo) {
+    RegistroAltaVerifactu r;
+    auto no = [&](const QString& m) {
+        if (rechazo && rechazo->isEmpty()) *rechazo = m;
+    };
+    r.id = {f.emisor_nif.toUpper(), numero_impreso(f.serie, f.numero_emitido), fecha_aeat(f.fecha)};
+    r.nombre_emisor = f.emisor_nombre;
+    // The invoice's own text, else the company's, never empty.
+    r.descripcion = f.descripcion.trimmed();
+    const bool texto_propio = !r.descripcion.isEmpty() && !r.descripcion.startsWith(QStringLiteral("Factura ")) &&
+                              !r.descripcion.startsWith(QStringLiteral("Ticket "));
+    if (!texto_propio) r.descripcion = descripcion_empresa.isEmpty() ? descripcion_operacion_predeterminada() : descripcion_empresa;
+
+    const bool ticket = f.tipo == Tickets;
+    if (f.rectificada) {
+        r.tipo_factura = f.simplificada ? QStringLiteral("R5") : QStringLiteral("R1");
+        r.tipo_rectificativa = QStringLiteral("I");
+        r.rectificadas << IdFacturaVerifactu{r.id.nif, numero_impreso(f.rectificada->serie, f.rectificada->numero),
+                                             fecha_aeat(f.rectificada->fecha)};
+    } else if (ticket) {
+        r.tipo_factura = f.destinatario ? QStringLiteral("F1") : QStringLiteral("F2");
+        r.simplificada_7273 = f.destinatario.has_value();
+    } else {
+        r.tipo_factura = QStringLiteral("F1");
+    }
+    const bool sin_destinatario = r.tipo_factura == QLatin1String("F2") || r.tipo_factura == QLatin1String("R5");
+    if (!sin_destinatario) {
+        if (!f.destinatario) {
+            no(QStringLiteral("Destinatarios: una factura completa (%1) debe identificar a su cliente con su NIF, y no lo "
+                              "tiene.")
+                   .arg(r.tipo_factura));
+        } else {
+            DestinatarioVerifactu d;
+            d.nombre = f.destinatario->nombre;
+            if (f.destinatario->es_espanol()) {
+                d.nif = f.destinatario->nif.toUpper();
+            } else {
+                d.pais = f.destinatario->pais;
+                d.tipo_id = f.destinatario->tipo_id.isEmpty() ? QStringLiteral("02") : f.destinatario->tipo_id;
+                d.id = f.destinatario->nif;
+                // With a VAT number the country goes in the number itself.
+                if (d.tipo_id == QLatin1String("02")) d.pais.clear();
+                if (d.tipo_id == QLatin1String("02") && !d.id.startsWith(f.destinatario->pais))
+                    d.id = f.destinatario->pais + d.id;
+            }
+            r.destinatario = d;
+        }
+    }
+
+    const bool extranjero = f.destinatario && !f.destinatario->es_espanol();
+    const QString pais = f.destinatario ? f.destinatario->pais : QString();
+    double cuota_total = 0;
+    for (const TipoDesgloseTbai& t : f.desglose) {
+        DetalleVerifactu d;
+        d.clave_regimen = f.clave_regimen.isEmpty() ? QStringLiteral("01") : f.clave_regimen;
+        d.base = importe_verifactu(t.base);
+        if (f.inversion_sujeto_pasivo) {
+            // The recipient pays the tax: an invoice that charges it too cannot be qualified.
+            if (t.tipo_iva != 0 || t.cuota != 0 || t.cuota_re != 0) {
+                no(QStringLiteral("CalificacionOperacion: la factura es de inversión del sujeto pasivo pero lleva IVA del "
+                                  "%1 %; no tiene calificación posible.")
+                       .arg(tasa(t.tipo_iva)));
+            }
+            if (sin_destinatario) no(QStringLiteral("CalificacionOperacion: un ticket no puede ser de inversión del sujeto pasivo."));
+            d.calificacion = QStringLiteral("S2");
+            d.tipo = tasa(0);
+            d.cuota = importe_verifactu(0);
+        } else if (extranjero && t.tipo_iva == 0 && t.cuota == 0) {
+            // A sale abroad with no VAT: to the Union, an exempt delivery; elsewhere, an export.
+            d.exenta = en_la_union(pais) ? QStringLiteral("E5") : QStringLiteral("E2");
+            if (!en_la_union(pais)) d.clave_regimen = QStringLiteral("02");
+        } else {
+            d.calificacion = QStringLiteral("S1");
+            d.tipo = tasa(t.tipo_iva);
+            d.cuota = importe_verifactu(t.cuota);
+            if (t.tipo_re != 0 || t.cuota_re != 0) {
+                if (!recargo_de(t.tipo_iva, t.tipo_re))
+                    no(QStringLiteral("TipoRecargoEquivalencia: un recargo del %1 % no corresponde al IVA del %2 %.")
+                           .arg(tasa(t.tipo_re), tasa(t.tipo_iva)));
+                d.tipo_re = tasa(t.tipo_re);
+                d.cuota_re = importe_verifactu(t.cuota_re);
+                cuota_total += t.cuota_re;
+            }
+            cuota_total += t.cuota;
+        }
+        r.desglose << d;
+    }
+    if (std::round(f.no_sujeto * 100) != 0 || r.desglose.isEmpty()) {
+        DetalleVerifactu d;
+        if (r.desglose.isEmpty() && std::round(f.no_sujeto * 100) == 0) {
+            // Nothing to declare but the invoice itself: a subject line at nought.
+            d.clave_regimen = QStringLiteral("01");
+            d.calificacion = QStringLiteral("S1");
+            d.tipo = tasa(0);
+            d.base = importe_verifactu(0);
+            d.cuota = importe_verifactu(0);
+        } else {
+            d.clave_regimen = f.clave_regimen.isEmpty() ? QStringLiteral("01") : f.clave_regimen;
+            d.calificacion = QStringLiteral("N1");
+            d.base = importe_verifactu(f.no_sujeto);
+        }
+        r.desglose << d;
+    }
+    // The breakdown's own figures: quotas and surcharges, and the total before withholding.
+    r.cuota_total = importe_verifactu(cuota_total);
+    r.importe_total = importe_verifactu(f.total);
+    if (r.tipo_factura == QLatin1String("F2") && std::abs(f.total) > 3000.0 + 1e-9)
+        no(QStringLiteral("ImporteTotal: un ticket (factura simplificada) no puede pasar de 3.000,00 €, y este suma %1 €. "
+                          "Haga una factura completa a nombre del cliente.")
+               .arg(r.importe_total));
+    return r;
+}
+
+QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& documento) {
+    static const QRegularExpression prohibidos(QStringLiteral("[<>\"'=]"));
+    static const QRegularExpression importe(QStringLiteral("^[+-]?\\d{1,12}(\\.\\d{0,2})?$"));
+    auto motivo = [&](const QString& m) {
+        return QStringLiteral("No se puede emitir la %1 con VERI*FACTU: %2\nNo se ha emitido.").arg(documento, m);
+    };
+    struct Texto {
+        const char* campo;
+        QString valor;
+        int largo;
+    };
+    QList<Texto> textos = {{"NumSerieFactura", r.id.num_serie, 60},
+                           {"NombreRazonEmisor", r.nombre_emisor, 120},
+                           {"DescripcionOperacion", r.descripcion, 500}};
+    if (r.destinatario) {
+        textos << Texto{"NombreRazon (destinatario)", r.destinatario->nombre, 120};
+        if (!r.destinatario->id.isEmpty()) textos << Texto{"ID (destinatario)", r.destinatario->id, 20};
+    }
+    for (const Texto& t : textos) {
+        const QString campo = QString::fromLatin1(t.campo);
+        if (t.valor.trimmed().isEmpty()) return motivo(QStringLiteral("%1 está vacío.").arg(campo));
+        if (t.valor.size() > t.largo)
+            return motivo(QStringLiteral("%1 tiene %2 caracteres y no puede pasar de %3 («%4»).")
+                              .arg(campo)
+                              .arg(t.valor.size())
+                              .arg(t.largo)
+                              .arg(t.valor.left(40)));
+        const QRegularExpressionMatch m = prohibidos.match(t.valor);
+        if (m.hasMatch())
+            return motivo(QStringLiteral("%1 lleva el carácter %2, que Hacienda no admite (< > \" ' =): «%3».")
+                              .arg(campo, m.captured(0), t.valor.left(60)));
+    }
+    if (!nif_correcto(r.id.nif))
+        return motivo(QStringLiteral("IDEmisorFactura: el NIF de la empresa (%1) no es correcto.").arg(r.id.nif));
+    if (r.destinatario && !r.destinatario->nif.isEmpty()) {
+        if (r.destinatario->nif.size() != 9)
+            return motivo(QStringLiteral("NIF (destinatario): el NIF del cliente (%1) debe tener 9 caracteres.").arg(r.destinatario->nif));
+        if (r.destinatario->nif == r.id.nif)
+            return motivo(QStringLiteral("NIF (destinatario): el NIF del cliente es el de la propia empresa."));
+    }
+    if (r.desglose.size() > 12)
+        return motivo(QStringLiteral("Desglose: tiene %1 líneas de impuestos y Hacienda admite 12 como mucho.").arg(r.desglose.size()));
+    const QDate fecha = QDate::fromString(r.id.fecha, QStringLiteral("dd-MM-yyyy"));
+    if (!fecha.isValid()) return motivo(QStringLiteral("FechaExpedicionFactura: la factura no tiene fecha."));
+    if (fecha > hoy())
+        return motivo(QStringLiteral("FechaExpedicionFactura: la fecha de la factura (%1) es posterior a hoy.")
+                          .arg(fecha.toString(QStringLiteral("dd/MM/yyyy"))));
+    if (fecha < QDate(2024, 10, 28))
+        return motivo(QStringLiteral("FechaExpedicionFactura: Hacienda no admite facturas anteriores al 28/10/2024 (%1).")
+                          .arg(fecha.toString(QStringLiteral("dd/MM/yyyy"))));
+    QList<std::pair<QString, QString>> importes = {{QStringLiteral("CuotaTotal"), r.cuota_total},
+                                                   {QStringLiteral("ImporteTotal"), r.importe_total}};
+    for (const DetalleVerifactu& d : r.desglose) {
+        importes << std::pair{QStringLiteral("BaseImponibleOimporteNoSujeto"), d.base};
+        if (!d.cuota.isEmpty()) importes << std::pair{QStringLiteral("CuotaRepercutida"), d.cuota};
+        if (!d.cuota_re.isEmpty()) importes << std::pair{QStringLiteral("CuotaRecargoEquivalencia"), d.cuota_re};
+    }
+    for (const auto& [campo, valor] : importes)
+        if (!importe.match(valor).hasMatch())
+            return motivo(QStringLiteral("%1: el importe %2 pasa de las 12 cifras enteras que admite Hacienda.").arg(campo, valor));
+    return {};
+}
+
+QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero) {
+    // Only what the record needs: the certificate's secret is the sender's to read.
+    if (!verifactu_activo()) return {};
+    if (ultimo_registro(bd, tipo, numero, Alta)) return {};
+    const bool pre = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("Pre"), {}).trimmed() == QLatin1String("1");
+    const QString descripcion = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("DescripcionOperacion"), {}).trimmed();
+    Transaccion t(bd);
+    const FacturaTbai f = carga_factura_tbai(bd, tipo, numero);
+    FacturaTbai vista = f;
+    if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
+    QString rechazo;
+    RegistroAltaVerifactu r = alta_de_factura(vista, descripcion, &rechazo);
+    const QString documento = nombre_documento(tipo, numero, r.id.num_serie);
+    if (!rechazo.isEmpty())
+        return QStringLiteral("No se puede emitir la %1 con VERI*FACTU: %2\nNo se ha emitido.").arg(documento, rechazo);
+    if (const QString m = rechazo_alta_verifactu(r, documento); !m.isEmpty()) return m;
+
+    // The issuer's chain is held from its head's read to the issue's commit.
+    auto turno = std::make_shared<TurnoCadenaVerifactu>(r.id.nif, bd);
+    pausa_verifactu("cabeza");
+    r.anterior = enlace(turno->cabeza(), r.huella_anterior);
+    r.sistema = sistema_de(*turno);
+    r.fecha_hora_huso = fecha_hora_huso_verifactu(ahora());
+    r.huella = huella_alta_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.tipo_factura, r.cuota_total, r.importe_total,
+                                     r.huella_anterior, r.fecha_hora_huso);
+    const QByteArray xml = xml_registro_alta(r);
+    if (const QString e = errores_esquema_verifactu(xml, r.id.nif, r.nombre_emisor); !e.isEmpty())
+        return QStringLiteral("No se puede emitir la %1 con VERI*FACTU: su registro no cumple el esquema de Hacienda.\n%2\n"
+                              "No se ha emitido.")
+            .arg(documento, e);
+    const qint64 orden = turno->cabeza() ? turno->cabeza()->orden + 1 : 1;
+    const QString cadena = clave_cadena_verifactu(r.id.nif, turno->instalacion());
+    guarda_registro(bd, {orden, cadena, tipo, numero, Alta, r.id.nif, r.id.num_serie, r.id.fecha, r.tipo_factura,
+                         r.cuota_total, r.importe_total, r.huella, r.huella_anterior, r.fecha_hora_huso, QString(),
+                         QString(), QString::fromUtf8(xml), Pendiente});
+    ServicioDocumentos::marca(bd, ServicioDocumentos::clase(tipo), numero,
+                              {{QStringLiteral("QrVerifactu"),
+                                url_qr_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.importe_total, pre)},
+                               {QStringLiteral("EstadoVerifactu"), Pendiente}});
+    turno->propone({orden, r.id.nif, r.id.num_serie, r.id.fecha, r.huella});
+    pausa_verifactu("registro");
+    bd.tras_confirmar([turno] {
+        pausa_verifactu("confirmado");
+        turno->confirma();
+    });
+    t.confirma();
+    return {};
+}
+
+void anula_verifactu(const QString& tipo, qint32 numero) {
+    if (!verifactu_activo())
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La empresa no declara sus facturas a VERI*FACTU."));
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion t(bd);
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Estado "
+                                              "FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? AND "
+                                              "Operacion = 'Alta' ORDER BY Orden DESC LIMIT 1"),
+                               TipoRecordset::Dinamico, {tipo, numero});
+    if (rs->Eof())
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
+                                                      .arg(nombre_documento(tipo, numero)));
+    const IdFacturaVerifactu id{rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()};
+    const QString estado_alta = rs->valor(3).toString();
+    rs.reset();
+    const std::optional<UltimoRegistro> anulacion = ultimo_registro(bd, tipo, numero, Anulacion);
+    if (anulacion && anulacion->estado != Incorrecto)
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada en VERI*FACTU.")
+                                                      .arg(nombre_documento(tipo, numero, id.num_serie)));
+    RegistroAnulacionVerifactu r;
+    r.id = id;
+    // Hacienda never took the alta: nothing of it is held there.
+    r.sin_registro_previo = estado_alta == Incorrecto;
+    // An earlier cancellation was refused.
+    r.rechazo_previo = anulacion && anulacion->estado == Incorrecto;
+    auto turno = std::make_shared<TurnoCadenaVerifactu>(id.nif, bd);
+    r.anterior = enlace(turno->cabeza(), r.huella_anterior);
+    r.sistema = sistema_de(*turno);
+    r.fecha_hora_huso = fecha_hora_huso_verifactu(ahora());
+    r.huella = huella_anulacion_verifactu(id.nif, id.num_serie, id.fecha, r.huella_anterior, r.fecha_hora_huso);
+    const QByteArray xml = xml_registro_anulacion(r);
+    QString nombre;
+    {
+        auto e = bd.OpenRecordset(QStringLiteral("SELECT [Razon Social] FROM [Datos Empresa]"));
+        if (!e->Eof()) nombre = e->valor(0).toString().trimmed();
+    }
+    if (const QString e = errores_esquema_verifactu(xml, id.nif, nombre.isEmpty() ? id.nif : nombre); !e.isEmpty())
+        throw ErrorTarnex(ErrorRegistroVerifactu,
+                          QStringLiteral("El registro de anulación no cumple el esquema de Hacienda:\n%1").arg(e));
+    const qint64 orden = turno->cabeza() ? turno->cabeza()->orden + 1 : 1;
+    guarda_registro(bd, {orden, clave_cadena_verifactu(id.nif, turno->instalacion()), tipo, numero, Anulacion, id.nif,
+                         id.num_serie, id.fecha, QString(), QString(), QString(), r.huella, r.huella_anterior,
+                         r.fecha_hora_huso, QString(), r.rechazo_previo ? QStringLiteral("S") : QString(),
+                         QString::fromUtf8(xml), Pendiente});
+    ServicioDocumentos::marca(bd, ServicioDocumentos::clase(tipo), numero, {{QStringLiteral("EstadoVerifactu"), Pendiente}});
+    turno->propone({orden, id.nif, id.num_serie, id.fecha, r.huella});
+    bd.tras_confirmar([turno] { turno->confirma(); });
+    t.confirma();
+}
+
+}  // namespace tarnex

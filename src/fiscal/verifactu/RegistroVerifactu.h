@@ -1,0 +1,44 @@
+#pragma once
+
+// The VERI*FACTU records of a company's fiscal events. Issuing an invoice, a rectifying invoice
+// or a ticket with VERI*FACTU on writes its RegistroAlta inside the issue's own write transaction:
+// the chain's head is taken there (the installation's turn), the record is checked against the
+// AEAT's rules and schema, stored whole and sealed in [Registros VeriFactu] as «Pendiente» (the
+// queue the sender reads), and the header gets its tax QR. What a record cannot describe refuses
+// the issue, naming the field and the document, and nothing is issued. Records are never
+// rewritten: a cancellation (an invoice issued by mistake) is a RegistroAnulacion of its own.
+
+#include "fiscal/verifactu/XmlVerifactu.h"
+
+#include <QString>
+
+namespace tarnex {
+
+class BaseDatos;
+struct FacturaTbai;
+
+inline constexpr long ErrorRegistroVerifactu = 31101;
+
+// The alta of the issued document `numero` of kind `tipo`, made and stored in the caller's
+// transaction. Empty when it is stored, or VERI*FACTU is off, or the document has its alta
+// already; otherwise why the record cannot describe it (the caller rolls the issue back).
+QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero);
+
+// The alta as the fiscal view of an issued invoice gives it (a ticket's view with its client
+// when it names one), its chain and identity left empty, or the reason it cannot be described
+// (`rechazo`, naming the field).
+RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descripcion_empresa, QString* rechazo);
+
+// Why a made alta breaks the AEAT's rules (lengths, characters, amounts, lines, dates, types);
+// empty when it keeps them. `documento` names the document in the message.
+QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& documento);
+
+// Cancels the issued document (issued by mistake) with a RegistroAnulacion in one transaction of
+// its own. Refused (ErrorTarnex, nothing written) when VERI*FACTU is off, the document has no
+// alta or is cancelled already.
+void anula_verifactu(const QString& tipo, qint32 numero);
+
+// Start-up: the services the document area calls.
+void registra_servicios_verifactu();
+
+}  // namespace tarnex

@@ -1,0 +1,47 @@
+#include "schema/PasosVerifactu.h"
+
+#include "schema/EdicionEsquema.h"
+#include "schema/PasoEsquema.h"
+
+namespace tarnex {
+
+using namespace esquema;
+
+namespace {
+
+DefCampo contador(const QString& nombre) {
+    DefCampo c(nombre, TipoCampo::Largo);
+    c.AutoIncremento = true;
+    return c;
+}
+
+void registros_verifactu(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    crea_si_falta(bd, tabla("Registros VeriFactu",
+                            {contador("ID"), largo("Orden"), texto("Cadena", 120), texto("TipoDocumento", 50),
+                             largo("Numero"), texto("Operacion", 20), texto("IDEmisorFactura", 9),
+                             texto("NumSerieFactura", 60), texto("FechaExpedicionFactura", 10),
+                             texto("TipoFactura", 2), texto("CuotaTotal", 20), texto("ImporteTotal", 20),
+                             texto("Huella", 64), texto("HuellaAnterior", 64), texto("FechaHoraHusoGenRegistro", 25),
+                             texto("Subsanacion", 1), texto("RechazoPrevio", 1), memo("Xml"), texto("Estado", 30),
+                             texto("Codigo", 10), memo("Descripcion"), texto("CSV", 100), fecha("FechaEnvio"),
+                             largo("Intentos"), fecha("ProximoIntento"), si_no("Incidencia"),
+                             texto("EstadoRegistroDuplicado", 30), texto("hash", 32)},
+                            {DefIndice("RVF_ID", {"ID"}, true, true),
+                             DefIndice("RVF_ORDEN", {"Cadena", "Orden"}, false, true),
+                             DefIndice("RVF_DOC", {"TipoDocumento", "Numero"}),
+                             DefIndice("RVF_ESTADO", {"Estado"})}));
+    for (const char* t : {"Cabecera Facturas de Venta", "Cabecera Facturas Rectificativas de Venta",
+                          "Cabecera Tickets de Venta"})
+        if (bd.existe_tabla(QString::fromLatin1(t)))
+            agrega_cada_si_falta(bd, QString::fromLatin1(t), {memo("QrVerifactu"), texto("EstadoVerifactu", 30)});
+}
+
+}  // namespace
+
+void registra_pasos_verifactu() {
+    registra_paso({.numero = 150, .nombre = QStringLiteral("comprueba_RegistrosVeriFactu"),
+                   .clave = QStringLiteral("RegistrosVeriFactu"), .trabajo = registros_verifactu});
+}
+
+}  // namespace tarnex

@@ -1,0 +1,598 @@
+// VERI*FACTU records made by the issue of invoices, rectifying invoices and tickets on the
+// template company: each kind validated against the AEAT's schemas, one chain whose every
+// fingerprint an independent reading of the stored values recomputes, what a record cannot
+// describe refused with nothing issued, two programs issuing at once, a kill at each point of the
+// issue, and the new year's company continuing the chain.
+
+#include "PruebaTbai.h"
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/DepuracionDocumentos.h"
+#include "core/data/SelloFila.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosVerifactu.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/tbai/FacturaTbai.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
+#include "fiscal/verifactu/CadenaVerifactu.h"
+#include "fiscal/verifactu/HuellaVerifactu.h"
+#include "fiscal/verifactu/QrVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
+#include "fiscal/verifactu/XmlVerifactu.h"
+#include "schema/AjustesTbai.h"
+#include "schema/CuadernoSepa.h"
+#include "users/GuardaEmpresa.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+const QString Factura = QStringLiteral("Facturas de Venta");
+const QString Rectificativa = QStringLiteral("Facturas Rectificativas de Venta");
+const QString Ticket = QStringLiteral("Tickets de Venta");
+constexpr int EsperaBloqueo = 60000;
+constexpr int EsperaPredeterminada = 5000;
+
+QString datos_fiscal() { return QStringLiteral(TARNEX_DATOS_FISCAL); }
+
+struct Fila {
+    qint64 orden;
+    QString tipo, operacion, nif, num_serie, fecha, tipo_factura, cuota, importe, huella, anterior, momento, xml,
+        estado, cadena;
+    qint32 numero;
+};
+
+// The settings, series and services of a company declaring to VERI*FACTU.
+void prepara_verifactu() {
+    GuardarConfiguracion("tBai", "Activar", "0");
+    GuardarConfiguracion("VeriFactu", "Activar", "1");
+    GuardarConfiguracion("VeriFactu", "Pre", "1");
+    registra_documentos();
+    registra_servicios_verifactu();
+}
+
+class PruebaVerifactu : public PruebaEmpresaTbai {
+protected:
+    void SetUp() override {
+        PruebaEmpresaTbai::SetUp();
+        prepara_verifactu();
+        bd->Execute("DELETE FROM SeriesFacturacion");
+        bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('F26', "
+                    "'Facturas', 'Facturas de Venta', 1)");
+        bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('T26', "
+                    "'Tickets', 'Tickets de Venta', 1)");
+    }
+    void TearDown() override {
+        fija_espera_bloqueo(EsperaPredeterminada);
+        borra_registro_ventanas();
+        PruebaEmpresaTbai::TearDown();
+    }
+    // A saved document not issued yet, dated 15-06-2026.
+    void guardado(qint32 numero, const QList<std::array<double, 4>>& lineas, qint32 cliente = 1,
+                  const QString& tipo = Factura, qint32 original = 0) {
+        factura(numero, lineas, cliente, tipo, original);
+        bd->Execute("UPDATE [Cabecera " + tipo + "] SET SerieE = NULL, NumeroE = NULL, Emitida = 0 WHERE Numero = ?",
+                    {numero});
+        SelloHashDocumento(tipo, numero, true);
+    }
+    ResultadoDocumento emite(qint32 numero, const QString& tipo = Factura) {
+        return ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(tipo), numero, "F26");
+    }
+    QList<Fila> registros(BaseDatos& b) {
+        QList<Fila> r;
+        auto rs = b.OpenRecordset("SELECT Orden, TipoDocumento, Operacion, IDEmisorFactura, NumSerieFactura, "
+                                  "FechaExpedicionFactura, TipoFactura, CuotaTotal, ImporteTotal, Huella, HuellaAnterior, "
+                                  "FechaHoraHusoGenRegistro, Xml, Estado, Cadena, Numero FROM [Registros VeriFactu] ORDER BY Orden");
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Fila f;
+            f.orden = rs->valor(0).toLongLong();
+            f.tipo = rs->valor(1).toString();
+            f.operacion = rs->valor(2).toString();
+            f.nif = rs->valor(3).toString();
+            f.num_serie = rs->valor(4).toString();
+            f.fecha = rs->valor(5).toString();
+            f.tipo_factura = rs->valor(6).toString();
+            f.cuota = rs->valor(7).toString();
+            f.importe = rs->valor(8).toString();
+            f.huella = rs->valor(9).toString();
+            f.anterior = rs->valor(10).toString();
+            f.momento = rs->valor(11).toString();
+            f.xml = rs->valor(12).toString();
+            f.estado = rs->valor(13).toString();
+            f.cadena = rs->valor(14).toString();
+            f.numero = rs->valor(15).toInt();
+            r << f;
+        }
+        return r;
+    }
+    // The schema's verdict on a record sent alone, through xmllint on the official files.
+    Salida valida(const QString& xml) {
+        const QString f = ruta(QStringLiteral("envio_%1.xml").arg(++validados_));
+        QFile s(f);
+        s.open(QIODevice::WriteOnly);
+        s.write(xml_envio_verifactu("B00000034", "EMPRESA DE PRUEBAS SL", {xml.toUtf8()}));
+        s.close();
+        return ejecuta("xmllint", {"--nonet", "--noout", "--schema", datos_fiscal() + "/verifactu/offline-SuministroLR.xsd", f});
+    }
+    // Every record recomputed from its own stored values, each chained to the one before it.
+    void comprueba_cadena(const QList<Fila>& filas, const QString& primera_anterior = {}) {
+        QString anterior = primera_anterior;
+        for (const Fila& f : filas) {
+            SCOPED_TRACE(f.num_serie.toStdString());
+            EXPECT_EQ(f.anterior, anterior);
+            const QString h = f.operacion == "Alta"
+                                  ? huella_alta_verifactu(f.nif, f.num_serie, f.fecha, f.tipo_factura, f.cuota, f.importe,
+                                                          f.anterior, f.momento)
+                                  : huella_anulacion_verifactu(f.nif, f.num_serie, f.fecha, f.anterior, f.momento);
+            EXPECT_EQ(f.huella, h);
+            EXPECT_TRUE(f.xml.contains("<sum1:Huella>" + f.huella + "</sum1:Huella>"));
+            EXPECT_EQ(f.xml.contains("<sum1:PrimerRegistro>S</sum1:PrimerRegistro>"), anterior.isEmpty());
+            anterior = f.huella;
+        }
+    }
+    int validados_ = 0;
+};
+
+}  // namespace
+
+TEST_F(PruebaVerifactu, EachKindOfRecordIsMadeInTheIssueValidatesAndChains) {
+    bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social], NIF, PaisAlfa2) VALUES (3, 'US BUYER INC', '98-7654321', 'US')");
+    guardado(1, {{{2, 50, 21, 0}}, {{1, 10, 10, 0}}});          // F1, two rates
+    guardado(2, {{{1, 100, 21, 5.2}}});                          // F1 with the client's surcharge
+    guardado(3, {{{1, 200, 0, 0}}}, 2);                          // a delivery to France: exempt
+    guardado(4, {{{1, 300, 0, 0}}}, 3);                          // an export
+    for (qint32 n : {1, 2, 3, 4}) {
+        const ResultadoDocumento r = emite(n);
+        ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << n << " " << r.texto.toStdString();
+    }
+    guardado(5, {{{1, 50, 21, 0}}}, 1, Rectificativa, 1);        // credits part of invoice 1
+    ASSERT_EQ(emite(5, Rectificativa).estado, ResultadoDocumento::Estado::Hecho);
+    anula_verifactu(Factura, 4);
+    // Twice is refused.
+    EXPECT_THROW(anula_verifactu(Factura, 4), ErrorTarnex);
+
+    const QList<Fila> filas = registros(*bd);
+    ASSERT_EQ(filas.size(), 6);
+    for (int i = 0; i < filas.size(); ++i) {
+        SCOPED_TRACE(filas[i].num_serie.toStdString());
+        EXPECT_EQ(filas[i].orden, i + 1);
+        EXPECT_EQ(filas[i].estado, "Pendiente");
+        const Salida s = valida(filas[i].xml);
+        EXPECT_EQ(s.codigo, 0) << s.texto.toStdString() << "\n" << filas[i].xml.toStdString();
+    }
+    comprueba_cadena(filas);
+    // The series and number as printed; the figures of the breakdown.
+    EXPECT_EQ(filas[0].num_serie, "F26 - 1");
+    EXPECT_EQ(filas[0].fecha, "15-06-2026");
+    EXPECT_EQ(filas[0].tipo_factura, "F1");
+    EXPECT_EQ(filas[0].cuota, "22.00");       // 100 × 21 % + 10 × 10 %
+    EXPECT_EQ(filas[0].importe, "132.00");
+    EXPECT_EQ(filas[1].cuota, "26.20");       // 21.00 + 5.20 of surcharge
+    EXPECT_EQ(filas[1].importe, "126.20");
+    EXPECT_TRUE(filas[1].xml.contains("<sum1:ClaveRegimen>01</sum1:ClaveRegimen>"));
+    EXPECT_TRUE(filas[1].xml.contains("<sum1:TipoRecargoEquivalencia>5.20</sum1:TipoRecargoEquivalencia>"));
+    EXPECT_TRUE(filas[2].xml.contains("<sum1:OperacionExenta>E5</sum1:OperacionExenta>"));
+    EXPECT_TRUE(filas[2].xml.contains("<sum1:IDType>02</sum1:IDType><sum1:ID>FR12345678901</sum1:ID>"));
+    EXPECT_TRUE(filas[3].xml.contains("<sum1:ClaveRegimen>02</sum1:ClaveRegimen><sum1:OperacionExenta>E2"));
+    EXPECT_EQ(filas[4].tipo_factura, "R1");
+    EXPECT_EQ(filas[4].importe, "-60.50");    // by differences: a credit is negative
+    EXPECT_EQ(filas[4].cuota, "-10.50");
+    EXPECT_TRUE(filas[4].xml.contains("<sum1:TipoRectificativa>I</sum1:TipoRectificativa>"));
+    EXPECT_TRUE(filas[4].xml.contains("<sum1:IDFacturaRectificada><sum1:IDEmisorFactura>B00000034</sum1:IDEmisorFactura>"
+                                      "<sum1:NumSerieFactura>F26 - 1</sum1:NumSerieFactura>"));
+    EXPECT_EQ(filas[5].operacion, "Anulacion");
+    EXPECT_EQ(filas[5].num_serie, "F26 - 4");
+    EXPECT_TRUE(filas[5].xml.contains("<sum1:NumSerieFacturaAnulada>F26 - 4</sum1:NumSerieFacturaAnulada>"));
+    // Every record of one chain, with one installation.
+    for (const Fila& f : filas) EXPECT_EQ(f.cadena, filas[0].cadena);
+    EXPECT_TRUE(filas[0].cadena.startsWith("B00000034|"));
+    EXPECT_TRUE(filas[0].xml.contains("<sum1:NumeroInstalacion>" + filas[0].cadena.section('|', 1) + "</sum1:NumeroInstalacion>"));
+    EXPECT_TRUE(filas[0].momento.endsWith("+02:00"));
+    // The header's QR and state, written with the record; the row sealed.
+    EXPECT_EQ(valor("SELECT QrVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = 1").toString(),
+              url_qr_verifactu("B00000034", "F26 - 1", "15-06-2026", "132.00", true));
+    EXPECT_EQ(valor("SELECT EstadoVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = 1").toString(), "Pendiente");
+    EXPECT_EQ(SelloHashDocumento(Factura, 1, false), "Emitida");
+    auto rs = bd->OpenRecordset("SELECT * FROM [Registros VeriFactu] ORDER BY Orden");
+    for (; !rs->Eof(); rs->MoveNext()) EXPECT_EQ(rs->valor("hash").toString(), sello_fila(*rs));
+}
+
+TEST_F(PruebaVerifactu, WhatARecordCannotDescribeIsRefusedNamingTheFieldAndNothingIsIssued) {
+    struct Caso {
+        const char* que;
+        std::function<void(qint32)> prepara;
+        QString tipo;
+        const char* campo;
+    };
+    const QList<Caso> casos = {
+        {"an invoice with no client", [&](qint32 n) { guardado(n, {{{1, 10, 21, 0}}}, 99); }, Factura, "Destinatarios"},
+        {"reverse charge charging VAT",
+         [&](qint32 n) {
+             guardado(n, {{{1, 10, 21, 0}}});
+             bd->Execute("UPDATE [Cabecera Facturas de Venta] SET InversionSujetoPasivo = 1 WHERE Numero = ?", {n});
+         },
+         Factura, "CalificacionOperacion"},
+        {"a surcharge of another rate", [&](qint32 n) { guardado(n, {{{1, 10, 21, 1.4}}}); }, Factura,
+         "TipoRecargoEquivalencia"},
+        {"thirteen tax lines",
+         [&](qint32 n) {
+             QList<std::array<double, 4>> l;
+             for (int t = 1; t <= 13; ++t) l.push_back({1, 10, double(t), 0});
+             guardado(n, l);
+         },
+         Factura, "Desglose"},
+        {"an amount beyond 12 digits", [&](qint32 n) { guardado(n, {{{1, 2e12, 21, 0}}}); }, Factura, "ImporteTotal"},
+        {"a text with a forbidden character",
+         [&](qint32 n) {
+             guardado(n, {{{1, 10, 21, 0}}});
+             bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Observaciones = 'Obra <urgente>' WHERE Numero = ?", {n});
+         },
+         Factura, "DescripcionOperacion"},
+        {"a text beyond its length",
+         [&](qint32 n) {
+             guardado(n, {{{1, 10, 21, 0}}});
+             bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Observaciones = ? WHERE Numero = ?", {QString(501, 'x'), n});
+         },
+         Factura, "DescripcionOperacion"},
+        {"a client named with a quote",
+         [&](qint32 n) {
+             guardado(n, {{{1, 10, 21, 0}}});
+             bd->Execute("UPDATE [Cabecera Facturas de Venta] SET [Razon Social] = 'O''Brien SL' WHERE Numero = ?", {n});
+         },
+         Factura, "NombreRazon"},
+        {"an issue date after today",
+         [&](qint32 n) {
+             guardado(n, {{{1, 10, 21, 0}}});
+             bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Fecha = ? WHERE Numero = ?", {QDate(2026, 6, 16), n});
+         },
+         Factura, "FechaExpedicionFactura"},
+    };
+    qint32 n = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ++n;
+        c.prepara(n);
+        const ResultadoDocumento r = emite(n, c.tipo);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+        EXPECT_TRUE(r.texto.contains(c.campo)) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains(QStringLiteral("nº %1").arg(n))) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains("No se ha emitido.")) << r.texto.toStdString();
+        EXPECT_TRUE(valor("SELECT SerieE FROM [Cabecera " + c.tipo + "] WHERE Numero = ?", {n}).isNull());
+        EXPECT_EQ(valor("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
+    }
+    // The chain never moved: the next good invoice is its first record.
+    guardado(200, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(200).estado, ResultadoDocumento::Estado::Hecho);
+    comprueba_cadena(registros(*bd));
+}
+
+// Tickets by the fiscal view the till gives: F2 with no recipient up to 3,000 €, F1 naming its
+// client (a simplified invoice with the recipient), R5 when one is rectified.
+TEST_F(PruebaVerifactu, TicketsGoAsSimplifiedInvoicesUpToTheirLimit) {
+    FacturaTbai f;
+    f.tipo = Ticket;
+    f.simplificada = true;
+    f.emisor_nif = "B00000034";
+    f.emisor_nombre = "EMPRESA DE PRUEBAS SL";
+    f.serie = "T26";
+    f.numero_emitido = "7";
+    f.fecha = QDate(2026, 6, 15);
+    f.desglose = {{10, 30, 3, 0, 0}};
+    f.total = 33;
+    struct Caso {
+        const char* que;
+        std::function<void(FacturaTbai&)> cambia;
+        const char* tipo;     // empty: refused
+        const char* rechazo;
+    };
+    const QList<Caso> casos = {
+        {"a plain ticket", [](FacturaTbai&) {}, "F2", ""},
+        {"a ticket naming its client",
+         [](FacturaTbai& t) { t.destinatario = DestinatarioTbai{"12345678Z", "ES", "02", "CLIENTE ESPAÑOL SA", {}, {}}; },
+         "F1", ""},
+        {"a rectified ticket", [](FacturaTbai& t) { t.rectificada = FacturaOriginalTbai{"T26", "3", QDate(2026, 6, 1)}; },
+         "R5", ""},
+        {"a ticket of exactly 3,000 €",
+         [](FacturaTbai& t) {
+             t.desglose = {{21, 2479.34, 520.66, 0, 0}};
+             t.total = 3000;
+         },
+         "F2", ""},
+        {"a ticket past 3,000 €",
+         [](FacturaTbai& t) {
+             t.desglose = {{21, 2500, 525, 0, 0}};
+             t.total = 3025;
+         },
+         "", "ImporteTotal"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        FacturaTbai t = f;
+        c.cambia(t);
+        QString rechazo;
+        RegistroAltaVerifactu r = alta_de_factura(t, {}, &rechazo);
+        if (QByteArray(c.tipo).isEmpty()) {
+            EXPECT_TRUE(rechazo.contains(c.rechazo)) << rechazo.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(rechazo.isEmpty()) << rechazo.toStdString();
+        EXPECT_EQ(r.tipo_factura, c.tipo);
+        EXPECT_EQ(r.destinatario.has_value(), r.tipo_factura == "F1");
+        EXPECT_EQ(r.simplificada_7273, r.tipo_factura == "F1");
+        EXPECT_EQ(rechazo_alta_verifactu(r, "ticket nº 7"), "");
+        r.sistema = {"TARNEX SOFTWARE SA", "A99800005", "Tarnex Gestion", "TX", "1.0", "1", false, true, false};
+        r.fecha_hora_huso = "2026-06-15T10:30:00+02:00";
+        r.huella = huella_alta_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.tipo_factura, r.cuota_total,
+                                         r.importe_total, {}, r.fecha_hora_huso);
+        const Salida s = valida(QString::fromUtf8(xml_registro_alta(r)));
+        EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    }
+}
+
+TEST_F(PruebaVerifactu, OneAgencyPerCompanyAndTheNifCheckedBeforeActivation) {
+    GuardarConfiguracion("VeriFactu", "Activar", "0");
+    GuardarConfiguracion("tBai", "Activar", "1");
+    QString motivo;
+    EXPECT_FALSE(activa_verifactu(true, &motivo));
+    EXPECT_TRUE(motivo.contains("TicketBAI")) << motivo.toStdString();
+    EXPECT_FALSE(verifactu_activo());
+    GuardarConfiguracion("tBai", "Activar", "0");
+    bd->Execute("UPDATE [Datos Empresa] SET NIF = 'B00000035'");
+    EXPECT_FALSE(activa_verifactu(true, &motivo));
+    EXPECT_TRUE(motivo.contains("B00000035")) << motivo.toStdString();
+    bd->Execute("UPDATE [Datos Empresa] SET NIF = 'B00000034'");
+    EXPECT_TRUE(activa_verifactu(true, &motivo));
+    EXPECT_TRUE(verifactu_activo());
+    EXPECT_TRUE(rechazo_activacion_tbai().contains("VERI*FACTU"));
+    EXPECT_TRUE(aviso_activacion_verifactu().contains("SII"));
+    // The certificate's password is kept encrypted, per user, out of the shared file.
+    GuardarConfiguracion("VeriFactu", "ClaveCertificado", "secreto");
+    EXPECT_EQ(lee_ajustes_verifactu().clave, "secreto");
+    EXPECT_TRUE(valor("SELECT count(*) FROM Configuraciones WHERE Valor LIKE '%secreto%'").toInt() == 0);
+}
+
+// The new year's company: a copy with none of the old company's records, whose next invoice
+// continues the old chain, with the same installation; the old company goes on after it.
+TEST_F(PruebaVerifactu, TheNewYearsCompanyContinuesTheChainWithoutTheOldRecords) {
+    servicio_ficheros_banco_copia.instala([](BaseDatos&) { return 0; });
+    servicio_puesto_fichero_banco.instala([](const QString&) { return std::optional<QString>(); });
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    const QList<Fila> viejos = registros(*bd);
+    ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "EMPRESA DE PRUEBAS SL"}, {13, "B00000034"}, {28, "2027"}}, false))
+        << msg.textos_mostrados().join("\n").toStdString();
+    const auto abre = [&](const QString& fichero) {
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        estado().FicheroEmpresa = fichero;
+        bd = BaseDatos::abre(fichero);
+        estado().BaseDatosEmpresa = bd;
+    };
+    abre("07.MDB");
+    EXPECT_EQ(valor("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
+    EXPECT_TRUE(verifactu_activo());
+    bd->Execute("DELETE FROM SeriesFacturacion");
+    bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('F27', 'Facturas', "
+                "'Facturas de Venta', 1)");
+    guardado(1, {{{1, 20, 21, 0}}});
+    const ResultadoDocumento r = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), 1, "F27");
+    ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    const QList<Fila> nuevos = registros(*bd);
+    ASSERT_EQ(nuevos.size(), 1);
+    EXPECT_EQ(nuevos[0].orden, 2);
+    EXPECT_EQ(nuevos[0].cadena, viejos[0].cadena);
+    comprueba_cadena(nuevos, viejos[0].huella);
+
+    abre("01.MDB");
+    guardado(2, {{{1, 30, 21, 0}}});
+    ASSERT_EQ(emite(2).estado, ResultadoDocumento::Estado::Hecho);
+    const QList<Fila> otra = registros(*bd);
+    ASSERT_EQ(otra.size(), 2);
+    EXPECT_EQ(otra[1].orden, 3);
+    comprueba_cadena({otra[1]}, nuevos[0].huella);
+}
+
+// A second firm on the installation: its own chain on the same installation, and from then on
+// every record says the system serves more than one obligado.
+TEST_F(PruebaVerifactu, ASecondNifOnTheInstallationHasItsOwnChainAndMarksMultipleObligados) {
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    guardado(2, {{{1, 20, 21, 0}}});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("03.MDB")));
+    const auto abre = [&](const QString& fichero) {
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        estado().FicheroEmpresa = fichero;
+        bd = BaseDatos::abre(fichero);
+        estado().BaseDatosEmpresa = bd;
+    };
+    abre("03.MDB");
+    bd->Execute("DELETE FROM [Registros VeriFactu]");
+    bd->Execute("UPDATE [Datos Empresa] SET NIF = 'A99800005', [Razon Social] = 'OTRA SA'");
+    ASSERT_EQ(emite(2).estado, ResultadoDocumento::Estado::Hecho);
+    const QList<Fila> otra = registros(*bd);
+    abre("01.MDB");
+    const QList<Fila> primera = registros(*bd);
+    ASSERT_EQ(otra.size(), 1);
+    ASSERT_EQ(primera.size(), 1);
+    EXPECT_TRUE(otra[0].cadena.startsWith("A99800005|"));
+    EXPECT_EQ(otra[0].cadena.section('|', 1), primera[0].cadena.section('|', 1));
+    comprueba_cadena(otra);
+    EXPECT_TRUE(primera[0].xml.contains("<sum1:IndicadorMultiplesOT>N</sum1:IndicadorMultiplesOT>"));
+    EXPECT_TRUE(otra[0].xml.contains("<sum1:IndicadorMultiplesOT>S</sum1:IndicadorMultiplesOT>"));
+}
+
+namespace {
+
+class VerifactuOtroProceso : public PruebaTarnex {};
+
+// Run by the tests below in another process: issues, with VERI*FACTU on, the saved invoices it is
+// given of the company file it is given; with TARNEX_PARADA_VF it stops for good at that point of
+// the first issue, saying so, until it is killed.
+TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
+    const QString fichero = qEnvironmentVariable("TARNEX_EMPRESA_VF");
+    const int desde = qEnvironmentVariableIntValue("TARNEX_DESDE_VF");
+    const int cuantas = qEnvironmentVariableIntValue("TARNEX_CUANTAS_VF");
+    const QString serie = qEnvironmentVariable("TARNEX_SERIE_VF", "F26");
+    ASSERT_FALSE(fichero.isEmpty());
+    fija_espera_bloqueo(EsperaBloqueo);
+    estado().FicheroEmpresa = fichero;
+    decimales_tbai();
+    registra_documentos();
+    registra_servicios_verifactu();
+    static QByteArray parada;
+    parada = qgetenv("TARNEX_PARADA_VF");
+    fija_pausa_verifactu([](const char* punto) {
+        if (parada != punto) return;
+        std::printf("parado %s\n", punto);
+        std::fflush(stdout);
+        for (;;) QThread::sleep(60);
+    });
+    int hechas = 0;
+    auto bd = BaseDatos::abre(fichero);
+    estado().BaseDatosEmpresa = bd;
+    for (int n = desde; n < desde + cuantas; ++n)
+        if (ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), n, serie).estado ==
+            ResultadoDocumento::Estado::Hecho)
+            ++hechas;
+    fija_pausa_verifactu(nullptr);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    EXPECT_EQ(hechas, cuantas);
+    EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
+}
+
+std::unique_ptr<QProcess> otro_programa(const QString& fichero, int desde, int cuantas, const QString& parada = {},
+                                        const QString& serie = "F26") {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARNEX_EMPRESA_VF", fichero);
+    env.insert("TARNEX_DESDE_VF", QString::number(desde));
+    env.insert("TARNEX_CUANTAS_VF", QString::number(cuantas));
+    if (!parada.isEmpty()) env.insert("TARNEX_PARADA_VF", parada);
+    env.insert("TARNEX_SERIE_VF", serie);
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(),
+             {"--gtest_filter=VerifactuOtroProceso.DISABLED_Emite", "--gtest_also_run_disabled_tests"});
+    return p;
+}
+
+}  // namespace
+
+TEST_F(PruebaVerifactu, TwoProgramsIssuingAtOnceKeepOneChainEachRecordAfterTheOneBefore) {
+    constexpr int PorCopia = 25;
+    fija_espera_bloqueo(EsperaBloqueo);
+    for (int n = 1; n <= 2 * PorCopia; ++n) guardado(n, {{{1, double(10 + n), 21, 0}}});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    std::vector<std::unique_ptr<QProcess>> copias;
+    for (int desde : {1, 1 + PorCopia}) copias.push_back(otro_programa(ruta("01.MDB"), desde, PorCopia));
+    for (auto& p : copias) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        const QString salida = QString::fromLocal8Bit(p->readAll());
+        ASSERT_EQ(p->exitCode(), 0) << salida.toStdString();
+        ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    }
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+    const QList<Fila> filas = registros(*bd);
+    ASSERT_EQ(filas.size(), 2 * PorCopia);
+    comprueba_cadena(filas);
+    QSet<QString> anteriores, numeros;
+    for (const Fila& f : filas) {
+        anteriores.insert(f.anterior);
+        numeros.insert(f.num_serie);
+    }
+    // No two records with the same previous one, every invoice once.
+    EXPECT_EQ(anteriores.size(), filas.size());
+    EXPECT_EQ(numeros.size(), filas.size());
+    for (int n = 1; n <= 2 * PorCopia; ++n) EXPECT_EQ(SelloHashDocumento(Factura, n, false), "Emitida") << n;
+}
+
+// The old company and the new year's, one NIF in two files, issuing at once from two programs:
+// the installation's turn keeps one chain across both files.
+TEST_F(PruebaVerifactu, TwoCompanyFilesOfOneNifIssuingAtOnceKeepOneChain) {
+    constexpr int PorCopia = 25;
+    fija_espera_bloqueo(EsperaBloqueo);
+    for (int n = 1; n <= 2 * PorCopia; ++n) guardado(n, {{{1, double(10 + n), 21, 0}}});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        otra->Execute("UPDATE SeriesFacturacion SET SerieE = 'G27' WHERE SerieE = 'F26'");
+    }
+    std::vector<std::unique_ptr<QProcess>> copias;
+    copias.push_back(otro_programa(ruta("01.MDB"), 1, PorCopia, {}, "F26"));
+    copias.push_back(otro_programa(ruta("02.MDB"), 1 + PorCopia, PorCopia, {}, "G27"));
+    for (auto& p : copias) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        const QString salida = QString::fromLocal8Bit(p->readAll());
+        ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    }
+    QList<Fila> filas;
+    for (const char* f : {"01.MDB", "02.MDB"}) {
+        auto b = BaseDatos::abre(ruta(f));
+        filas += registros(*b);
+    }
+    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.orden < b.orden; });
+    ASSERT_EQ(filas.size(), 2 * PorCopia);
+    for (int i = 0; i < filas.size(); ++i) EXPECT_EQ(filas[i].orden, i + 1);
+    comprueba_cadena(filas);
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+}
+
+// A program killed at each point of an issue leaves the whole issue with its record or neither,
+// and the next issue chains to the last record that stands.
+TEST_F(PruebaVerifactu, AKillAtAnyPointOfTheIssueLeavesTheIssueWithItsRecordOrNeither) {
+    struct Caso {
+        const char* punto;
+        bool queda;   // the killed issue stands
+    };
+    const Caso casos[] = {{"cabeza", false}, {"registro", false}, {"confirmado", true}};
+    qint32 n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.punto);
+        const qint32 matada = ++n, siguiente = ++n;
+        guardado(matada, {{{1, 10, 21, 0}}});
+        guardado(siguiente, {{{1, 20, 21, 0}}});
+        const QList<Fila> antes = registros(*bd);
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        auto p = otro_programa(ruta("01.MDB"), matada, 1, c.punto);
+        QString salida;
+        while (!salida.contains("parado") && p->state() != QProcess::NotRunning) {
+            p->waitForReadyRead(1000);
+            salida += QString::fromLocal8Bit(p->readAll());
+        }
+        ASSERT_TRUE(salida.contains(QStringLiteral("parado %1").arg(c.punto))) << salida.toStdString();
+        p->kill();
+        p->waitForFinished(30000);
+        bd = BaseDatos::abre("01.MDB");
+        estado().BaseDatosEmpresa = bd;
+        const bool emitida = !valor("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {matada}).isNull();
+        const QList<Fila> despues = registros(*bd);
+        EXPECT_EQ(emitida, c.queda);
+        EXPECT_EQ(despues.size(), antes.size() + (c.queda ? 1 : 0));
+        EXPECT_EQ(valor("SELECT count(*) FROM [Registros VeriFactu] WHERE Numero = ?", {matada}).toInt(), c.queda ? 1 : 0);
+        ASSERT_EQ(emite(siguiente).estado, ResultadoDocumento::Estado::Hecho);
+        comprueba_cadena(registros(*bd));
+    }
+}
