@@ -326,10 +326,12 @@ QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& do
     return {};
 }
 
-QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero) {
-    // Only what the record needs: the certificate's secret is the sender's to read.
-    if (!verifactu_activo()) return {};
-    if (ultimo_registro(bd, tipo, numero, Alta)) return {};
+namespace {
+
+// The alta of `tipo` `numero` at the chain's head, with the marks of a correction when given,
+// stored in the caller's transaction; why it cannot be made, or empty.
+QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& subsanacion,
+                       const QString& rechazo_previo) {
     const bool pre = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("Pre"), {}).trimmed() == QLatin1String("1");
     const QString descripcion = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("DescripcionOperacion"), {}).trimmed();
     Transaccion t(bd);
@@ -338,6 +340,8 @@ QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numer
     if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
     QString rechazo;
     RegistroAltaVerifactu r = alta_de_factura(vista, descripcion, &rechazo);
+    r.subsanacion = subsanacion;
+    r.rechazo_previo = rechazo_previo;
     const QString documento = nombre_documento(tipo, numero, r.id.num_serie);
     if (!rechazo.isEmpty())
         return QStringLiteral("No se puede emitir la %1 con VERI*FACTU: %2\nNo se ha emitido.").arg(documento, rechazo);
@@ -359,8 +363,8 @@ QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numer
     const qint64 orden = turno->cabeza() ? turno->cabeza()->orden + 1 : 1;
     const QString cadena = clave_cadena_verifactu(r.id.nif, turno->instalacion());
     guarda_registro(bd, {orden, cadena, tipo, numero, Alta, r.id.nif, r.id.num_serie, r.id.fecha, r.tipo_factura,
-                         r.cuota_total, r.importe_total, r.huella, r.huella_anterior, r.fecha_hora_huso, QString(),
-                         QString(), QString::fromUtf8(xml), Pendiente});
+                         r.cuota_total, r.importe_total, r.huella, r.huella_anterior, r.fecha_hora_huso, subsanacion,
+                         rechazo_previo, QString::fromUtf8(xml), Pendiente});
     ServicioDocumentos::marca(bd, ServicioDocumentos::clase(tipo), numero,
                               {{QStringLiteral("QrVerifactu"),
                                 url_qr_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.importe_total, pre)},
@@ -373,6 +377,34 @@ QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numer
     });
     t.confirma();
     return {};
+}
+
+}  // namespace
+
+QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero) {
+    // Only what the record needs: the certificate's secret is the sender's to read.
+    if (!verifactu_activo()) return {};
+    if (ultimo_registro(bd, tipo, numero, Alta)) return {};
+    return alta_en_cabeza(bd, tipo, numero, {}, {});
+}
+
+qint64 registra_correccion_verifactu(const QString& tipo, qint32 numero, const QString& operacion,
+                                     const QString& subsanacion, const QString& rechazo_previo) {
+    if (!verifactu_activo())
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La empresa no declara sus facturas a VERI*FACTU."));
+    if (operacion == Anulacion) {
+        anula_verifactu(tipo, numero);
+    } else {
+        BaseDatos& bd = base_datos_empresa();
+        Transaccion t(bd);
+        if (const QString m = alta_en_cabeza(bd, tipo, numero, subsanacion, rechazo_previo); !m.isEmpty())
+            throw ErrorTarnex(ErrorRegistroVerifactu, m);
+        t.confirma();
+    }
+    return base_datos_empresa()
+        .valor_consulta(QStringLiteral("SELECT MAX(ID) FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ?"),
+                        {tipo, numero})
+        .toLongLong();
 }
 
 void anula_verifactu(const QString& tipo, qint32 numero) {

@@ -38,6 +38,13 @@ QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& do
 // alta or is cancelled already.
 void anula_verifactu(const QString& tipo, qint32 numero);
 
+// A new record at the chain's head that corrects the document's last one, in one transaction of
+// its own: an alta with the AEAT's marks of a correction (Subsanacion, RechazoPrevio), or again its
+// cancellation (`operacion` «Anulacion»). Its ID; refused (ErrorTarnex, nothing written) as an
+// issue's record or a cancellation is.
+qint64 registra_correccion_verifactu(const QString& tipo, qint32 numero, const QString& operacion,
+                                     const QString& subsanacion, const QString& rechazo_previo);
+
 // Start-up: the services the document area calls.
 void registra_servicios_verifactu();
 

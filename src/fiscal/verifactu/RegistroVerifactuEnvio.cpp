@@ -1,7 +1,9 @@
 #include "core/services/AperturaEmpresa.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "fiscal/tbai/ServicioTbai.h"
+#include "documents/emision/ServiciosVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
 #include "fiscal/verifactu/frmVerifactuHistorico.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,18 @@ void envio_pendiente() {
 void registra_verifactu_envio() {
     registra_ventana(QStringLiteral("frmVerifactuHistorico"), [] { return new frmVerifactuHistorico; });
     servicio_empresa_abierta.instala(&envio_pendiente);
+    // An issue's records go once its transaction is committed; a correction is a new record of
+    // the records' own writer.
+    servicio_envio_verifactu.instala([] {
+        try {
+            inicia_envio_verifactu();
+        } catch (const std::exception&) {
+            // The records wait for the next pass.
+        }
+    });
+    instala_hacedor_correcciones_verifactu([](const QString& tipo, qint32 numero, const MarcasCorreccion& m) {
+        return registra_correccion_verifactu(tipo, numero, m.operacion, m.subsanacion, m.rechazo_previo);
+    });
     if (!QCoreApplication::instance()) return;
     auto* t = new QTimer(QCoreApplication::instance());
     t->setObjectName(QStringLiteral("EnvioVerifactuPeriodico"));

@@ -6,6 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/MensajesEstandar.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui_frmVerifactuHistorico.h"
 
@@ -63,6 +64,7 @@ frmVerifactuHistorico::frmVerifactuHistorico(QWidget* padre)
     connect(ui_->cmdEnviar, &QPushButton::clicked, this, &frmVerifactuHistorico::enviar);
     connect(ui_->cmdConsultar, &QPushButton::clicked, this, &frmVerifactuHistorico::consultar);
     connect(ui_->cmdCorregir, &QPushButton::clicked, this, &frmVerifactuHistorico::corregir);
+    connect(ui_->cmdAnular, &QPushButton::clicked, this, &frmVerifactuHistorico::anular);
     connect(ui_->cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
     carga();
 }
@@ -201,6 +203,36 @@ void frmVerifactuHistorico::corregir() {
                                                                        : QStringLiteral(" (rechazo previo %1)").arg(m->rechazo_previo));
         if (MsgBox(que + QStringLiteral("\n¿Desea continuar?"), Botones::SiNo, Icono::Pregunta) != Respuesta::Si) return;
         corrige_registro_verifactu(id);
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
+    carga();
+}
+
+void frmVerifactuHistorico::anular() {
+    const qint64 id = elegido();
+    if (!id) {
+        MsgBox(QStringLiteral("Elija un registro de la factura que desea anular"), Botones::Aceptar, Icono::Informacion);
+        return;
+    }
+    try {
+        auto bd = empresa();
+        auto rs = bd->OpenRecordset(
+            QStringLiteral("SELECT TipoDocumento, Numero, NumSerieFactura FROM [Registros VeriFactu] WHERE ID = ?"),
+            TipoRecordset::Dinamico, {id});
+        if (rs->Eof()) return;
+        const QString tipo = rs->valor(0).toString();
+        const qint32 numero = rs->valor(1).toInt();
+        const QString factura = rs->valor(2).toString();
+        rs.reset();
+        if (MsgBox(QStringLiteral("Se anulará en VERI*FACTU la factura %1: solo para una factura emitida por error, "
+                                  "que no debió existir. Una factura con importes erróneos se corrige con una factura "
+                                  "rectificativa.\n¿Desea anularla?")
+                       .arg(factura),
+                   Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+            return;
+        anula_verifactu(tipo, numero);
+        inicia_envio_verifactu();
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }

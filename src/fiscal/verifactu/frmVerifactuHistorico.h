@@ -38,6 +38,7 @@ public:
     Q_INVOKABLE void enviar();
     Q_INVOKABLE void consultar();
     Q_INVOKABLE void corregir();
+    Q_INVOKABLE void anular();
 
     QTreeView* lista() const { return lista_; }
     // The ID of the chosen record (0 for none).
