@@ -406,6 +406,29 @@ TEST_F(FicherosPlanos, UnReciboNuevoDelRangoNoEntraEnElDisco) {
     EXPECT_TRUE(dicho.contains("Los 3 recibos del disco"));
 }
 
+// A disk whose range held nothing to collect at its review, and a colleague at another workstation
+// saves a pending receipt in that range while the disk's user answers the account questions: the
+// disk carries what was reviewed, nothing, and says so.
+TEST_F(FicherosPlanos, UnDiscoQueNoRevisoNingunReciboNoLlevaElQueGuardaOtroPuesto) {
+    base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes]");
+    QProcess hijo;
+    arranca(hijo, "csb19", "entidad");
+    if (HasFatalFailure()) return;
+    guarda_vencimiento(base_datos_empresa(), Recibos,
+                       {{"Numero", 2}, {"Cliente", 42}, {"Importe", 243.51}, {"Factura", 2400002},
+                        {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2}, {"IBAN", "ES70"},
+                        {"Entidad", "0049"}, {"Sucursal", "1500"}, {"DC", "01"}, {"Cuenta", "0512345678"}},
+                       true);
+    hijo.write("sigue\n");
+    ASSERT_TRUE(termina(hijo));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("El disco no lleva ningún recibo"));
+    EXPECT_FALSE(salida.contains("recibos del disco") || salida.contains("recibo del disco"));
+    EXPECT_TRUE(anotados().empty());
+    for (const QString& f : ficheros("hijo")) EXPECT_TRUE(importes(f).empty()) << f.toStdString();
+}
+
 TEST_P(CambioMientrasSeHace, ElFicheroSeHaceOtraVezConLosRecibosComoEstanAhora) {
     const Cambio c = GetParam();
     int hechos = 0;
