@@ -23,6 +23,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/DiarioFicherosBanco.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/Norma1914.h"
@@ -404,6 +405,11 @@ TEST_F(FicherosPlanos, UnReciboNuevoDelRangoNoEntraEnElDisco) {
     EXPECT_EQ(importes(ficheros("otro").front()), (std::map<qint32, qint64>{{1, 1000}, {2, 2000}, {3, 3300}}));
     EXPECT_EQ(anotados(), (std::multiset<qint32>{1, 2, 3}));
     EXPECT_TRUE(dicho.contains("Los 3 recibos del disco"));
+    // Kept beside the company as well, for a restore of an older copy to find.
+    const std::vector<FicheroBancoAnotado> diario = ficheros_banco_desde("01.MDB", QDateTime(QDate(2024, 1, 1), QTime()));
+    ASSERT_EQ(diario.size(), 1u);
+    EXPECT_EQ(diario.front().formato, "CSB 19");
+    EXPECT_EQ(diario.front().recibos, (std::vector<std::pair<qint32, double>>{{1, 10.0}, {2, 20.0}, {3, 33.0}}));
 }
 
 // A disk whose range held nothing to collect at its review, and a colleague at another workstation
