@@ -111,6 +111,24 @@ TEST_F(ImportacionPendientes, WhatANewYearsCopyCarriedIsNotImportedAgain) {
     EXPECT_EQ(origen->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 1);
 }
 
+// An import that died between its marks in the company it leaves and its own commit: its marks
+// go when nothing arrived here, so the items are that company's again, and stand once they had.
+TEST_F(ImportacionPendientes, ADeadImportsMarksAreSettledByWhetherItsItemsArrived) {
+    const QString nada = ruta("tmp/traspaso-nada.lock"), llegado = ruta("tmp/traspaso-llegado.lock");
+    for (const auto& [n, cerrojo] : {std::pair{10, nada}, std::pair{11, llegado}}) {
+        en_origen("Recibos de Clientes", {{"Numero", n}, {"Estado", "Pendiente"}});
+        en_origen("Traspasos Empresa Nueva", {{"Tabla", "Recibos de Clientes"}, {"Numero", n}, {"Nuevo", n},
+                                              {"Empresa", "01.MDB"}, {"Nombre", "1 - Uno"}, {"Cerrojo", cerrojo}});
+    }
+    en_destino("Traspasos Recibidos", {{"Cerrojo", llegado}, {"Origen", "02.MDB"}});
+    EXPECT_TRUE(texto_traspasados(*origen, "Recibos de Clientes", {10}).isEmpty());
+    EXPECT_FALSE(texto_traspasados(*origen, "Recibos de Clientes", {11}).isEmpty());
+    EXPECT_EQ(origen->valor_consulta("SELECT group_concat([Numero] || ':' || COALESCE([Cerrojo], '-')) FROM "
+                                     "[Traspasos Empresa Nueva]")
+                  .toString(),
+              "11:-");
+}
+
 TEST_F(ImportacionPendientes, ABinaryTextStopsTheCarryOver) {
     en_origen("Cabecera Albaranes de Venta", {{"Numero", 1}, {"Facturado", false}});
     en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}});
