@@ -251,6 +251,14 @@ QStringList olvida_traspasos_a(const QString& fichero) {
         try {
             auto bd = BaseDatos::abre(carpeta.absoluteFilePath(nombre));
             if (!bd->existe_tabla(Tabla)) continue;
+            const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM [Traspasos Empresa Nueva] WHERE [Empresa] = ? "
+                                                  "COLLATE NOCASE");
+            if (bd->valor_consulta(cuenta, {fichero}).toLongLong() == 0) continue;
+            // A company whose password was not given in this run is not written: it is named.
+            if (!empresa_legible(nombre)) {
+                fallidos << nombre.toUpper();
+                continue;
+            }
             Transaccion tr(*bd);
             bd->Execute(QStringLiteral("DELETE FROM [Traspasos Empresa Nueva] WHERE [Empresa] = ? COLLATE NOCASE"),
                         {fichero});

@@ -75,7 +75,8 @@ void deshace_traspasos(BaseDatos& bd, const QString& cerrojo);
 
 // The company of file `fichero` has been deleted: every company file of the program folder drops
 // the marks that name it, so that what it carried is taken again where it came from (and a new
-// copy may carry it). Gives the files whose marks could not be dropped.
+// copy may carry it). Gives the files whose marks could not be dropped (a company whose password
+// was not given in this run is not written).
 QStringList olvida_traspasos_a(const QString& fichero);
 
 }  // namespace tarnex
