@@ -950,6 +950,8 @@ set(FUENTES_treasury
     src/treasury/recibos/TiposVencimiento.h
     src/treasury/recibos/frmRecibosPagos.cpp
     src/treasury/recibos/frmRecibosPagos.h
+    src/treasury/remesas/DiarioFicherosBanco.cpp
+    src/treasury/remesas/DiarioFicherosBanco.h
     src/treasury/remesas/DiscoCsb19.cpp
     src/treasury/remesas/DiscoCsb19.h
     src/treasury/remesas/EntregaFicheros.cpp

@@ -11,6 +11,7 @@
 #include "core/data/IndiceBusqueda.h"
 #include "core/data/ReemplazoBase.h"
 #include "core/services/FicherosEmpresa.h"
+#include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QDir>
 #include <QFile>
@@ -402,6 +403,13 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
     return r;
 }
 
+std::vector<FicheroBancoAnotado> ficheros_banco_tras_copia(const QString& archivo, const QString& nombre) {
+    for (const EntradaCopia& e : entradas_copia(archivo))
+        if (e.nombre.compare(nombre, Qt::CaseInsensitive) == 0 && e.fecha.isValid())
+            return ficheros_banco_desde(nombre, e.fecha);
+    return {};
+}
+
 int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, Avance* avance) {
     QStringList nombres = nombres_marcados;
     nombres.removeDuplicates();
@@ -454,6 +462,16 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
         // What is read from the extracted copy is read from the archive, the file the user knows.
         comprueba_base_empresa(t->fileName(), archivo);
         if (!pon_al_dia_indices(t->fileName(), avance, qint64(st.size))) return 0;
+        // The bank files made since the copy keep their record in what comes back: the receipts
+        // they carried are not sent to the bank again unless a remittance's user chooses so.
+        if (st.valid & ZIP_STAT_MTIME) {
+            const std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(n, QDateTime::fromSecsSinceEpoch(st.mtime));
+            if (!banco.empty()) {
+                auto bd = BaseDatos::abre(t->fileName());
+                reanota_ficheros_banco(*bd, banco);
+                bd->Close();
+            }
+        }
         extraidos.push_back(std::move(t));
         tamanos.push_back(qint64(st.size));
     }

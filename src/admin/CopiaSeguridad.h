@@ -3,6 +3,8 @@
 // Backups of company files on request into one ".ZIP" archive, its listing, and the restore of
 // chosen entries into the program folder. Every failure throws ErrorTarnex; nothing is shown here.
 
+#include "treasury/remesas/DiarioFicherosBanco.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,11 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
 // between two slices of a company's writing: during the extraction nothing is written; once the
 // writing has begun, the companies already written stay restored and the one being written, its
 // writing rolled back, stays as it was. Returns how many were restored.
+// The record of the bank files each company made after its copy (ficheros_banco_desde) is written
+// into what is restored before it is put in place.
 int restaura_copia(const QString& archivo, const QStringList& nombres, Avance* avance = nullptr);
+
+// The bank files of company `nombre` written after its entry in the archive was copied.
+std::vector<FicheroBancoAnotado> ficheros_banco_tras_copia(const QString& archivo, const QString& nombre);
 
 }  // namespace tarnex

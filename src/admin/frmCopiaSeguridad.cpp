@@ -309,11 +309,22 @@ void frmCopiaSeguridad::restaurar() {
     try {
         // The open company, and a company written after its copy, are replaced only when the user
         // says so; a No changes nothing.
-        for (const QString& n : entradas_a_confirmar(archivo, nombres)) {
-            if (!confirma(QStringLiteral("La empresa ") + n +
-                              QStringLiteral(" está abierta o es más reciente que la copia. ¿Desea reemplazarla?"),
-                          TituloRestaura))
-                return;
+        const QStringList a_confirmar = entradas_a_confirmar(archivo, nombres);
+        for (const QString& n : nombres) {
+            // The bank files made since the copy are named with their receipts, which the copy still
+            // holds as never sent.
+            const std::vector<FicheroBancoAnotado> banco = ficheros_banco_tras_copia(archivo, n);
+            if (!a_confirmar.contains(n, Qt::CaseInsensitive) && banco.empty()) continue;
+            QString texto = QStringLiteral("La empresa ") + n + QStringLiteral(" está abierta o es más reciente que la copia.");
+            if (!banco.empty())
+                texto += QStringLiteral(" Después de la copia se hicieron estos ficheros del banco:\n") +
+                         lista_ficheros_banco(banco) +
+                         QStringLiteral("\nEn la copia esos recibos no se han llevado al banco: al restaurarla se anotarán "
+                                        "como llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo "
+                                        "que decida enviarlos otra vez.\n");
+            else
+                texto += QLatin1Char(' ');
+            if (!confirma(texto + QStringLiteral("¿Desea reemplazarla?"), TituloRestaura)) return;
         }
     } catch (const std::exception& e) {
         muestra_error(e);

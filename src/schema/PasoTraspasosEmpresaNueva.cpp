@@ -26,4 +26,20 @@ PasoEsquema paso_traspasos_empresa_nueva() {
     return p;
 }
 
+PasoEsquema paso_traspasos_recibidos() {
+    PasoEsquema p;
+    p.numero = 143;
+    p.nombre = QStringLiteral("comprueba_TraspasosRecibidos");
+    p.clave = QStringLiteral("TraspasosRecibidos");
+    p.trabajo = [](ContextoPaso& ctx) {
+        DefCampo id = largo(QStringLiteral("ID"));
+        id.AutoIncremento = true;
+        crea_si_falta(ctx.bd(), tabla(QStringLiteral("Traspasos Recibidos"),
+                                      {id, memo(QStringLiteral("Cerrojo")), texto(QStringLiteral("Origen"), 255),
+                                       fecha(QStringLiteral("Fecha"))},
+                                      {DefIndice(QStringLiteral("TRR_ID"), {QStringLiteral("ID")}, true)}));
+    };
+    return p;
+}
+
 }  // namespace tarnex

@@ -10,4 +10,11 @@ namespace tarnex {
 // rows name its lock (`Cerrojo`, a Memo: the whole path).
 PasoEsquema paso_traspasos_empresa_nueva();
 
+// Step "TraspasosRecibidos": the table [Traspasos Recibidos], one row for each carry of pending
+// items into this company (the new year's copy that made it, an import of another company's
+// pending items), written in the carry's own transaction here and naming its run's lock
+// (`Cerrojo`) and the company it came from (`Origen`): a run that died between the marks in the
+// old company and this company's commit is told by it whether its items arrived.
+PasoEsquema paso_traspasos_recibidos();
+
 }  // namespace tarnex

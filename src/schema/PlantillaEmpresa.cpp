@@ -270,6 +270,7 @@ void registra_esquema() {
     registra_paso(paso_ficheros_banco_pendientes());
     registra_paso(paso_numeracion_vencimientos());
     registra_paso(paso_traspasos_empresa_nueva());
+    registra_paso(paso_traspasos_recibidos());
     registra_paso(paso_indices_inicio());
     registra_pasos_verifactu();
 }

@@ -329,9 +329,9 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
             if (const QString otra = texto_traspaso_anterior(actual); !otra.isEmpty()) throw TraspasadoEmpresaNueva(otra);
         if (!instantanea(actual, t.temporal, a)) throw ProcesoCancelado{};
         if (t.conservar && actual.existe_tabla(tabla_traspasos())) {
-            std::vector<QString> tablas;
-            for (const QString& x : tablas_vencimientos()) tablas.push_back(x);
-            marca_traspasos(actual, t.fichero, t.nombre, t.cerrojo, tablas);
+            Traspaso traspaso{t.fichero, t.nombre, t.cerrojo, {}};
+            for (const QString& x : tablas_vencimientos()) traspaso.tablas_vencimientos.push_back(x);
+            marca_traspasos(actual, traspaso);
         }
         retencion.confirma();
     }
@@ -375,6 +375,9 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
         bd->Execute(QStringLiteral("DELETE FROM [Remesa_cabecera]"));
     // What the open company gave to an earlier new company is no mark of this one's.
     if (bd->existe_tabla(tabla_traspasos())) bd->Execute(QStringLiteral("DELETE FROM [Traspasos Empresa Nueva]"));
+    // Nor what it took in from another: the new file records only its own coming.
+    if (bd->existe_tabla(QStringLiteral("Traspasos Recibidos"))) bd->Execute(QStringLiteral("DELETE FROM [Traspasos Recibidos]"));
+    if (t.conservar) anota_traspaso_recibido(*bd, t.cerrojo, QFileInfo(actual.Name()).fileName());
     // A bank file on its way: what a dead run left settles here as in the old company; the
     // mark of a run still going stays, so that the copy's opening settles it as well.
     servicio_ficheros_banco_copia(*bd);

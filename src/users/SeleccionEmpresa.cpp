@@ -1,5 +1,7 @@
 #include "users/SeleccionEmpresa.h"
 
+#include "core/platform/TraspasosEmpresaNueva.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
@@ -166,9 +168,15 @@ bool retira_empresa(const FilaEmpresa& fila, const QString& titulo_ventana) {
         muestra_error(ex);
         return false;
     }
-    MsgBox(QStringLiteral("Empresa ") + fila.codigo + QStringLiteral(" - ") + fila.nombre +
-               QStringLiteral(" eliminada correctamente."),
-           Botones::Aceptar, Icono::Informacion, titulo_ventana);
+    // What it carried as the new year's company is the old company's again.
+    const QStringList sin_quitar = olvida_traspasos_a(fila.fichero);
+    QString texto = QStringLiteral("Empresa ") + fila.codigo + QStringLiteral(" - ") + fila.nombre +
+                    QStringLiteral(" eliminada correctamente.");
+    if (!sin_quitar.isEmpty())
+        texto += QStringLiteral("\nNo se ha podido quitar de %1 la marca de lo que pasó a esta empresa: allí sus "
+                                "albaranes, recibos y pagos pendientes siguen rechazándose.")
+                     .arg(sin_quitar.join(QLatin1String(", ")));
+    MsgBox(texto, Botones::Aceptar, Icono::Informacion, titulo_ventana);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "plantilla/PlantillaPrueba.h"
 
 #include "admin/CopiaSeguridad.h"
+#include "treasury/remesas/DiarioFicherosBanco.h"
 #include "admin/CopiaSeguridadNube.h"
 #include "admin/RestosEjecuciones.h"
 #include "admin/VentanasAdmin.h"
@@ -711,6 +712,44 @@ TEST_F(CopiaSeguridad, ARestoreOverTheOpenCompanySettlesABankFileLeftOnItsWay) {
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos Remesados]").toInt(), 0);
+}
+
+// A copy older than a bank file of the company: the question names the file and the receipts it
+// carried, and what is restored keeps that file's record of them, so the next remittance leaves
+// them out unless its user chooses to send them again. A file made before the copy is not named,
+// and a receipt the copy does not hold is nobody's to mark.
+TEST_F(CopiaSeguridad, ARestoreOlderThanABankFileNamesItAndKeepsItsReceiptsOutOfTheNextFiles) {
+    estado().DecEuros = 2;
+    const QString f = empresa_archivada();
+    BaseDatos::abre(f)->Execute("INSERT INTO [Recibos de Clientes] (Numero, Estado, Importe) VALUES (5, 'Pendiente', 49.61), "
+                                "(6, 'Pendiente', 10)");
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});  // copied 07/03/2024 09:05:02
+    bd->Execute("INSERT INTO [Recibos de Clientes] (Numero, Estado, Importe) VALUES (5, 'Pendiente', 49.61), "
+                "(6, 'Pendiente', 10), (7, 'Pendiente', 30)");
+    bd->Execute("INSERT INTO [Recibos Remesados] ([Recibo], [Importe], [Formato], [Fichero], [Fecha], [Devuelto]) VALUES "
+                "(6, 10, 'SEPA', '/banco/febrero.xml', '2024-02-28 10:00:00', 0), "
+                "(5, 49.61, 'SEPA', '/banco/marzo.xml', '2024-03-08 10:00:00', 0), "
+                "(7, 30, 'SEPA', '/banco/marzo.xml', '2024-03-08 10:00:00', 0)");
+    anota_diario_ficheros_banco(*bd, 0, 1);
+    anota_diario_ficheros_banco(*bd, 1, 3);
+    auto v = abre();
+    campo(*v, "bdCampo1")->setText(a);
+    v->lista_archivo();
+    pon_marca(lista(*v, "lvFicheros"), 0, true);
+    v->restaurar();
+    const QStringList dicho = msg.textos_mostrados();
+    ASSERT_FALSE(dicho.isEmpty());
+    EXPECT_EQ(dicho[0].toStdString(), "La empresa 01.MDB está abierta o es más reciente que la copia. Después de la copia se hicieron "
+                        "estos ficheros del banco:\n- Fichero SEPA «marzo.xml» del 08/03/2024 10:00: recibos 5 (49,61), "
+                        "7 (30,00)\nEn la copia esos recibos no se han llevado al banco: al restaurarla se anotarán como "
+                        "llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo que decida "
+                        "enviarlos otra vez.\n¿Desea reemplazarla?");
+    EXPECT_EQ(dicho.last(), "Restauración realizada correctamente.");
+    EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
+    EXPECT_EQ(base_datos_empresa()
+                  .valor_consulta("SELECT group_concat([Recibo] || ':' || [Fichero]) FROM [Recibos Remesados]")
+                  .toString(),
+              "5:/banco/marzo.xml");
 }
 
 TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {

@@ -10,6 +10,8 @@
 //                        the note and accepts
 //   "compra"             the purchase note's window converts it into "Facturas de Compra"
 //   "registra"           the supplier's invoice `numero` is registered from the pending note
+//   "borra_compra",      the purchase invoice, or the periodic template, `numero` is deleted as its
+//   "borra_periodica"    window deletes it (the note is not used)
 // The user's last answer before the write (the number typed, the button pressed) runs
 // `confirma`, once everything the user was shown had been read.
 
@@ -187,6 +189,12 @@ inline bool factura_albaran(const PuestoAlbaran& p, const std::function<void()>&
             return false;
         }
         return true;
+    }
+    if (a == QLatin1String("borra_compra") || a == QLatin1String("borra_periodica")) {
+        const ClaseDocumento& c = ServicioDocumentos::clase(a == QLatin1String("borra_compra") ? documentos::FacturasCompra
+                                                                                             : documentos::Periodicas);
+        if (confirma) confirma();
+        return ServicioDocumentos::elimina(base_datos_empresa(), c, p.numero).ok();
     }
     MsgBox(QStringLiteral("Acción desconocida: ") + a);
     return false;

@@ -4,6 +4,7 @@
 
 #include "documents/emision/RegistrosEmitidos.h"
 #include "exchange/importaciones/ImportacionDatos.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 
 using namespace tarnex;
 
@@ -50,12 +51,82 @@ TEST_F(ImportacionPendientes, OnlyUninvoicedNotesAndPendingItemsArriveOnce) {
     EXPECT_EQ(cuenta("Pagos a Empleados"), 1);
     EXPECT_DOUBLE_EQ(valor("SELECT Stock FROM Articulos").toDouble(), 10);
 
-    // A second run meets its own rows: the standard error, nothing more added.
+    // A second run is refused by what the first marked in the source: nothing more added.
     msg.limpia();
     EXPECT_FALSE(traspasa_pendientes(ruta_origen(), "t"));
-    EXPECT_TRUE(msg.ultimo().texto.startsWith("Se ha producido el error nº "));
+    EXPECT_TRUE(msg.ultimo().texto.startsWith("Los albaranes, recibos y pagos pendientes de esta empresa ya pasaron a "
+                                              "la empresa del nuevo año"))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.endsWith("No se ha importado nada.")) << msg.ultimo().texto.toStdString();
     EXPECT_EQ(cuenta("Lineas Albaranes de Venta"), 2);
     EXPECT_EQ(cuenta("Recibos de Clientes"), 2);
+}
+
+// The import writes what the new year's copy writes: each item it brings marked in the company it
+// leaves, naming this one (so the writers there refuse it), and what the bank files of that
+// company carried of the receipts it brings (so this company's own files leave them out). Run
+// after a new year's copy that kept the pending items, it brings nothing.
+TEST_F(ImportacionPendientes, WhatItBringsIsMarkedInTheSourceWithTheBankRecord) {
+    en_origen("Cabecera Albaranes de Venta", {{"Numero", 1}, {"Facturado", false}});
+    en_origen("Cabecera Albaranes de Venta", {{"Numero", 2}, {"Facturado", true}});
+    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}, {"Importe", 49.61}});
+    en_origen("Recibos de Clientes", {{"Numero", 11}, {"Estado", "Pagado"}, {"Importe", 5.0}});
+    en_origen("Recibos de Clientes", {{"Numero", 12}, {"Estado", "Pendiente"}, {"Importe", 20.0}});
+    en_origen("Pagos a Proveedores", {{"Numero", 4}, {"Estado", "Pendiente"}, {"Importe", 30.0}});
+    // December's SEPA file carried receipt 10 (and 11, collected since).
+    for (int n : {10, 11})
+        en_origen("Recibos Remesados", {{"Recibo", n}, {"Importe", n == 10 ? 49.61 : 5.0}, {"Formato", "SEPA"},
+                                        {"Fichero", "diciembre.xml"}, {"Fecha", QDateTime(QDate(2026, 12, 20), QTime(9, 0))}});
+
+    ASSERT_TRUE(traspasa_pendientes(ruta_origen(), "t")) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(msg.ultimo().texto, kFin);
+    EXPECT_EQ(origen->valor_consulta("SELECT group_concat(t, ' ') FROM (SELECT [Tabla] || ':' || [Numero] || '>' || "
+                                     "[Nuevo] || ':' || [Empresa] || ':' || COALESCE([Cerrojo], '-') AS t FROM "
+                                     "[Traspasos Empresa Nueva] ORDER BY [Tabla], [Numero])")
+                  .toString(),
+              "Albaranes de Venta:1>1:01.MDB:- Pagos a Proveedores:4>4:01.MDB:- Recibos de Clientes:10>10:01.MDB:- "
+              "Recibos de Clientes:12>12:01.MDB:-");
+    EXPECT_TRUE(origen->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva] WHERE [Nombre] = ''").toInt() == 0);
+    // The source's writers refuse what came here.
+    EXPECT_FALSE(texto_traspasados(*origen, "Recibos de Clientes", {10}).isEmpty());
+    EXPECT_TRUE(texto_traspasados(*origen, "Recibos de Clientes", {11}).isEmpty());
+    // The bank holds receipt 10 here too; nothing names the receipt that stayed.
+    EXPECT_EQ(valor("SELECT group_concat([Recibo] || ':' || [Fichero]) FROM [Recibos Remesados]").toString(),
+              "10:diciembre.xml");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Traspasos Recibidos]").toInt(), 1);
+    // A new year's copy of the source would carry them again: refused.
+    EXPECT_FALSE(texto_traspaso_anterior(*origen).isEmpty());
+}
+
+TEST_F(ImportacionPendientes, WhatANewYearsCopyCarriedIsNotImportedAgain) {
+    en_origen("Recibos de Clientes", {{"Numero", 10}, {"Estado", "Pendiente"}, {"Importe", 110.72}});
+    // The copy's marks, as it leaves them once its company stands.
+    en_origen("Traspasos Empresa Nueva", {{"Tabla", "Recibos de Clientes"}, {"Numero", 10}, {"Nuevo", 1},
+                                          {"Empresa", "07.MDB"}, {"Nombre", "7 - Copia"}});
+    EXPECT_FALSE(traspasa_pendientes(ruta_origen(), "t"));
+    EXPECT_EQ(msg.ultimo().texto, "Los albaranes, recibos y pagos pendientes de esta empresa ya pasaron a la empresa del "
+                                  "nuevo año «7 - Copia» (07.MDB): no pueden pasar también a otra. Cree la empresa nueva "
+                                  "sin copiar los pendientes, o siga con ellos en «7 - Copia».\nNo se ha importado nada.");
+    EXPECT_EQ(cuenta("Recibos de Clientes"), 0);
+    EXPECT_EQ(origen->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 1);
+}
+
+// An import that died between its marks in the company it leaves and its own commit: its marks
+// go when nothing arrived here, so the items are that company's again, and stand once they had.
+TEST_F(ImportacionPendientes, ADeadImportsMarksAreSettledByWhetherItsItemsArrived) {
+    const QString nada = ruta("tmp/traspaso-nada.lock"), llegado = ruta("tmp/traspaso-llegado.lock");
+    for (const auto& [n, cerrojo] : {std::pair{10, nada}, std::pair{11, llegado}}) {
+        en_origen("Recibos de Clientes", {{"Numero", n}, {"Estado", "Pendiente"}});
+        en_origen("Traspasos Empresa Nueva", {{"Tabla", "Recibos de Clientes"}, {"Numero", n}, {"Nuevo", n},
+                                              {"Empresa", "01.MDB"}, {"Nombre", "1 - Uno"}, {"Cerrojo", cerrojo}});
+    }
+    en_destino("Traspasos Recibidos", {{"Cerrojo", llegado}, {"Origen", "02.MDB"}});
+    EXPECT_TRUE(texto_traspasados(*origen, "Recibos de Clientes", {10}).isEmpty());
+    EXPECT_FALSE(texto_traspasados(*origen, "Recibos de Clientes", {11}).isEmpty());
+    EXPECT_EQ(origen->valor_consulta("SELECT group_concat([Numero] || ':' || COALESCE([Cerrojo], '-')) FROM "
+                                     "[Traspasos Empresa Nueva]")
+                  .toString(),
+              "11:-");
 }
 
 TEST_F(ImportacionPendientes, ABinaryTextStopsTheCarryOver) {

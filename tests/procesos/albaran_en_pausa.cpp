@@ -28,5 +28,10 @@ protected:
 int main(int argc, char** argv) {
     return pruebas::puesto_en_pausa<MensajesAlbaran>(
         argc, argv, "uso: albaran_en_pausa <carpeta> <empresa> <accion> <albaran> <numero> <parada|->",
-        [](const QStringList& args) { return pruebas::factura_albaran({args[3], args[4].toInt(), args[5].toInt()}, {}); });
+        [](const QStringList& args) {
+            // A delete says when it goes for the file, which the test may be holding.
+            std::function<void()> dice;
+            if (args[3].startsWith(QLatin1String("borra"))) dice = [] { pruebas::escribe_hijo(QStringLiteral("borrando")); };
+            return pruebas::factura_albaran({args[3], args[4].toInt(), args[5].toInt()}, dice);
+        });
 }

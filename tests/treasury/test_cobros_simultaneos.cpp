@@ -191,6 +191,7 @@ constexpr qint32 ConPlan = 2400005;     // 305,02, one payment planned by its pa
 constexpr qint32 SinPlan = 2400006;     // 74,42, no payment method: no payment planned
 constexpr qint32 DeVenta = 2400009;     // a sales invoice of 151,25, its agent 3
 constexpr qint32 Nota = 2400007;        // a purchase note of 74,42, no payment planned
+constexpr qint32 ConComision = 2400010; // a sales invoice of 1.210,00, its agent 3 on 10 % of the base: 100,00
 const QString PagosNotas = QStringLiteral("Pagos de Notas de Compra");
 
 enum class PrimerPago { PagarPendiente, NuevoPago, Marcado, NuevoRecibo };
@@ -226,6 +227,15 @@ protected:
         d.tercero = 45;
         d.lineas.push_back(linea(125));
         ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), d, true).ok());
+        Documento dc(ServicioDocumentos::clase(documentos::FacturasVenta));
+        dc.numero = ConComision;
+        dc.fecha = QDate(2024, 6, 5);
+        dc.tercero = 45;
+        dc.representante = 3;
+        dc.comision = 10;
+        dc.aplicar_comision = QStringLiteral("Base Imponible");
+        dc.lineas.push_back(linea(1000));
+        ASSERT_TRUE(ServicioDocumentos::guarda(base_datos_empresa(), dc, true).ok());
         // An agent's and an employee's payment, pending; three receipts, the last one deleted.
         inserta("Pagos a Representantes", {{"Numero Pago", 1}, {"Factura", DeVenta}, {"Representante", 3},
                                            {"Importe", 15.0}, {"Estado", "Pendiente"}, {"Vencimiento", QDate(2024, 7, 5)},
@@ -306,6 +316,7 @@ TEST_P(PagosSimultaneos, ElPagoDelOtroPuestoEsperaYSeRechazaNombrandoLoHecho) {
     const CasoPago c = GetParam();
     BaseDatos& bd = base_datos_empresa();
     const double antes = c.documento ? suma(c.tabla, c.documento) : 0;
+    const qint32 cuantos_antes = c.documento ? cuantos(c.tabla, c.documento) : 0;
     const qint32 planeado =
         bd.valor_consulta("SELECT [Numero] FROM [Pagos a Proveedores] WHERE [Factura] = ?", {ConPlan}).toInt();
     ASSERT_GT(planeado, 0);
@@ -365,7 +376,7 @@ TEST_P(PagosSimultaneos, ElPagoDelOtroPuestoEsperaYSeRechazaNombrandoLoHecho) {
             }
             break;
         case PrimerPago::NuevoPago:
-            EXPECT_EQ(cuantos(c.tabla, c.documento), c.tabla == Pagos ? 1 : 2);
+            EXPECT_EQ(cuantos(c.tabla, c.documento), cuantos_antes + 1);
             EXPECT_DOUBLE_EQ(suma(c.tabla, c.documento), antes + 74.42);
             break;
         case PrimerPago::Marcado:
@@ -409,6 +420,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"nuevo", "9", QString::number(DeVenta), "74,42", "Pagos a Representantes"},
                  "No se ha guardado el pago: los pagos de la Factura de Venta nº 24/00009 sumarían 163,84 y su "
                  "total es 151,25."},
+        // Capped at the commission, not at the invoice's 1.210,00.
+        CasoPago{"PagoARepresentantePasadoDeSuComision", PrimerPago::NuevoPago,
+                 QStringLiteral("Pagos a Representantes"), ConComision,
+                 {"nuevo", "9", QString::number(ConComision), "74,42", "Pagos a Representantes"},
+                 "No se ha guardado el pago: los pagos de la Factura de Venta nº 24/00010 sumarían 148,84 y su "
+                 "comisión es 100,00."},
         CasoPago{"PagoARepresentanteYaPagado", PrimerPago::Marcado, QStringLiteral("Pagos a Representantes"), 0,
                  {"pagado", "1", "Pagos a Representantes"},
                  "Otro puesto ha cambiado este pago mientras estaba en pantalla: ahora está «Pagado»."},

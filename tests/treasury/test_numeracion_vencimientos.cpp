@@ -183,6 +183,24 @@ TEST_F(NumeracionVencimientos, LaEmpresaNuevaNumeraTrasLosVencimientosQueConserv
 
 // A document of TOTAL 0,00 owes nothing: no receipt, collection or payment, on every path that
 // plans its dues, and the plan the windows show is empty too.
+// A number a bank record still names (its receipt deleted silently by an older version, the counter
+// taken from the highest stored) is never given again: the new receipt would read as carried by
+// that file and never go to the bank.
+TEST_F(NumeracionVencimientos, UnNumeroQueNombraElBancoNoSeVuelveADar) {
+    BaseDatos& bd = base_datos_empresa();
+    for (int n = 1; n <= 3; ++n)
+        inserta("Recibos de Clientes", {{"Numero", n}, {"Cliente", 45}, {"Importe", 10.0}, {"Estado", "Pendiente"}});
+    bd.Execute("DELETE FROM [Numeracion Vencimientos]");
+    anota_numeros_vencimiento(bd, "Recibos de Clientes", 3);
+    inserta("Recibos Remesados", {{"Recibo", 5}, {"Importe", 243.51}, {"Formato", "SEPA"}, {"Fichero", "dic.xml"}});
+    inserta("Remesa_linea", {{"Recibo", 6}});
+    EXPECT_EQ(numero_vencimiento_siguiente(bd, "Recibos de Clientes"), 7);
+    EXPECT_EQ(toma_numeros_vencimiento(bd, "Recibos de Clientes", 1), 7);
+    EXPECT_THROW(toma_numero_vencimiento(bd, "Recibos de Clientes", 5), NumeroVencimientoTomado);
+    // The payments' numbers are no bank file's.
+    EXPECT_EQ(numero_vencimiento_siguiente(bd, "Pagos a Proveedores"), 1);
+}
+
 TEST_F(NumeracionVencimientos, UnDocumentoQueNoDebeNadaNoTieneVencimientos) {
     const struct {
         const char* tipo;

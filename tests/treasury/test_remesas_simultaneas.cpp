@@ -23,6 +23,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "treasury/recibos/frmRecibosPagos.h"
+#include "treasury/remesas/DiarioFicherosBanco.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/frmCambioCuenta.h"
@@ -405,6 +406,34 @@ TEST_F(FicherosPlanos, UnReciboNuevoDelRangoNoEntraEnElDisco) {
     EXPECT_EQ(importes(ficheros("otro").front()), (std::map<qint32, qint64>{{1, 1000}, {2, 2000}, {3, 3300}}));
     EXPECT_EQ(anotados(), (std::multiset<qint32>{1, 2, 3}));
     EXPECT_TRUE(dicho.contains("Los 3 recibos del disco"));
+    // Kept beside the company as well, for a restore of an older copy to find.
+    const std::vector<FicheroBancoAnotado> diario = ficheros_banco_desde("01.MDB", QDateTime(QDate(2024, 1, 1), QTime()));
+    ASSERT_EQ(diario.size(), 1u);
+    EXPECT_EQ(diario.front().formato, "CSB 19");
+    EXPECT_EQ(diario.front().recibos, (std::vector<std::pair<qint32, double>>{{1, 10.0}, {2, 20.0}, {3, 33.0}}));
+}
+
+// A disk whose range held nothing to collect at its review, and a colleague at another workstation
+// saves a pending receipt in that range while the disk's user answers the account questions: the
+// disk carries what was reviewed, nothing, and says so.
+TEST_F(FicherosPlanos, UnDiscoQueNoRevisoNingunReciboNoLlevaElQueGuardaOtroPuesto) {
+    base_datos_empresa().Execute("DELETE FROM [Recibos de Clientes]");
+    QProcess hijo;
+    arranca(hijo, "csb19", "entidad");
+    if (HasFatalFailure()) return;
+    guarda_vencimiento(base_datos_empresa(), Recibos,
+                       {{"Numero", 2}, {"Cliente", 42}, {"Importe", 243.51}, {"Factura", 2400002},
+                        {"Vencimiento", QDate(2024, 6, 5)}, {"Estado", "Pendiente"}, {"Moneda", 2}, {"IBAN", "ES70"},
+                        {"Entidad", "0049"}, {"Sucursal", "1500"}, {"DC", "01"}, {"Cuenta", "0512345678"}},
+                       true);
+    hijo.write("sigue\n");
+    ASSERT_TRUE(termina(hijo));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput());
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("El disco no lleva ningún recibo"));
+    EXPECT_FALSE(salida.contains("recibos del disco") || salida.contains("recibo del disco"));
+    EXPECT_TRUE(anotados().empty());
+    for (const QString& f : ficheros("hijo")) EXPECT_TRUE(importes(f).empty()) << f.toStdString();
 }
 
 TEST_P(CambioMientrasSeHace, ElFicheroSeHaceOtraVezConLosRecibosComoEstanAhora) {

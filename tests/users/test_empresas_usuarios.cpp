@@ -11,6 +11,8 @@
 #include "users/GestionUsuarios.h"
 #include "users/GuardaEmpresa.h"
 #include "users/NuevaEmpresa.h"
+#include "users/SeleccionEmpresa.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -190,6 +192,32 @@ TEST_F(Empresas, WhatOneNewCompanyTookNoSecondOneTakesAgain) {
     EXPECT_TRUE(crea_copia_empresa(valores("8", "Otra"), false)) << msg.textos_mostrados().join(" / ").toStdString();
     EXPECT_EQ(uno("08.MDB", "SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 0);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 1);
+}
+
+// The new year's company deleted with «Eliminar Empresa»: its marks go with it, so the old company
+// takes its carried items again and a new copy keeping them is made. A mark of another company
+// stays.
+TEST_F(Empresas, ANewCompanyDeletedGivesItsCarriedItemsBack) {
+    empresa("01.MDB", 1, "Uno");
+    BaseDatos::abre("01.MDB")->Execute("INSERT INTO [Recibos de Clientes] (Numero, Estado) VALUES (5, 'Pendiente')");
+    abre("01.MDB");
+    ASSERT_TRUE(crea_copia_empresa(valores("7", "Copia"), true)) << msg.textos_mostrados().join(" / ").toStdString();
+    BaseDatos& bd = base_datos_empresa();
+    bd.Execute("INSERT INTO [Traspasos Empresa Nueva] ([Tabla], [Numero], [Nuevo], [Empresa], [Nombre]) VALUES "
+               "('Albaranes de Venta', 3, 3, '09.MDB', '9 - Otra')");
+    ASSERT_FALSE(texto_traspasados(bd, "Recibos de Clientes", {5}).isEmpty());
+
+    msg.responde(Respuesta::Si);
+    ASSERT_TRUE(retira_empresa({"7", "Copia", "2026", "07.MDB"}, "Eliminar Empresa"))
+        << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(msg.ultimo().texto, "Empresa 7 - Copia eliminada correctamente.");
+    EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
+    EXPECT_TRUE(texto_traspasados(bd, "Recibos de Clientes", {5}).isEmpty());
+    EXPECT_EQ(bd.valor_consulta("SELECT group_concat([Empresa]) FROM [Traspasos Empresa Nueva]").toString(), "09.MDB");
+    bd.Execute("DELETE FROM [Traspasos Empresa Nueva]");
+    // A copy under the same code keeps the receipt again.
+    EXPECT_TRUE(crea_copia_empresa(valores("7", "Copia"), true)) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(uno("07.MDB", "SELECT COUNT(*) FROM [Recibos de Clientes]").toInt(), 1);
 }
 
 // «Cancelar» while the copy runs, at its snapshot or later: no new company file, no temporary, and

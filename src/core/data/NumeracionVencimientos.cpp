@@ -25,11 +25,27 @@ qint64 ultimo_guardado(BaseDatos& bd, const QString& tabla) {
         .toLongLong();
 }
 
+// The highest client receipt number a bank record names (what a file carried, a stored SEPA
+// remittance's lines), even of a receipt deleted since: a new receipt under it would read as carried.
+qint64 ultimo_en_banco(BaseDatos& bd, const QString& tabla) {
+    if (tabla.compare(QLatin1String("Recibos de Clientes"), Qt::CaseInsensitive) != 0) return 0;
+    qint64 r = 0;
+    for (const char* t : {"Recibos Remesados", "Remesa_linea"}) {
+        const QString nombre = QString::fromLatin1(t);
+        if (!bd.existe_tabla(nombre)) continue;
+        r = std::max(r, bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Recibo]), 0) FROM %1").arg(cita_identificador(nombre)))
+                            .toLongLong());
+    }
+    return r;
+}
+
 qint64 ultimo_dado(BaseDatos& bd, const QString& tabla) {
-    if (!bd.existe_tabla(Contadores)) return 0;
-    return bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Ultimo]), 0) FROM [Numeracion Vencimientos] WHERE [Tabla] = ?"),
-                             {tabla})
-        .toLongLong();
+    const qint64 banco = ultimo_en_banco(bd, tabla);
+    if (!bd.existe_tabla(Contadores)) return banco;
+    return std::max(banco, bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Ultimo]), 0) FROM [Numeracion "
+                                                            "Vencimientos] WHERE [Tabla] = ?"),
+                                             {tabla})
+                               .toLongLong());
 }
 
 // The numbers of `tabla` up to `ultimo` are numbers a due can take; refused with a

@@ -5,7 +5,9 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "core/services/FicherosEmpresa.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -74,6 +76,7 @@ QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
     // Each copy's run looked at once: live (its items on their way, at that computer), or dead and
     // settled here by whether its company came to stand.
     std::map<QString, std::optional<QString>> vivas;  // lock -> computer, while it lives
+    std::map<QString, bool> llegados;                 // lock of a dead run -> its items arrived
     for (const Marca& m : marcas) {
         if (m.cerrojo.isEmpty() || vivas.count(m.cerrojo)) continue;
         QString puesto;
@@ -82,8 +85,9 @@ QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
             continue;
         }
         vivas[m.cerrojo] = std::nullopt;
+        const bool llegado = llegados[m.cerrojo] = traspaso_llegado(m.fichero, m.cerrojo);
         if (bd.SoloLectura()) continue;
-        if (QFileInfo::exists(ruta_programa(m.fichero))) confirma_traspasos(bd, m.cerrojo);
+        if (llegado) confirma_traspasos(bd, m.cerrojo);
         else deshace_traspasos(bd, m.cerrojo);
     }
     // By company, in the order met, each item once.
@@ -98,8 +102,8 @@ QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
         std::optional<QString> puesto;
         if (!m.cerrojo.isEmpty()) {
             puesto = vivas[m.cerrojo];
-            // A dead copy whose company never stood carried nothing.
-            if (!puesto && !QFileInfo::exists(ruta_programa(m.fichero))) continue;
+            // A dead carry whose items never arrived carried nothing.
+            if (!puesto && !llegados[m.cerrojo]) continue;
         }
         auto g = std::find_if(grupos.begin(), grupos.end(), [&](const Grupo& x) {
             return x.fichero.compare(m.fichero, Qt::CaseInsensitive) == 0 && x.puesto.has_value() == puesto.has_value();
@@ -150,7 +154,7 @@ QString texto_traspaso_anterior(BaseDatos& bd) {
                                       "Espere a que termine.")
                     .arg(c.nombre, c.fichero,
                          puesto.isEmpty() ? QStringLiteral("en otro puesto") : QStringLiteral("en el puesto «%1»").arg(puesto));
-            const bool en_pie = QFileInfo::exists(ruta_programa(c.fichero));
+            const bool en_pie = traspaso_llegado(c.fichero, c.cerrojo);
             if (!bd.SoloLectura()) {
                 if (en_pie) confirma_traspasos(bd, c.cerrojo);
                 else deshace_traspasos(bd, c.cerrojo);
@@ -170,13 +174,14 @@ void exige_no_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
     if (!texto.isEmpty()) throw TraspasadoEmpresaNueva(texto);
 }
 
-long marca_traspasos(BaseDatos& bd, const QString& fichero, const QString& nombre, const QString& cerrojo,
-                     const std::vector<QString>& tablas_vencimientos) {
+long marca_traspasos(BaseDatos& bd, const Traspaso& t) {
     Transaccion tr(bd);
+    // What another carry took (or is taking) is not carried twice.
+    if (const QString otra = texto_traspaso_anterior(bd); !otra.isEmpty()) throw TraspasadoEmpresaNueva(otra);
     const QString inserta = QStringLiteral("INSERT INTO [Traspasos Empresa Nueva] ([Tabla], [Numero], [Nuevo], [Empresa], "
                                            "[Nombre], [Cerrojo], [Fecha]) ");
-    const QVariantList p{fichero, nombre, cerrojo, ahora()};
-    // The notes the copy keeps (those not invoiced), under their own numbers.
+    const QVariantList p{t.fichero, t.nombre, t.cerrojo, ahora()};
+    // The notes it keeps (those not invoiced), under their own numbers.
     for (const QString& tipo : {traspaso_albaranes_venta(), traspaso_albaranes_compra()}) {
         const QString cabecera = QStringLiteral("Cabecera ") + tipo;
         if (!bd.existe_tabla(cabecera)) continue;
@@ -185,22 +190,50 @@ long marca_traspasos(BaseDatos& bd, const QString& fichero, const QString& nombr
                                  .arg(cita_identificador(cabecera)),
                    QVariantList{tipo} + p);
     }
-    // The dues it keeps (those not paid), with the numbers it gives them: 1, 2... in the order of
-    // their former numbers.
-    for (const QString& t : tablas_vencimientos) {
-        if (!bd.existe_tabla(t)) continue;
-        const DefTabla def = bd.definicion_tabla(t);
+    // The dues it keeps (those not paid, or only those «Pendiente»), with the numbers it gives
+    // them: 1, 2... in the order of their former numbers, or their own.
+    for (const QString& x : t.tablas_vencimientos) {
+        if (!bd.existe_tabla(x)) continue;
+        const DefTabla def = bd.definicion_tabla(x);
         const QString clave = cita_identificador(def.campo_clave());
-        bd.Execute(inserta + QStringLiteral("SELECT ?, %1, ROW_NUMBER() OVER (ORDER BY %1), ?, ?, ?, ? FROM %2 WHERE "
-                                            "COALESCE([Estado] = 'Pagado', 0) = 0")
-                                 .arg(clave, cita_identificador(def.Nombre)),
+        bd.Execute(inserta + QStringLiteral("SELECT ?, %1, %3, ?, ?, ?, ? FROM %2 WHERE %4")
+                                 .arg(clave, cita_identificador(def.Nombre),
+                                      t.renumera ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)").arg(clave) : clave,
+                                      t.solo_pendientes ? QStringLiteral("[Estado] = 'Pendiente'")
+                                                        : QStringLiteral("COALESCE([Estado] = 'Pagado', 0) = 0")),
                    QVariantList{def.Nombre} + p);
     }
     const long n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Traspasos Empresa Nueva] WHERE [Cerrojo] = ?"),
-                                     {cerrojo})
+                                     {t.cerrojo})
                        .toLongLong();
     tr.confirma();
     return n;
+}
+
+QString filtro_traspasados(const QString& clave) {
+    return QStringLiteral("%1 IN (SELECT [Numero] FROM [Traspasos Empresa Nueva] WHERE [Tabla] = ? AND [Cerrojo] = ?)")
+        .arg(cita_identificador(clave));
+}
+
+bool traspaso_llegado(const QString& fichero, const QString& cerrojo) {
+    const QString ruta = ruta_programa(fichero);
+    if (!QFileInfo::exists(ruta)) return false;
+    try {
+        auto nueva = BaseDatos::abre(ruta, true);
+        // A company made before carries were recorded there: its file standing is the record.
+        if (!nueva->existe_tabla(QStringLiteral("Traspasos Recibidos"))) return true;
+        return !nueva->valor_consulta(QStringLiteral("SELECT 1 FROM [Traspasos Recibidos] WHERE [Cerrojo] = ?"), {cerrojo})
+                    .isNull();
+    } catch (const std::exception&) {
+        // Not readable now: the marks stay, so nothing is taken twice.
+        return true;
+    }
+}
+
+void anota_traspaso_recibido(BaseDatos& nueva, const QString& cerrojo, const QString& origen) {
+    if (!nueva.existe_tabla(QStringLiteral("Traspasos Recibidos"))) return;
+    nueva.Execute(QStringLiteral("INSERT INTO [Traspasos Recibidos] ([Cerrojo], [Origen], [Fecha]) VALUES (?, ?, ?)"),
+                  {cerrojo, origen, ahora()});
 }
 
 void confirma_traspasos(BaseDatos& bd, const QString& cerrojo) {
@@ -215,6 +248,33 @@ void deshace_traspasos(BaseDatos& bd, const QString& cerrojo) {
     Transaccion tr(bd);
     bd.Execute(QStringLiteral("DELETE FROM [Traspasos Empresa Nueva] WHERE [Cerrojo] = ?"), {cerrojo});
     tr.confirma();
+}
+
+QStringList olvida_traspasos_a(const QString& fichero) {
+    QStringList fallidos;
+    const QDir carpeta(ruta_programa(QString()));
+    for (const QString& nombre : carpeta.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (!es_fichero_empresa(nombre) || nombre.compare(fichero, Qt::CaseInsensitive) == 0) continue;
+        try {
+            auto bd = BaseDatos::abre(carpeta.absoluteFilePath(nombre));
+            if (!bd->existe_tabla(Tabla)) continue;
+            const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM [Traspasos Empresa Nueva] WHERE [Empresa] = ? "
+                                                  "COLLATE NOCASE");
+            if (bd->valor_consulta(cuenta, {fichero}).toLongLong() == 0) continue;
+            // A company whose password was not given in this run is not written: it is named.
+            if (!empresa_legible(nombre)) {
+                fallidos << nombre.toUpper();
+                continue;
+            }
+            Transaccion tr(*bd);
+            bd->Execute(QStringLiteral("DELETE FROM [Traspasos Empresa Nueva] WHERE [Empresa] = ? COLLATE NOCASE"),
+                        {fichero});
+            tr.confirma();
+        } catch (const std::exception&) {
+            fallidos << nombre.toUpper();
+        }
+    }
+    return fallidos;
 }
 
 }  // namespace tarnex

@@ -12,6 +12,7 @@
 #include "core/base/ErrorTarnex.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace tarnex {
@@ -43,15 +44,39 @@ void exige_no_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
 // copy are settled as above.
 QString texto_traspaso_anterior(BaseDatos& bd);
 
-// The copy's marks, written in `bd` (the old company, inside the copy's hold): every pending
-// delivery note and every due not paid, as the copy carries them, each with its number in the new
-// company; `fichero` is the new company's file name in the program folder, `nombre` how the user
-// names it, `cerrojo` the copy's run lock. Gives how many were marked.
-long marca_traspasos(BaseDatos& bd, const QString& fichero, const QString& nombre, const QString& cerrojo,
-                     const std::vector<QString>& tablas_vencimientos);
+// What a carry of pending items into another company (the new year's copy, the import of the
+// pending items) takes from this one.
+struct Traspaso {
+    QString fichero;   // the company that takes them: its file name in the program folder
+    QString nombre;    // how the user names it
+    QString cerrojo;   // the carry's run lock
+    std::vector<QString> tablas_vencimientos;
+    bool renumera = true;          // the dues take 1, 2... there in the order of their numbers; else their own
+    bool solo_pendientes = false;  // only the dues «Pendiente»; else every due not «Pagado»
+};
+
+// The one place a carry decides and marks what it takes, in `bd` (the old company, inside the
+// carry's write hold of it): refused (TraspasadoEmpresaNueva) when another carry took them already
+// or is taking them; else every pending delivery note and the dues `t` says, each with its number
+// in the company that takes them. Gives how many were marked.
+long marca_traspasos(BaseDatos& bd, const Traspaso& t);
+// The condition over a table's key `clave` that picks, of the rows of a table, those the carry
+// marked: bound with the mark's table name (as marked) and the carry's lock.
+QString filtro_traspasados(const QString& clave);
+// In the company that takes them, inside the transaction that writes them: the carry's items
+// arrived. A run that died is settled by it.
+void anota_traspaso_recibido(BaseDatos& nueva, const QString& cerrojo, const QString& origen);
+// Whether the items of the carry with that lock reached the company of file `fichero`.
+bool traspaso_llegado(const QString& fichero, const QString& cerrojo);
 // Once the new company stands: its marks no longer name the run.
 void confirma_traspasos(BaseDatos& bd, const QString& cerrojo);
 // A copy stopped or failed: its marks go.
 void deshace_traspasos(BaseDatos& bd, const QString& cerrojo);
+
+// The company of file `fichero` has been deleted: every company file of the program folder drops
+// the marks that name it, so that what it carried is taken again where it came from (and a new
+// copy may carry it). Gives the files whose marks could not be dropped (a company whose password
+// was not given in this run is not written).
+QStringList olvida_traspasos_a(const QString& fichero);
 
 }  // namespace tarnex

@@ -18,6 +18,7 @@
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QSet>
+#include <set>
 #include <span>
 
 namespace tarnex {
@@ -327,7 +328,11 @@ DocumentosCompras::Resultado DocumentosCompras::elimina(qint32 numero, bool borr
     if (!existe(bd, numero)) return Resultado::NoEncontrado;
     const OpcionesCompra o = OpcionesCompra::actuales();
     const std::vector<LineaCompra> lineas = lineas_compra_guardadas(bd, tipo_.tabla_lineas(), numero);
-    libera_albaranes_compra(bd, lineas);
+    // The notes it registered go back to pending; one another document registered stays.
+    std::set<qint32> albaranes;
+    for (const LineaCompra& l : lineas)
+        if (es_linea_albaran(l.articulo)) albaranes.insert(numero_de_linea_albaran(l.articulo));
+    ServicioDocumentos::libera_albaranes(bd, ServicioDocumentos::clase(tipo_.nombre), numero, albaranes);
     const QStringList tocados = revierte_lineas_compra(bd, lineas, o);
     if (!tipo_.tabla_pagos().isEmpty()) {
         if (borrar_pagos) borra_pagos_compra(bd, tipo_.tabla_pagos(), numero, tipo_.es_rectificativa());

@@ -253,12 +253,4 @@ QStringList sin_precio_en(const QStringList& tocados, const std::vector<LineaCom
     return r;
 }
 
-void libera_albaranes_compra(BaseDatos& bd, const std::vector<LineaCompra>& lineas) {
-    for (const LineaCompra& l : lineas)
-        if (es_linea_albaran(l.articulo))
-            bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Compra] SET [Facturado] = ?, [Documento] = ? "
-                                      "WHERE [Numero] = ?"),
-                       {false, QString(QLatin1String("")), numero_de_linea_albaran(l.articulo)});
-}
-
 }  // namespace tarnex

@@ -86,8 +86,4 @@ void recalcula_ultimo_precio_compra(BaseDatos& bd, const QStringList& articulos)
 // must be found again after a re-save.
 QStringList sin_precio_en(const QStringList& tocados, const std::vector<LineaCompra>& lineas);
 
-// The delivery notes a document's lines refer to ("ALBARAN" + number), released: `Facturado`
-// No and `Documento` empty. Notes that are gone are passed over.
-void libera_albaranes_compra(BaseDatos& bd, const std::vector<LineaCompra>& lineas);
-
 }  // namespace tarnex

@@ -73,6 +73,12 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
     }
     const TotalesDocumento t = calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
     c.total = total_documento_mostrado(t);
+    // An agent is owed the invoice's commission, not its total: where the invoice gives one, that
+    // is what the agent's payments may come to.
+    if (c.tabla.compare(PagosRepresentantes, Qt::CaseInsensitive) == 0 && !t.comision.es_cero()) {
+        c.total = t.comision;
+        c.comision = true;
+    }
     c.moneda = moneda_o_principal(t.MonedaDocumento);
     const QString tabla = c.tabla;
     const QString clave = campo_clave_tabla(tabla);
@@ -137,11 +143,12 @@ void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& 
     const bool pagos = son_pagos(despues);
     const QString uno = palabra(despues).toLower();
     const QString varios = uno + QLatin1Char('s');
-    QString t = QStringLiteral("No se ha guardado el %1: los %2 %3%4 nº %5 sumarían %6 y su total es %7.")
+    QString t = QStringLiteral("No se ha guardado el %1: los %2 %3%4 nº %5 sumarían %6 y su %7 es %8.")
                     .arg(uno, varios, clase.palabras.femenino ? QStringLiteral("de la ") : QStringLiteral("del "),
                          clase.palabras.singular,
                          despues.visto.isEmpty() ? documento_visto(despues.numero) : despues.visto,
                          texto_cobro(despues.suma, despues.moneda),
+                         despues.comision ? QStringLiteral("comisión") : QStringLiteral("total"),
                          texto_cobro(despues.total, despues.moneda));
     if (!antes.cobros.empty())
         t += QStringLiteral("\nYa tiene estos:\n") + lista_cobros(antes) +

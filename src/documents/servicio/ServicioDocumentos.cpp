@@ -205,18 +205,10 @@ std::optional<QString> ajusta_albaranes(BaseDatos& bd, const ClaseDocumento& cla
                                      "albarán o con la facturación de albaranes, nunca en la copia de otro documento.") +
                pie;
     }
-    for (const qint32 n : antes) {
-        if (ahora.count(n)) continue;
-        const QVariant marca = bd.valor_consulta(
-            QStringLiteral("SELECT COALESCE([Documento], '') FROM %1 WHERE [Numero] = ? AND COALESCE([Facturado], 0) <> 0")
-                .arg(cabecera),
-            {n});
-        if (marca.isNull() || !ServicioDocumentos::marca_nombra(marca.toString(), clase, numero)) continue;
-        EscrituraSellada(notas.nombre, n, [&] {
-            bd.Execute(QStringLiteral("UPDATE %1 SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(cabecera),
-                       {false, QString(), n});
-        });
-    }
+    std::set<qint32> dejados;
+    for (const qint32 n : antes)
+        if (!ahora.count(n)) dejados.insert(n);
+    ServicioDocumentos::libera_albaranes(bd, clase, numero, dejados);
     return std::nullopt;
 }
 
@@ -397,6 +389,25 @@ std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, cons
                         .arg(documento_visto(numero));
     if (!documento.isEmpty()) texto += QStringLiteral(" (") + documento + QLatin1Char(')');
     return texto + QLatin1Char('.');
+}
+
+void ServicioDocumentos::libera_albaranes(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                          const std::set<qint32>& albaranes) {
+    if (albaranes.empty()) return;
+    const ClaseDocumento& notas = clase_albaranes(clase);
+    const QString cabecera = cita_identificador(notas.tabla_cabecera());
+    for (const qint32 n : albaranes) {
+        const QVariant marca = bd.valor_consulta(
+            QStringLiteral("SELECT COALESCE([Documento], '') FROM %1 WHERE [Numero] = ? AND COALESCE([Facturado], 0) <> 0")
+                .arg(cabecera),
+            {n});
+        // Billed by another document (or by nothing this one names): it stays as it is.
+        if (marca.isNull() || !marca_nombra(marca.toString(), clase, numero)) continue;
+        EscrituraSellada(notas.nombre, n, [&] {
+            bd.Execute(QStringLiteral("UPDATE %1 SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(cabecera),
+                       {false, QString(), n});
+        });
+    }
 }
 
 bool ServicioDocumentos::marca_nombra(const QString& marca, const ClaseDocumento& clase, qint32 numero) {

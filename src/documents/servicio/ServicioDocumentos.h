@@ -12,6 +12,7 @@
 #include "documents/modelo/Documento.h"
 
 #include <QString>
+#include <set>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -225,6 +226,11 @@ public:
     // Whether a delivery note's `Documento` names the document of that kind and number, in any of
     // the wordings the windows, runs and conversions have stored.
     static bool marca_nombra(const QString& marca, const ClaseDocumento& clase, qint32 numero);
+    // Releases those of the delivery notes `albaranes` (of the document's side) whose invoiced mark
+    // names the document of that kind and number; a note another document billed stays billed. In
+    // the caller's transaction.
+    static void libera_albaranes(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                 const std::set<qint32>& albaranes);
 
     // Tests: runs inside the transaction of every save ("guarda") and conversion ("convierte")
     // once it is written, just before it is committed, so that a second program can be held

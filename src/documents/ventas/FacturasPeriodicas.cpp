@@ -100,11 +100,12 @@ FacturasPeriodicas::Resultado FacturasPeriodicas::elimina(qint32 numero) const {
     if (!propios.empty()) {
         std::set<qint32> en_uso = albaranes_referidos(bd, QStringLiteral("Lineas ") + FacturasVenta);
         en_uso.merge(albaranes_referidos(bd, tabla_lineas_, numero));
+        std::set<qint32> libres;
         for (qint32 a : propios)
-            if (a != 0 && !en_uso.contains(a))
-                bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                          "[Documento] = ? WHERE [Numero] = ?"),
-                           {false, QString(), a});
+            if (a != 0 && !en_uso.contains(a)) libres.insert(a);
+        // Only a note whose mark names this template goes back to pending: one another document
+        // billed stays billed.
+        ServicioDocumentos::libera_albaranes(bd, ServicioDocumentos::clase(Periodicas), numero, libres);
     }
     borra(bd, numero);
     return Resultado::Hecho;

@@ -5,17 +5,22 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/LecturaAcotada.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/Recordset.h"
 #include "core/data/SelloFila.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "core/services/ComprobacionContrasenas.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
+#include "core/platform/CerrojosEjecucion.h"
+#include "core/platform/TraspasosEmpresaNueva.h"
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 #include <memory>
 
@@ -156,6 +161,43 @@ bool procesa_ficheros(const PeticionFicheros& p) {
     return true;
 }
 
+namespace {
+
+const char* const TablasPendientes[] = {"Recibos de Clientes",      "Pagos a Empleados",
+                                        "Pagos a Proveedores",      "Pagos a Representantes",
+                                        "Pagos de Notas de Compra", "Cobros de Notas de Venta"};
+
+// The import's run: its lock names its marks in the old company while it lives.
+class EjecucionTraspaso : public EjecucionRegistrada {
+public:
+    EjecucionTraspaso() : EjecucionRegistrada(ruta_programa(QStringLiteral("tmp/traspaso-"))) {}
+};
+
+// What the bank files of the old company carried of the receipts brought: the new company keeps
+// the record, so that its own files leave them out as the old company's would (the bank holds
+// them). The stored SEPA remittances stay the old company's.
+void copia_recibos_remesados(BaseDatos& src, BaseDatos& dst, const QString& cerrojo) {
+    const QString tabla = QStringLiteral("Recibos Remesados");
+    if (!src.existe_tabla(tabla) || !dst.existe_tabla(tabla)) return;
+    auto rs = src.OpenRecordset(QStringLiteral("SELECT [Recibo], [Importe], [Formato], [Fichero], [Fecha], [Cargo], "
+                                               "[Devuelto] FROM [Recibos Remesados] WHERE %1 ORDER BY [ID]")
+                                    .arg(filtro_traspasados(QStringLiteral("Recibo"))),
+                                TipoRecordset::Dinamico, {QStringLiteral("Recibos de Clientes"), cerrojo});
+    for (; !rs->Eof(); rs->MoveNext())
+        dst.Execute(QStringLiteral("INSERT INTO [Recibos Remesados] ([Recibo], [Importe], [Formato], [Fichero], [Fecha], "
+                                   "[Cargo], [Devuelto]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {rs->valor(0), rs->valor(1), rs->valor(2), rs->valor(3), rs->valor(4), rs->valor(5), rs->valor(6)});
+}
+
+// How the user names the open company: "code - name".
+QString nombre_empresa_abierta() {
+    auto rs = base_datos_empresa().OpenRecordset(QStringLiteral("SELECT [Codigo], [Nombre] FROM [Datos Empresa]"));
+    if (rs->Eof()) return estado().FicheroEmpresa;
+    return formatea(rs->valor(0)) + QStringLiteral(" - ") + rs->valor(1).toString();
+}
+
+}  // namespace
+
 bool traspasa_pendientes(const QString& origen, const QString& titulo,
                          const std::function<void(int)>& progreso) {
     if (origen.isEmpty()) {
@@ -163,6 +205,39 @@ bool traspasa_pendientes(const QString& origen, const QString& titulo,
         return false;
     }
     if (!confirma(titulo) || !origen_legible(origen)) return false;
+    const QString destino = ruta_base_datos(estado().FicheroEmpresa);
+    if (QFileInfo(ruta_base_datos(origen)).canonicalFilePath() == QFileInfo(destino).canonicalFilePath()) {
+        MsgBox(QStringLiteral("La empresa de origen es la empresa abierta: sus pendientes ya están en ella."),
+               Botones::Aceptar, Icono::Informacion, titulo);
+        return false;
+    }
+    std::unique_ptr<EjecucionTraspaso> ejecucion;
+    std::shared_ptr<BaseDatos> antigua;
+    QString cerrojo;
+    // The old company's marks first, in its own write hold: what another carry took is refused
+    // there, and what this one takes is refused to every writer of the old company from now on,
+    // as the new year's copy's is. Then exactly what was marked is brought.
+    try {
+        ejecucion = std::make_unique<EjecucionTraspaso>();
+        cerrojo = ejecucion->cerrojo();
+        antigua = BaseDatos::abre(ruta_base_datos(origen));
+        Traspaso t{QFileInfo(destino).fileName(), nombre_empresa_abierta(), cerrojo, {}};
+        for (const char* x : TablasPendientes) t.tablas_vencimientos.push_back(QString::fromUtf8(x));
+        t.renumera = false;
+        t.solo_pendientes = true;
+        // The marks need the table an older file lacks until the program opens it once.
+        if (!antigua->existe_tabla(tabla_traspasos()))
+            throw Rechazo(QStringLiteral("La empresa de origen es de una versión anterior del programa y no puede anotar "
+                                         "lo que pasa a esta empresa: ábrala una vez con este programa para ponerla al día "
+                                         "y vuelva a importar sus pendientes."));
+        marca_traspasos(*antigua, t);
+    } catch (const Rechazo& r) {
+        MsgBox(r.texto() + QStringLiteral("\nNo se ha importado nada."), Botones::Aceptar, Icono::Informacion, titulo);
+        return false;
+    } catch (const std::exception& e) {
+        muestra_error(e);
+        return false;
+    }
     long no_validos = 0;
     const bool hecho = en_transaccion(origen, [&](BaseDatos& src, BaseDatos& dst) {
         int paso = 0;
@@ -173,17 +248,27 @@ bool traspasa_pendientes(const QString& origen, const QString& titulo,
         for (const QString& tipo : {documentos::AlbaranesVenta, documentos::AlbaranesCompra}) {
             if (progreso) progreso(100 * paso++ / pasos);
             ServicioDocumentos::copia_documentos(src, dst, ServicioDocumentos::clase(tipo),
-                                                 QStringLiteral("NOT COALESCE([Facturado], 0)"), {}, copia);
+                                                 filtro_traspasados(QStringLiteral("Numero")), {tipo, cerrojo}, copia);
         }
-        static const char* const pendientes[] = {"Recibos de Clientes",      "Pagos a Empleados",
-                                                 "Pagos a Proveedores",      "Pagos a Representantes",
-                                                 "Pagos de Notas de Compra", "Cobros de Notas de Venta"};
-        for (const char* t : pendientes) {
+        for (const char* x : TablasPendientes) {
             if (progreso) progreso(100 * paso++ / pasos);
-            copia_vencimientos(src, dst, QString::fromUtf8(t), QStringLiteral("[Estado] = 'Pendiente'"), {}, &no_validos);
+            const QString t = QString::fromUtf8(x);
+            if (!src.existe_tabla(t)) continue;
+            copia_vencimientos(src, dst, t, filtro_traspasados(src.definicion_tabla(t).campo_clave()), {t, cerrojo},
+                               &no_validos);
         }
+        copia_recibos_remesados(src, dst, cerrojo);
+        anota_traspaso_recibido(dst, cerrojo, QFileInfo(ruta_base_datos(origen)).fileName());
     });
     if (progreso) progreso(100);
+    // Not brought: the marks go. Brought: they stand (a failure here leaves them to the next
+    // writer that meets them, which finds them arrived).
+    try {
+        if (hecho) confirma_traspasos(*antigua, cerrojo);
+        else deshace_traspasos(*antigua, cerrojo);
+    } catch (const std::exception&) {
+    }
+    ejecucion.reset();
     if (!hecho) return false;
     MsgBox(kFinalizada + ilegibles(no_validos), Botones::Aceptar, Icono::Informacion, titulo);
     return true;

@@ -126,10 +126,11 @@ QString genera_disco_csb19(const EntradaCsb19& e, const CuentaOrdenante& c, cons
                            Avance* avance, RecibosDejados* dejados, std::size_t* escritos) {
     if (!e.cargo.isValid())
         throw RemesaRechazada(QStringLiteral("Debe especificar la fecha de vencimiento."));
-    // The receipts the disk may carry, fixed once: those the user reviewed, else the range as it
-    // reads now. A receipt added to the range meanwhile was never reviewed.
+    // The receipts the disk may carry, fixed once: those the user reviewed (none, when the review
+    // found none), else the range as it reads now. A receipt added to the range meanwhile was
+    // never reviewed.
     std::vector<qint32> elegidos = e.revisados;
-    if (elegidos.empty())
+    if (!e.revisado && elegidos.empty())
         for (qint32 n : recibos_disco_csb19(e))
             if (!e.fuera.count(n)) elegidos.push_back(n);
     const std::set<qint32> elegidos_set(elegidos.cbegin(), elegidos.cend());
@@ -325,6 +326,8 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         return false;
     }
     EntradaCsb19 entrada = e;
+    entrada.revisados.clear();
+    entrada.revisado = true;
     try {
         const std::vector<qint32> numeros = recibos_disco_csb19(e);
         const auto fuera = revisa_recibos_fichero(numeros, titulo, &entrada.remesados);
@@ -371,6 +374,13 @@ bool ejecuta_disco_csb19(const EntradaCsb19& e, const QString& titulo, QWidget* 
         MsgBox(texto_recibos_dejados(dejados), Botones::Aceptar, Icono::Informacion, titulo);
     }
     // The disk changes no receipt: said plainly, with where they are marked.
+    if (llevados == 0) {
+        MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\nEl disco no lleva ningún recibo: "
+                              "cuando se revisó no había ninguno que cobrar en el intervalo. Si se han añadido recibos "
+                              "desde entonces, vuelva a generarlo."),
+               Botones::Aceptar);
+        return true;
+    }
     MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\n") +
                (llevados == 1
                     ? QStringLiteral("El recibo del disco sigue en su estado: el disco no lo marca. Márquelo como "

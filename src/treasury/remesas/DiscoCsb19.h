@@ -31,6 +31,8 @@ struct EntradaCsb19 {
     // The pending receipts the user was shown before the questions: one that is no longer pending
     // when the disk is written (another run took it meanwhile) is left out, named.
     std::vector<qint32> revisados;
+    // The user reviewed the range: `revisados` is all the disk may carry, even when it is none.
+    bool revisado = false;
 };
 
 // The amount the disk carries for that receipt, in euros (a peseta company's too: banks take
@@ -62,8 +64,8 @@ inline const QString kNombreCsb19 = QStringLiteral("CSB19_80");
 // again: one collected or sent meanwhile is left out, and so is one another file carried, as
 // `entrada.remesados` holds; those left out go to `dejados`. One changed meanwhile makes the disk
 // again.
-// The disk carries the receipts the user reviewed (`entrada.revisados`; without them, the range as
-// it reads when the run starts), never one added meanwhile; one deleted meanwhile is left out, and
+// The disk carries the receipts the user reviewed (`entrada.revisados`, none when the review showed
+// none; with no review, the range as it reads when the run starts), never one added meanwhile; one deleted meanwhile is left out, and
 // so is one of 0,00 (nothing to collect), each named in `dejados`. `escritos` gets how many
 // receipts the disk carries.
 QString genera_disco_csb19(const EntradaCsb19& entrada, const CuentaOrdenante& cuenta,

@@ -1,5 +1,7 @@
 #include "treasury/remesas/EntregaFicheros.h"
 
+#include "treasury/remesas/DiarioFicherosBanco.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -237,6 +239,9 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
         throw;
     }
     punto("renombrado");
+    // Kept beside the company too: a restore of an older copy must not bring these receipts back
+    // as never sent.
+    anota_diario_ficheros_banco(bd, desde, hasta);
     if (abierta) {
         auto e = std::make_unique<EntregaAbierta::Estado>();
         e->ejecucion = std::move(ejecucion);

@@ -332,7 +332,8 @@ TEST_F(Periodicas, LinesStandingForDeliveryNotesChangeOnlyWithTheSetting) {
 
 TEST_F(Periodicas, DeleteReleasesOnlyTheNotesNoInvoiceStillRefersTo) {
     for (qint32 a : {2400007, 2400008})
-        documento("Albaranes de Venta", a, V{{"Cliente", 7}, {"Facturado", true}, {"Documento", "En plantilla"}}, {});
+        documento("Albaranes de Venta", a,
+                  V{{"Cliente", 7}, {"Facturado", true}, {"Documento", "En Factura Periodica nº 2400003"}}, {});
     plantilla(2400003, QDate(2025, 1, 31));
     bd().Execute("UPDATE [Lineas Facturas de Venta Periodicas] SET [Articulo] = CASE [Linea] "
                  "WHEN 1 THEN 'ALBARAN2400007' ELSE 'ALBARA2400008' END WHERE [Numero] = 2400003");
@@ -351,7 +352,7 @@ TEST_F(Periodicas, DeleteReleasesOnlyTheNotesNoInvoiceStillRefersTo) {
     EXPECT_EQ(valor("SELECT COALESCE([Facturado], 0) || '/' || COALESCE([Documento], '') FROM "
                     "[Cabecera Albaranes de Venta] WHERE [Numero] = 2400007").toString(), "0/");
     EXPECT_EQ(valor("SELECT [Facturado] || '/' || [Documento] FROM [Cabecera Albaranes de Venta] "
-                    "WHERE [Numero] = 2400008").toString(), "1/En plantilla");
+                    "WHERE [Numero] = 2400008").toString(), "1/En Factura Periodica nº 2400003");
 }
 
 }  // namespace
