@@ -81,6 +81,7 @@ void frmFacCompras::construye() {
 
 void frmFacCompras::limpia_propio() {
     if (pagos_) pagos_->quita_filas();
+    pagos_leidos_.clear();
     pagos_guardados_ = false;
 }
 
@@ -111,6 +112,14 @@ void frmFacCompras::suma_pagos() {
 
 void frmFacCompras::calcula_pagos() {
     if (!preparada() || mostrando_) return;
+    // A stored document keeps the payments it has (paid ones among them): a plan shown for it
+    // would be stored nowhere, and would hide what was paid.
+    if (!Creando) {
+        const int fila = lvPagos->currentIndex().row();
+        muestra_pagos(pagos_leidos_, pagos_leidos_moneda_);
+        if (fila >= 0 && fila < pagos_->rowCount()) lvPagos->setCurrentIndex(pagos_->index(fila, 0));
+        return;
+    }
     try {
         // In the document's currency, as its total is.
         const int moneda = gridArticulos->lineas().moneda();
@@ -131,7 +140,9 @@ void frmFacCompras::calcula_pagos() {
 void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
     // The stored payments take the place of the plan the totals laid out.
     const int kind = moneda_ == 1 ? formato::Pesetas : formato::Euros;
-    muestra_pagos(filas_pagos(d.documento.vencimientos, kind), kind);
+    pagos_leidos_ = filas_pagos(d.documento.vencimientos, kind);
+    pagos_leidos_moneda_ = kind;
+    muestra_pagos(pagos_leidos_, kind);
     pagos_guardados_ = true;
 }
 
