@@ -1283,6 +1283,12 @@ TEST_F(VentanaFacVentas, TabAndReturnGoFromFieldToFieldThroughTheInvoice) {
     QStringList tras_emitir;
     for (int i = 0; i < 4; ++i) tras_emitir << con_serie[static_cast<std::size_t>(i)]->objectName();
     EXPECT_EQ(tras_emitir.join(u' ').toStdString(), "cmbSerie btnSeleccionar btnCancelar cmdFacEle");
+    // The SMS to the client is a stop of its own, right after the e-invoice.
+    {
+        const std::vector<QWidget*> tras_ele = paradas_tab(w->findChild<QWidget*>(QStringLiteral("cmdFacEle")));
+        ASSERT_FALSE(tras_ele.empty());
+        EXPECT_EQ(tras_ele.front()->objectName(), QStringLiteral("btnSMS"));
+    }
     QTest::keyClick(con_serie[2], Qt::Key_Space);
     EXPECT_TRUE(w->marco_serie()->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), w->boton_emitir());
