@@ -35,6 +35,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -1092,6 +1093,36 @@ TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
 }
 
 // A double click on a due opens that receipt; F6 opens the current one, the first when none is.
+// The list tab finds an invoice by the number the client holds and names the client as the
+// invoice does: its issued series and number, and the header's own «Razon Social» (the client's
+// record may have been renamed since).
+TEST_F(VentanaFacVentas, TheListTabShowsTheIssuedNumberAndTheInvoicesOwnClientName) {
+    documento("Facturas de Venta", 2700004,
+              {{"Fecha", QDate(2027, 1, 2)}, {"Cliente", 7}, {"Obra", 0}, {"Razon Social", "Siete Antiguo SL"},
+               {"Domicilio", "Calle Vieja 2"}, {"SerieE", "F27"}, {"NumeroE", 3}},
+              {});
+    documento("Facturas de Venta", 2700005,
+              {{"Fecha", QDate(2027, 1, 3)}, {"Cliente", 7}, {"Obra", 0}, {"Razon Social", "Cliente Siete"},
+               {"Domicilio", "Calle Mayor 1"}},
+              {});
+    abre();
+    w->pestanas()->setCurrentIndex(1);
+    QTreeView* lista = w->lista();
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    QStringList titulos;
+    for (int c = 0; c < lista->model()->columnCount(); ++c)
+        titulos << lista->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Num.", "Fac. emitida", "Fecha", "Obra", "Cliente", "Domicilio"}));
+    EXPECT_EQ(fila_de(lista, 0), QStringList({"2700004", "F27 - 3", "02-01-2027", "0. [Sin Seleccionar]",
+                                              "7. Siete Antiguo SL", "Calle Vieja 2"}));
+    EXPECT_EQ(fila_de(lista, 1), QStringList({"2700005", "", "03-01-2027", "0. [Sin Seleccionar]", "7. Cliente Siete",
+                                              "Calle Mayor 1"}));
+    // Sorted by the issued column, the issued one goes last of all ascending.
+    lista->header()->setSortIndicator(1, Qt::DescendingOrder);
+    lista->model()->sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(fila_de(lista, 0).value(1), "F27 - 3");
+}
+
 TEST_F(VentanaFacVentas, TheDuesListOpensTheReceiptClickedOrCurrent) {
     fila("Clientes", {{"Codigo", 9}, {"Razon Social", "Nueve"}});
     documento("Facturas de Venta", 2600003, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 9}}, {{"A", 1, 10, 0, 21}});
