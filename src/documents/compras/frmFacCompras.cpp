@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -61,7 +62,7 @@ std::vector<BotonDocumento> frmFacCompras::botones_propios() {
 // --- Layout -------------------------------------------------------------------------------------
 
 void frmFacCompras::construye() {
-    construye_ficha();
+    Ui::FichaCompras& f = construye_ficha();
     auto* propios = new QWidget(pagina_ficha());
     ui_ = std::make_unique<Ui::frmFacCompras>();
     ui_->setupUi(propios);
@@ -69,10 +70,19 @@ void frmFacCompras::construye() {
     btnPagarPendiente = ui_->btnPagarPendiente;
     pagos_ = new ModeloTextos(this);
     RejillaLineas::muestra_recibos(lvPagos, pagos_, {}, true);
+    // The command that finishes the invoice stands in the foot beside its total, under the
+    // figures it pays: on a low screen the header's pages give way, never it.
+    auto* ordenes = new QVBoxLayout;
+    ordenes->setObjectName(QStringLiteral("capaOrdenesCompras"));
+    ordenes->addStretch(1);
+    ordenes->addWidget(btnPagarPendiente);
+    f.capaPie->addLayout(ordenes);
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios);
-    // The payments come after the totals they are made from: paying is the user's next step.
-    encadena_tras(campo(Campo::EntregaCuenta), ui_->tabPagos);
+    // Paying is the user's next step after the totals, whichever page is shown; then the
+    // payments' page.
+    QWidget::setTabOrder(campo(Campo::EntregaCuenta), btnPagarPendiente);
+    encadena_tras(btnPagarPendiente, ui_->tabPagos);
     connect(lvPagos, &QTreeView::doubleClicked, this, [this] { abre_pago(); });
     connect(btnPagarPendiente, &QPushButton::clicked, this, [this] { pagar_pendiente(); });
 }
