@@ -444,6 +444,9 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsAndCommandsInViewOnSca
         // The commands that finish the document stay in view whichever page is shown, and so do
         // the page tabs after the user goes to another page.
         if (auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero"))) {
+            // A new document, as the user makes one: the pages' fields take the focus.
+            QMetaObject::invokeMethod(w, "anadir");
+            asienta();
             for (int pagina = paginas->count() - 1; pagina >= 0; --pagina) {
                 if (!paginas->isTabEnabled(pagina)) continue;
                 paginas->setCurrentIndex(pagina);
