@@ -210,7 +210,7 @@ QStringList tablas_vaciadas_en_copia() {
 
 ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
                                       const ValoresEmpresa& valores, const QString& titulo_ventana,
-                                      int* foco) {
+                                      int* foco, QWidget* ventana) {
     if (foco) *foco = -1;
     bool conservar = false;
     if (anadiendo)
@@ -240,7 +240,7 @@ ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
             if (foco) *foco = 0;
             return ResultadoGuardaEmpresa::Rechazado;
         }
-        if (!crea_copia_empresa(valores, conservar)) return ResultadoGuardaEmpresa::Fallo;
+        if (!crea_copia_empresa(valores, conservar, ventana)) return ResultadoGuardaEmpresa::Fallo;
         MsgBox(QStringLiteral("Nueva Empresa ") + valor(valores, 0) + QStringLiteral(" - ") +
                    valor(valores, 1) + QStringLiteral(" creada correctamente."),
                Botones::Aceptar, Icono::Informacion, QStringLiteral("Crear Nueva Empresa"));
@@ -422,7 +422,7 @@ std::optional<QString> puesto_empresa_nueva_en_curso(const QString& fichero) {
     return puesto_ejecucion_viva_sobre(prefijo_empresa_nueva(), fichero);
 }
 
-bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes) {
+bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes, QWidget* ventana) {
     const QString codigo = valor(valores, 0).trimmed();
     const QString fichero = fichero_de_codigo(codigo);
     const QString destino = ruta_programa(fichero);
@@ -467,7 +467,7 @@ bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes
             o.titulo = QStringLiteral("Crear Nueva Empresa");
             o.texto = QStringLiteral("Creando la empresa nueva ") + t.nombre;
             o.escribe = true;
-            completa = ejecuta_en_fondo(nullptr, [&t](Avance& a) { copia_en_fondo(t, a); }, o);
+            completa = ejecuta_en_fondo(ventana, [&t](Avance& a) { copia_en_fondo(t, a); }, o);
             if (completa && (QFileInfo::exists(destino) || !QFile::rename(temporal, destino)))
                 throw ErrorTarnex(errores::ErrorEntradaSalida,
                                   QStringLiteral("No se puede dar al fichero de la empresa nueva su nombre %1")

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class QWidget;
 #include <optional>
 
 namespace tarnex {
@@ -23,10 +25,11 @@ enum class ResultadoGuardaEmpresa {
 
 // `anadiendo`: the window prepares a new company (code in field 0); `modificando`: the shown row
 // was changed. Adding asks whether pending delivery notes and dues stay, then checks the code and
-// name and that the code is new. `foco` gets the field to focus after a refusal.
+// name and that the code is new. `foco` gets the field to focus after a refusal. `ventana` is the
+// window the copy's run belongs to: it stays, and takes no command, until the copy has ended.
 ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
                                       const ValoresEmpresa& valores, const QString& titulo_ventana,
-                                      int* foco = nullptr);
+                                      int* foco = nullptr, QWidget* ventana = nullptr);
 
 // The copy itself, as a long run (progress and «Cancelar»): on a worker with its own connection,
 // the open company is held for writing while it is compacted into a temporary file and every
@@ -41,7 +44,7 @@ ResultadoGuardaEmpresa guarda_empresa(bool anadiendo, bool modificando,
 // It runs under a lock of its own ("tmp/nueva-<id>.lock", prefijo_empresa_nueva): a copy killed
 // half-way leaves a temporary that the next start clears, and marks that name its dead lock and a
 // company that never stood, which count for nothing.
-bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes);
+bool crea_copia_empresa(const ValoresEmpresa& valores, bool conservar_pendientes, QWidget* ventana = nullptr);
 
 // "tmp/nueva-" under the program folder: the start of the names of a copy's lock and record.
 QString prefijo_empresa_nueva();

@@ -95,7 +95,7 @@ void frmEmpresas::prepara_alta_rapida() {
 
 bool frmEmpresas::escribe(bool nuevo) {
     int foco = -1;
-    switch (guarda_empresa(nuevo, Modificado, ficha_->valores(), windowTitle(), &foco)) {
+    switch (guarda_empresa(nuevo, Modificado, ficha_->valores(), windowTitle(), &foco, this)) {
     case ResultadoGuardaEmpresa::Creada:
         // The main window's close deletes this window: it must not happen inside its own command.
         QMetaObject::invokeMethod(qApp, [] { reinicia_tras_nueva_empresa(); }, Qt::QueuedConnection);

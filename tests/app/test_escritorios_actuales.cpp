@@ -441,7 +441,21 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsAndCommandsInViewOnSca
         }
         if (auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero")); paginas && !a_la_vista(paginas->tabBar()))
             fuera << documento + QStringLiteral(": the page tabs") + marco;
-        for (const char* nombre : {"cmdMandarTbai", "cmdFacEle", "btnSMS", "btnCobrarPendiente"}) {
+        // The commands that finish the document stay in view whichever page is shown, and so do
+        // the page tabs after the user goes to another page.
+        if (auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero"))) {
+            // A new document, as the user makes one: the pages' fields take the focus.
+            QMetaObject::invokeMethod(w, "anadir");
+            asienta();
+            for (int pagina = paginas->count() - 1; pagina >= 0; --pagina) {
+                if (!paginas->isTabEnabled(pagina)) continue;
+                paginas->setCurrentIndex(pagina);
+                asienta();
+                if (!a_la_vista(paginas->tabBar()))
+                    fuera << documento + QStringLiteral(": the page tabs after going to page %1").arg(pagina + 1) + marco;
+            }
+        }
+        for (const char* nombre : {"cmdMandarTbai", "cmdFacEle", "btnSMS", "btnCobrarPendiente", "btnPagarPendiente", "btnServir"}) {
             const QWidget* orden = w->findChild<QWidget*>(QString::fromLatin1(nombre));
             if (!orden || orden->isHidden()) continue;
             ++ordenes;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -139,6 +141,43 @@ TEST_F(VentanaColocada, AFormLargerThanTheScreenScrollsInsideAWindowThatFits) {
     QWidget* siguiente = campos[2]->nextInFocusChain();
     while (siguiente && !(siguiente->focusPolicy() & Qt::TabFocus)) siguiente = siguiente->nextInFocusChain();
     EXPECT_EQ(siguiente, campos[0]) << (siguiente ? siguiente->metaObject()->className() : "none");
+}
+
+
+// A header part that gives way keeping its page tabs: a field that takes the focus low on a page
+// (after a change of page, from the keys or the program) is brought into view by the page, and
+// the tabs, the way to the other pages, stay where they are.
+TEST_F(VentanaColocada, APartThatKeepsItsTabsNeverScrollsThemAwayForAFocusedField) {
+    auto w = std::make_unique<QWidget>();
+    auto* capa = new QVBoxLayout(w.get());
+    auto* pestanas = new QTabWidget;
+    std::vector<QLineEdit*> ultimos;
+    for (int p = 0; p < 2; ++p) {
+        auto* pagina = new QWidget;
+        auto* campos = new QVBoxLayout(pagina);
+        QLineEdit* c = nullptr;
+        for (int i = 0; i < 10; ++i) campos->addWidget(c = new QLineEdit);
+        ultimos.push_back(c);
+        anade_pagina_compacta(pestanas, pagina, QStringLiteral("&%1. Página").arg(p + 1));
+    }
+    capa->addWidget(pestanas);
+    capa->addWidget(new QLineEdit);
+    QScrollArea* parte = parte_que_cede(capa, 0, 1, QStringLiteral("paginasDocumento"), pestanas->tabBar());
+    ASSERT_NE(parte, nullptr);
+    // Low, as on a small screen: the tabs and a sliver of the page.
+    parte->setFixedHeight(pestanas->tabBar()->sizeHint().height() + 30);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    for (int p : {1, 0}) {
+        SCOPED_TRACE(p);
+        pestanas->setCurrentIndex(p);
+        ultimos[static_cast<std::size_t>(p)]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), ultimos[static_cast<std::size_t>(p)]);
+        const QRect barra(pestanas->tabBar()->mapTo(parte->viewport(), QPoint(0, 0)), pestanas->tabBar()->size());
+        EXPECT_TRUE(parte->viewport()->rect().contains(barra)) << barra.y();
+    }
 }
 
 }  // namespace

@@ -138,6 +138,81 @@ TEST_F(EjecucionFondo, StopButtonPanelAndEscapeStopTheRunAtAWholeStep) {
               QStringLiteral("Proceso cancelado. Importados 3 de 10 registros."));
 }
 
+// Counts the key presses that reach a window's own handling.
+class Teclas : public QObject {
+public:
+    int vistas = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) ++vistas;
+        return false;
+    }
+};
+
+// A window that holds the run's window (the main window, the window it was opened from) would
+// take it, and the run's panel, with it: it stays and says why, naming the run. The run's own
+// window takes no key but Escape meanwhile, and a run given no window belongs to the active one.
+TEST_F(EjecucionFondo, TheWindowsThatHoldARunStayAndItsKeysReachNothingButTheStop) {
+    for (const bool sin_ventana : {false, true}) {
+        SCOPED_TRACE(sin_ventana ? "no window given" : "its window given");
+        msg.limpia();
+        QWidget principal;
+        principal.show();
+        estado().FormularioPrincipal = &principal;
+        struct Vuelve {
+            ~Vuelve() { estado().FormularioPrincipal = nullptr; }
+        } vuelve;
+        auto* hija = new QWidget(&principal, Qt::Window);   // a window opened from the main window
+        hija->show();
+        Ventana v;
+        v.w.setWindowTitle(QStringLiteral("Listado de Clientes"));
+        v.w.setParent(hija, Qt::Window);
+        v.w.show();
+        if (sin_ventana) {
+            v.w.activateWindow();
+            QApplication::processEvents();
+            if (QApplication::activeWindow() != &v.w) QApplication::setActiveWindow(&v.w);
+            ASSERT_EQ(QApplication::activeWindow(), &v.w);
+        }
+        Teclas teclas;
+        v.w.installEventFilter(&teclas);
+        v.campo->installEventFilter(&teclas);
+        bool principal_visible = false, hija_visible = false, campo_activo = true;
+        QTimer::singleShot(150, [&] {
+            principal.close();
+            hija->close();
+            for (QWidget* destino : {static_cast<QWidget*>(&v.w), static_cast<QWidget*>(v.campo)}) {
+                QKeyEvent k(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+                QApplication::sendEvent(destino, &k);
+            }
+            principal_visible = principal.isVisible();
+            hija_visible = hija->isVisible();
+            campo_activo = v.campo->isEnabled();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&v.w, &esc);
+        });
+        int pasos = 0;
+        EXPECT_FALSE(ejecuta_en_fondo(sin_ventana ? nullptr : &v.w, [&](Avance& a) { pasos = trabaja(a, 5000); },
+                                      {.titulo = QStringLiteral("Listado de Clientes")}));
+        EXPECT_LT(pasos, 1000);
+        EXPECT_TRUE(principal_visible);
+        EXPECT_TRUE(hija_visible);
+        EXPECT_FALSE(campo_activo);
+        EXPECT_EQ(teclas.vistas, 0);
+        const QString espera = QStringLiteral(
+            " mientras está en marcha «Listado de Clientes». Espere a que termine, o párelo con «Cancelar», y vuelva a "
+            "intentarlo.");
+        EXPECT_EQ(msg.textos_mostrados(),
+                  QStringList({QStringLiteral("No se puede salir del programa") + espera,
+                               QStringLiteral("No se puede cerrar esta ventana") + espera}));
+        // With no run going nothing is refused.
+        EXPECT_FALSE(rehusa_por_ejecucion(QStringLiteral("salir del programa")));
+        EXPECT_EQ(msg.textos_mostrados().size(), 2);
+        v.w.setParent(nullptr);
+    }
+}
+
 // Every panel shown and every change of a control's enabled state while a run goes.
 class Testigo : public QObject {
 public:

@@ -120,10 +120,14 @@ TEST_F(CobroFactura, ElReciboSaleRellenoYLaFacturaQuedaSinPendiente) {
     QPointer<QWidget> r = ventana_abierta("frmRecibosPagos");
     ASSERT_TRUE(r);
     const QString serie = f->campo(24)->text(), contador = f->campo(0)->text();
+    // Its concept names the invoice by the number the client holds, as issued and printed.
+    const QVariantMap cabecera = fila(QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"), numero);
+    const QString emitida = cabecera.value("SerieE").toString() + " - " + cabecera.value("NumeroE").toString();
+    ASSERT_NE(cabecera.value("NumeroE").toLongLong(), 0);
     const std::pair<int, QString> esperados[] = {
         {1, "151,25"}, {3, "45"}, {4, "1"}, {5, "04-03-2027"}, {6, "04-03-2027"}, {7, "Valencia"},
         {24, serie}, {8, contador}, {9, "1"},
-        {10, "Cobro Factura nº " + serie + contador + " del 04-03-2027"},
+        {10, "Cobro Factura nº " + emitida + " del 04-03-2027"},
         {12, "Banco Uno"}, {14, "04600"}, {18, "0049"}, {21, "0512345678"}, {48, "ES70"},
     };
     for (const auto& [i, valor] : esperados) EXPECT_EQ(texto(r, i).toStdString(), valor.toStdString()) << "campo " << i;

@@ -307,6 +307,33 @@ TEST_F(NombresFicherosBanco, UnFicheroQueElBancoLeeriaMalNoSeEntregaNiMarcaNada)
     }
 }
 
+// The marking question after a 19-14 file speaks of one receipt as one, of several as several.
+TEST_F(NombresFicherosBanco, LaPreguntaDeMarcarHablaDeUnReciboComoUno) {
+    const struct {
+        std::size_t recibos;
+        const char* pregunta;
+    } casos[] = {
+        {1, "La generación del fichero fue completada correctamente.\r\n¿Desea marcar el registro como pagado?"},
+        {2, "La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los registros como pagados?"},
+    };
+    int vez = 0;
+    std::size_t desde = 0;   // each file takes receipts no earlier file took
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recibos);
+        EntradaNorma1914 e = norma1914();
+        ASSERT_GE(e.recibos.size(), desde + c.recibos);
+        e.recibos = std::vector<ReciboEmision>(e.recibos.begin() + static_cast<std::ptrdiff_t>(desde),
+                                               e.recibos.begin() + static_cast<std::ptrdiff_t>(desde + c.recibos));
+        desde += c.recibos;
+        e.nombre = QStringLiteral("Remesa%1").arg(++vez);
+        msg.limpia();
+        msg.responde(Respuesta::No);   // left as sent to the bank
+        EXPECT_TRUE(ejecuta_norma1914(e, QStringLiteral("Remesa"))) << msg.textos_mostrados().join(" | ").toStdString();
+        EXPECT_TRUE(msg.textos_mostrados().contains(QString::fromUtf8(c.pregunta)))
+            << msg.textos_mostrados().join(" | ").toStdString();
+    }
+}
+
 // The read-back before hand-over refuses what the bank would misread.
 TEST_F(NombresFicherosBanco, LaLecturaAntesDeEntregarRechazaLoQueElBancoLeeriaMal) {
     const QByteArray bien = QByteArray(10, 'A') + "\r\n" + QByteArray(10, 'B') + "\r\n";

@@ -127,6 +127,11 @@ TEST_F(RecibosRemesados, LaSegundaRemesaDejaFueraLoQueLlevoLaPrimeraYSoloLoReenv
     msg.limpia();
     procesa_remesa(remesa({1}), "otra_vez.xml", {Respuesta::No, Respuesta::Aceptar, Respuesta::No});
     EXPECT_EQ(lleva("otra_vez.xml"), QStringList({"1"}));
+    // One receipt is asked about as one.
+    EXPECT_TRUE(preguntado("Este recibo ya lo llevó al banco un fichero anterior y no consta como devuelto"))
+        << dicho().toStdString();
+    EXPECT_TRUE(preguntado("¿Desea dejarlo fuera de este fichero?\n(Sí: se deja fuera. No: se envía otra vez."));
+    EXPECT_FALSE(preguntado("Estos recibos ya los llevó"));
     const qint32 dos = remesa({2});
     msg.limpia();
     procesa_remesa(dos, "cancelada.xml", {Respuesta::Cancelar});

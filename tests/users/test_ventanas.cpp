@@ -5,10 +5,12 @@
 #include "core/data/BaseDatos.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/modRutinasAPI.h"
+#include "core/widgets/RegistroVentanas.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/controls/TamletButton.h"
 #include "ui/main/frmGestion.h"
 #include "users/VentanasComunes.h"
+#include "users/GuardaEmpresa.h"
 #include "users/frmEmpresas.h"
 #include "users/frmNuevaEmpresa.h"
 #include "users/frmSeleccionEmpresa.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 
 #include <QApplication>
+#include <atomic>
 #include <functional>
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -406,6 +410,95 @@ TEST_F(Ventanas, ANewCompanyFromTheOpenOneRestartsAndTheMainWindowClosesWithoutI
     EXPECT_FALSE(f);
     EXPECT_TRUE(QFile::exists(ruta("07.MDB")));
     delete principal.data();
+}
+
+// The new year's copy belongs to the company window: while it goes neither that window nor the
+// main window closes under it (the main window's X and «Salir» and the company change are refused,
+// naming the run; the company window's X stops the copy), and its keys start no second copy.
+TEST_F(Ventanas, TheNewCompanysCopyKeepsItsWindowsAndNeverRunsTwice) {
+    usuario("Ana", todos());
+    estado().UsuarioActual = "Ana";
+    empresa("01.MDB", 1, "Uno");
+    abre("01.MDB");
+    SaveSetting("Opciones", "CopiasSeguridadAutomaticas", "No");
+    int reinicios = 0;
+    fija_nueva_instancia([&] { ++reinicios; });
+    struct Vuelve {
+        ~Vuelve() { pon_gancho_copia_empresa({}); }
+    } vuelve;
+    const QString en_marcha = "mientras está en marcha «Crear Nueva Empresa». Espere a que termine, o párelo con "
+                              "«Cancelar», y vuelva a intentarlo.";
+    for (const bool cierra_la_ventana : {false, true}) {
+        SCOPED_TRACE(cierra_la_ventana ? "the company window's X" : "the main window's X, Salir, the company change");
+        msg.limpia();
+        reinicios = 0;
+        QPointer<frmGestion> principal = new frmGestion;
+        principal->setAttribute(Qt::WA_DeleteOnClose);   // as the program makes it
+        principal->show();
+        estado().FormularioPrincipal = principal.data();
+        QPointer<frmEmpresas> f = new frmEmpresas;
+        f->setParent(principal, f->windowFlags() | Qt::Window);   // as the ribbon opens it
+        f->setProperty("AltaRapida", cierra_la_ventana ? "8" : "7");
+        f->show();
+        ASSERT_TRUE(f->anadiendo());
+        QTest::keyClicks(f->findChild<QLineEdit*>("bdCampo1"), "Copia");
+
+        // Acted on from the interface while the copy's worker holds the open company.
+        std::atomic<int> copias{0};
+        std::atomic<bool> hecho{false};
+        pon_gancho_copia_empresa([&](const QString& punto) {
+            if (punto != "retenida") return;
+            ++copias;
+            QMetaObject::invokeMethod(qApp, [&] {
+                if (cierra_la_ventana) {
+                    f->close();
+                } else {
+                    principal->close();
+                    ejecuta_comando(principal, "mnuFicSalir_Click");
+                    ejecuta_comando(principal, "mnuEmpSeleccion_Click");
+                    // «Guardar» again, on its keys and on its button.
+                    for (const auto& [tecla, mod] : {std::pair{Qt::Key_F9, Qt::NoModifier},
+                                                     std::pair{Qt::Key_G, Qt::ControlModifier}})
+                        QTest::keyClick(f->findChild<QLineEdit*>("bdCampo1"), tecla, mod);
+                    pulsa(f, "&Guardar");
+                }
+                hecho = true;
+            }, Qt::QueuedConnection);
+            while (!hecho) QThread::msleep(5);
+        });
+        msg.responde(Respuesta::Si);   // keep what is pending
+        pulsa(f, "&Guardar");
+        QApplication::processEvents();
+
+        EXPECT_EQ(copias, 1);
+        ASSERT_TRUE(principal);
+        const QStringList vistos = msg.textos_mostrados();
+        if (cierra_la_ventana) {
+            ASSERT_TRUE(f);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(msg.ultimo().texto,
+                      "Se ha cancelado la creación de la empresa nueva: no se ha creado ningún fichero y esta "
+                      "empresa sigue como estaba.");
+            EXPECT_FALSE(QFile::exists(ruta("08.MDB")));
+            EXPECT_EQ(reinicios, 0);
+        } else {
+            EXPECT_EQ(vistos.count("No se puede salir del programa " + en_marcha), 2) << vistos.join("\n").toStdString();
+            EXPECT_EQ(vistos.count("No se puede cambiar de empresa " + en_marcha), 1);
+            EXPECT_FALSE(vistos.contains("¿Está seguro de que quiere\nabandonar la aplicación?"));
+            // One question of what stays pending, one copy, told made.
+            EXPECT_EQ(vistos.count("¿Desea copiar los datos de los Albaranes Pendientes de Facturar y Pagos y Cobros "
+                                   "Pendientes?"),
+                      1);
+            EXPECT_EQ(msg.ultimo().texto, "Nueva Empresa 7 - Copia creada correctamente.");
+            EXPECT_TRUE(QFile::exists(ruta("07.MDB")));
+            EXPECT_EQ(reinicios, 1);
+        }
+        pon_gancho_copia_empresa({});
+        if (f) delete f.data();
+        if (principal) delete principal.data();
+        estado().FormularioPrincipal = nullptr;
+        abre("01.MDB");
+    }
 }
 
 // The first start on an empty program folder: the Supervisor's password is set and asked, the

@@ -1,5 +1,7 @@
 #include "core/widgets/EjecucionFondo.h"
 
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/widgets/frmProgreso.h"
@@ -25,6 +27,30 @@ namespace {
 
 int g_en_curso = 0;
 
+// The runs going now, on the interface thread, the latest last: their windows and captions.
+struct EjecucionViva {
+    QPointer<QWidget> ventana;
+    QString titulo;
+};
+std::vector<EjecucionViva>& vivas() {
+    static std::vector<EjecucionViva> v;
+    return v;
+}
+
+// Whether `w` is `v` or holds it, through its parents (windows included: a working window is
+// a child of the main window, a window opened from another window a child of that one).
+bool contiene(const QWidget* w, const QWidget* v) {
+    for (const QWidget* p = v; p; p = p->parentWidget())
+        if (p == w) return true;
+    return false;
+}
+
+QString texto_rechazo(const QString& titulo, const QString& accion) {
+    return QStringLiteral("No se puede %1 mientras está en marcha «%2». Espere a que termine, o párelo con «Cancelar», "
+                          "y vuelva a intentarlo.")
+        .arg(accion, titulo);
+}
+
 std::mutex& cerrojo_vigia() {
     static std::mutex m;
     return m;
@@ -41,11 +67,22 @@ public:
     FiltroEjecucion(QWidget* ventana, QWidget* panel, Avance& avance)
         : ventana_(ventana), panel_(panel), avance_(avance) {}
     void fija_panel(QWidget* panel) { panel_ = panel; }
+    void fija_parar(QWidget* parar) { parar_ = parar; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         auto* w = qobject_cast<QWidget*>(objeto);
-        if (!w || !dentro(w)) return false;
+        if (!w) return false;
+        // A window that holds the run's window (the main window, the window it was opened from)
+        // would delete it, and the run's panel, under the run: it stays, and says why.
+        if (evento->type() == QEvent::Close && ventana_ && w->isWindow() && w != ventana_->window() &&
+            contiene(w, ventana_)) {
+            evento->ignore();
+            rehusa_por_ejecucion(w == estado().FormularioPrincipal.data() ? QStringLiteral("salir del programa")
+                                                                         : QStringLiteral("cerrar esta ventana"));
+            return true;
+        }
+        if (!dentro(w)) return false;
         // Escape is taken before any shortcut of the window can claim it (a «Salir» on Escape,
         // disabled for the run, would swallow it while the window still has the keys).
         if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::ShortcutOverride) &&
@@ -59,6 +96,24 @@ protected:
             evento->ignore();
             return true;
         }
+        // The window's own keys and shortcuts (a «Guardar» on its key) reach nothing of it but
+        // the stop button while the run goes: a second run never starts inside the first.
+        if (ventana_ && (w == ventana_ || ventana_->isAncestorOf(w)) && !(parar_ && contiene(parar_, w))) {
+            switch (evento->type()) {
+                case QEvent::ShortcutOverride:
+                    evento->accept();
+                    return true;
+                case QEvent::KeyPress:
+                case QEvent::KeyRelease:
+                case QEvent::MouseButtonPress:
+                case QEvent::MouseButtonDblClick:
+                case QEvent::MouseButtonRelease:
+                case QEvent::Wheel:
+                    return true;
+                default:
+                    break;
+            }
+        }
         return false;
     }
 
@@ -69,6 +124,7 @@ private:
     }
     QPointer<QWidget> ventana_;
     QPointer<QWidget> panel_;
+    QPointer<QWidget> parar_;
     Avance& avance_;
 };
 
@@ -90,6 +146,16 @@ void desactiva(QWidget* w, const QWidget* parar, const QWidget* barra, std::vect
 
 bool ejecucion_en_curso() {
     return g_en_curso > 0;
+}
+
+bool rehusa_por_ejecucion(const QString& accion) {
+    if (vivas().empty()) return false;
+    const EjecucionViva& e = vivas().back();
+    QString titulo = e.titulo;
+    if (titulo.isEmpty() && e.ventana) titulo = e.ventana->windowTitle();
+    if (titulo.isEmpty()) titulo = QStringLiteral("un proceso");
+    MsgBox(texto_rechazo(titulo, accion), Botones::Aceptar, Icono::Exclamacion);
+    return true;
 }
 
 std::function<void(bool)> fija_vigia_ejecuciones(std::function<void(bool)> v) {
@@ -132,11 +198,18 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     QPointer<QWidget> activa = QApplication::activeWindow();
+    // A run belongs to a window: with none given, the window the user started it from.
+    if (!ventana) {
+        ventana = activa;
+        // Not the panel of a run already going: the window that run belongs to.
+        if (qobject_cast<frmProgreso*>(ventana)) ventana = ventana->parentWidget();
+    }
     QPointer<QProgressBar> barra = o.barra;
     QPointer<QAbstractButton> parar = o.parar;
     const bool mueve = o.mueve_barra;
 
     ++g_en_curso;
+    vivas().push_back({ventana, o.titulo});
     if (o.escribe) marca_escritura_fondo(true);
     QEventLoop bucle;
     QThread* hilo = QThread::create([&] {
@@ -177,7 +250,8 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     // showing the panel, disabling the window's controls and giving them back cost several
     // milliseconds, many times such a run's own work.
     const int EsperaSinPanel = espera_sin_panel;
-    std::unique_ptr<frmProgreso> panel;
+    // The panel belongs to the run's window; held by a guard in case code deletes that window.
+    QPointer<frmProgreso> panel;
     std::optional<FiltroEjecucion> filtro;
     std::vector<QPointer<QWidget>> desactivados;
     QMetaObject::Connection con_parar;
@@ -187,11 +261,11 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         filtro.emplace(ventana, nullptr, avance);
         qApp->installEventFilter(&*filtro);
         if (!barra || !parar) {
-            panel = std::make_unique<frmProgreso>(
+            panel = new frmProgreso(
                 ventana, o.titulo.isEmpty() && ventana ? ventana->windowTitle() : o.titulo, o.texto, avance);
             panel->setWindowModality(Qt::NonModal);
             if (barra) panel->oculta_barra();
-            filtro->fija_panel(panel.get());
+            filtro->fija_panel(panel);
             panel->show();
         }
         if (barra && mueve) {
@@ -200,6 +274,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
             barra->setVisible(true);
         }
         if (parar) {
+            filtro->fija_parar(parar);
             parar_activo = parar->isEnabled();
             parar->setEnabled(true);
             con_parar = QObject::connect(parar, &QAbstractButton::clicked, parar, [&avance] { avance.cancela(); });
@@ -239,6 +314,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
     if (o.lectura && avance.cancelada()) avance.para();
     if (o.escribe) marca_escritura_fondo(false);
     --g_en_curso;
+    vivas().pop_back();
 
     if (acompanada) {
         qApp->removeEventFilter(&*filtro);
@@ -254,7 +330,7 @@ bool ejecuta_en_fondo(QWidget* ventana, const std::function<void(Avance&)>& trab
         }
     }
     if (panel) {
-        panel.reset();
+        delete panel.data();
         // The window that had the keys before the panel has them again when it goes.
         if (activa && activa->isVisible() && QApplication::activeWindow() != activa) {
             activa->activateWindow();

@@ -50,6 +50,13 @@ bool espera_red(const QString& titulo, const QString& texto,
 // Whether a run is going now (its window's messages wait for it).
 bool ejecucion_en_curso();
 
+// While a run goes its window, and every window that holds it (the main window, the window it
+// was opened from), stays: closing one of those is refused, and leaving the program or the
+// company waits for the run's end. With a run going, tells the user that `accion` («salir del
+// programa», «cambiar de empresa») must wait for it, naming the run, and answers true; false when
+// no run goes. A run started with no window belongs to the window active when it starts.
+bool rehusa_por_ejecucion(const QString& accion);
+
 // For the tests: told, on the thread that does the work, at the start of every run, whether that
 // thread is not the interface thread. Empty to stop being told. Gives the watcher it replaces.
 std::function<void(bool)> fija_vigia_ejecuciones(std::function<void(bool fuera_de_interfaz)> vigia);

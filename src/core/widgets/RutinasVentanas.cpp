@@ -216,7 +216,17 @@ class ParteQueCede : public QScrollArea {
 public:
     // The part keeps `cabeza` (its first line) in view as it gives way; asked for more than the
     // rest, it gives everything.
-    void fija_cabeza(QWidget* cabeza) { cabeza_ = cabeza; }
+    void fija_cabeza(QWidget* cabeza) {
+        cabeza_ = cabeza;
+        // A field that takes the focus below the head (a page's field after a change of page) is
+        // brought into view by its own page, which scrolls: this part never scrolls its head away
+        // while it keeps room for it, or the way to the other pages would be gone.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
+            if (!cabeza_ || !widget() || cedido_ >= alto_contenido()) return;
+            const int tope = cabeza_->mapTo(widget(), QPoint(0, 0)).y();
+            if (valor > tope) verticalScrollBar()->setValue(tope);
+        });
+    }
     // What the window can take: the content's smallest height down to one row (or, with a head,
     // all of it).
     int puede_ceder() const { return std::max(0, alto_contenido() - (cabeza_ ? 0 : suelo())); }

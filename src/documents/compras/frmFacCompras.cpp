@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -61,7 +62,7 @@ std::vector<BotonDocumento> frmFacCompras::botones_propios() {
 // --- Layout -------------------------------------------------------------------------------------
 
 void frmFacCompras::construye() {
-    construye_ficha();
+    Ui::FichaCompras& f = construye_ficha();
     auto* propios = new QWidget(pagina_ficha());
     ui_ = std::make_unique<Ui::frmFacCompras>();
     ui_->setupUi(propios);
@@ -69,10 +70,19 @@ void frmFacCompras::construye() {
     btnPagarPendiente = ui_->btnPagarPendiente;
     pagos_ = new ModeloTextos(this);
     RejillaLineas::muestra_recibos(lvPagos, pagos_, {}, true);
+    // The command that finishes the invoice stands in the foot beside its total, under the
+    // figures it pays: on a low screen the header's pages give way, never it.
+    auto* ordenes = new QVBoxLayout;
+    ordenes->setObjectName(QStringLiteral("capaOrdenesCompras"));
+    ordenes->addStretch(1);
+    ordenes->addWidget(btnPagarPendiente);
+    f.capaPie->addLayout(ordenes);
     pasa_pestanas(ui_->tabPropias);
     termina_ficha(propios);
-    // The payments come after the totals they are made from: paying is the user's next step.
-    encadena_tras(campo(Campo::EntregaCuenta), ui_->tabPagos);
+    // Paying is the user's next step after the totals, whichever page is shown; then the
+    // payments' page.
+    QWidget::setTabOrder(campo(Campo::EntregaCuenta), btnPagarPendiente);
+    encadena_tras(btnPagarPendiente, ui_->tabPagos);
     connect(lvPagos, &QTreeView::doubleClicked, this, [this] { abre_pago(); });
     connect(btnPagarPendiente, &QPushButton::clicked, this, [this] { pagar_pendiente(); });
 }
@@ -81,6 +91,7 @@ void frmFacCompras::construye() {
 
 void frmFacCompras::limpia_propio() {
     if (pagos_) pagos_->quita_filas();
+    pagos_leidos_.clear();
     pagos_guardados_ = false;
 }
 
@@ -118,6 +129,14 @@ double frmFacCompras::entrega_tecleada() const {
 
 void frmFacCompras::calcula_pagos() {
     if (!preparada() || mostrando_) return;
+    // A stored document keeps the payments it has (paid ones among them): a plan shown for it
+    // would be stored nowhere, and would hide what was paid.
+    if (!Creando) {
+        const int fila = lvPagos->currentIndex().row();
+        muestra_pagos(pagos_leidos_, pagos_leidos_moneda_);
+        if (fila >= 0 && fila < pagos_->rowCount()) lvPagos->setCurrentIndex(pagos_->index(fila, 0));
+        return;
+    }
     try {
         // In the document's currency, as its total is.
         const int moneda = gridArticulos->lineas().moneda();
@@ -139,7 +158,9 @@ void frmFacCompras::calcula_pagos() {
 void frmFacCompras::tras_mostrar_lineas(const DocumentoCompraMostrado& d) {
     // The stored payments take the place of the plan the totals laid out.
     const int kind = moneda_ == 1 ? formato::Pesetas : formato::Euros;
-    muestra_pagos(filas_pagos(d.documento.vencimientos, kind), kind);
+    pagos_leidos_ = filas_pagos(d.documento.vencimientos, kind);
+    pagos_leidos_moneda_ = kind;
+    muestra_pagos(pagos_leidos_, kind);
     pagos_guardados_ = true;
 }
 

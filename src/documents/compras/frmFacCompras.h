@@ -69,6 +69,9 @@ private:
     bool refrescar_ = false;
     // The list holds the stored payments (not a plan of provisional numbers).
     bool pagos_guardados_ = false;
+    // The stored document's payments, as read: what the list shows whatever the header does.
+    std::vector<FilaPago> pagos_leidos_;
+    int pagos_leidos_moneda_ = 0;
 
     QTreeView* lvPagos = nullptr;
     ModeloTextos* pagos_ = nullptr;  // the document's payments, as lvPagos shows them

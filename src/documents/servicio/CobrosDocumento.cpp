@@ -69,7 +69,10 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
         auto e = bd.OpenRecordset(QStringLiteral("SELECT [SerieE], [NumeroE] FROM %1 WHERE [Numero] = ?")
                                       .arg(cita_identificador(clase.tabla_cabecera())),
                                   TipoRecordset::Dinamico, {numero});
-        if (!e->Eof()) c.visto = documento_visto(numero, e->valor(0).toString(), e->valor(1).toLongLong());
+        if (!e->Eof()) {
+            c.visto = documento_visto(numero, e->valor(0).toString(), e->valor(1).toLongLong());
+            c.emitido = e->valor(1).toLongLong() != 0 && !e->valor(0).toString().trimmed().isEmpty();
+        }
     }
     const TotalesDocumento t = calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
     c.total = total_documento_mostrado(t);

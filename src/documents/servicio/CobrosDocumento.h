@@ -30,6 +30,7 @@ struct CobrosDocumento {
     QString tabla;                      // the dues table read (the kind's, or the agents' payments)
     bool negados = false;               // its dues are stored with the sign reversed (a sales rectifying invoice's)
     QString visto;                      // the document as the user sees it (documento_visto)
+    bool emitido = false;               // issued: `visto` is its issued series and number, as printed
     Importe total;                      // the document's "Total", in its own currency (an agent's: the commission, when it has one)
     bool comision = false;              // `total` is the invoice's agent commission
     int moneda = 0;                     // that currency's format kind (1 or 2); 0 the main one

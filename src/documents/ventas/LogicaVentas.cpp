@@ -123,9 +123,28 @@ OrigenListaPaginada LogicaVentas::origen_lista() const {
     o.ancho_codigo = 7;
     o.campos = {QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("Obra"), QStringLiteral("Cliente"),
                 QStringLiteral("Domicilio")};
-    o.orden_columnas = {QStringLiteral("Fecha"), QStringLiteral("Obra"), QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
     o.union_nombre = {QStringLiteral("Obras"), QStringLiteral("Obra"), QStringLiteral("Nombre"), QStringLiteral("NombreObra"),
                       QStringLiteral("CodigoObra")};
+    // A kind that is issued (the invoices) is listed with its issued number, the one the client
+    // holds, and the client as the invoice names it (its own «Razon Social», kept as issued).
+    if (lista_emitidas()) {
+        o.campos << QStringLiteral("SerieE") << QStringLiteral("NumeroE") << QStringLiteral("Razon Social");
+        o.orden_columnas = {QStringLiteral("SerieE"), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                            QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
+        // The row: 0 Numero, 1 Fecha, 2 Obra, 3 Cliente, 4 Domicilio, 5 SerieE, 6 NumeroE,
+        // 7 Razon Social, 8-9 the work's name and code.
+        o.columnas_de_fila = [](const FilaConsulta& f) {
+            const QString serie = f.texto(5).trimmed();
+            const qint64 emitido = f.nula(6) ? 0 : f.valor(6).toLongLong();
+            const QString obra =
+                f.texto(2) + QStringLiteral(". ") + (f.nula(9) ? marca_no_existe() : f.texto(8));
+            return QStringList{emitido != 0 && !serie.isEmpty() ? serie + QStringLiteral(" - ") + QString::number(emitido)
+                                                                : QString(),
+                               f.texto(1), obra, f.texto(3) + QStringLiteral(". ") + f.texto(7), f.texto(4)};
+        };
+        return o;
+    }
+    o.orden_columnas = {QStringLiteral("Fecha"), QStringLiteral("Obra"), QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
     o.otras_uniones = {{QStringLiteral("Clientes"), QStringLiteral("Cliente"), QStringLiteral("Razon Social"),
                         QStringLiteral("NombreCliente"), QStringLiteral("CodigoCliente")}};
     // The row: 0 Numero, 1 Fecha, 2 Obra, 3 Cliente, 4 Domicilio, 5-6 the work's name and code,
@@ -139,6 +158,8 @@ OrigenListaPaginada LogicaVentas::origen_lista() const {
     };
     return o;
 }
+
+bool LogicaVentas::lista_emitidas() const { return clase_ && clase_->serie_emitida && !clase_->rectificativa; }
 
 LogicaVentas::Apertura LogicaVentas::abre_cabecera(BaseDatos& bd, const Documento& d, bool nuevo,
                                                    std::unique_ptr<Recordset>& rs, CamposEscritos escritos) const {

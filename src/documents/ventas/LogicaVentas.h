@@ -68,6 +68,8 @@ public:
     // The rows of the list tab, read a page at a time: number (seven digits), date, work and
     // client ("7. Name", or the code and the missing marker), address.
     OrigenListaPaginada origen_lista() const;
+    // The list tab shows the issued number and the header's own client name (the issued invoices).
+    bool lista_emitidas() const;
 
     // Writes `lineas` into `tabla` with one prepared insert of the columns that table has
     // (line numbers from 1).

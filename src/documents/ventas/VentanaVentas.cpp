@@ -421,6 +421,12 @@ void VentanaVentas::propone_numero() {
 void VentanaVentas::registra(const QString& accion, qint32 numero) { logica_ventas()->escribe_log(accion, numero); }
 
 QStringList VentanaVentas::fila_lista() const {
+    // A document that can still be saved is not issued: its issued column is empty.
+    if (logica_ventas() && logica_ventas()->lista_emitidas())
+        return {codigo_en_pantalla(), QString(), campo_de(Campo::Fecha)->text(),
+                campo_de(Campo::Obra)->text() + QStringLiteral(". ") + nombre_de(Campo::Obra)->text(),
+                campo_de(Campo::Tercero)->text() + QStringLiteral(". ") + campo_de(Campo::RazonSocial)->text(),
+                campo_de(Campo::Domicilio)->text()};
     return {codigo_en_pantalla(), campo_de(Campo::Fecha)->text(), campo_de(Campo::Obra)->text() + QStringLiteral(". ") + nombre_de(Campo::Obra)->text(),
             campo_de(Campo::Tercero)->text() + QStringLiteral(". ") + nombre_de(Campo::Tercero)->text(), campo_de(Campo::Domicilio)->text()};
 }
@@ -563,9 +569,14 @@ void VentanaVentas::abrir_cliente() {
 // --- List ---------------------------------------------------------------------------------------
 
 void VentanaVentas::carga_lista() {
-    const QStringList titulos{QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
-                              QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
-    const std::vector<int> anchos{1000, 1200, 3000, 3000, 3000};
+    const bool emitidas = logica_ventas() && logica_ventas()->lista_emitidas();
+    const QStringList titulos =
+        emitidas ? QStringList{QStringLiteral("Num."), QStringLiteral("Fac. emitida"), QStringLiteral("Fecha"),
+                               QStringLiteral("Obra"), QStringLiteral("Cliente"), QStringLiteral("Domicilio")}
+                 : QStringList{QStringLiteral("Num."), QStringLiteral("Fecha"), QStringLiteral("Obra"),
+                               QStringLiteral("Cliente"), QStringLiteral("Domicilio")};
+    const std::vector<int> anchos =
+        emitidas ? std::vector<int>{1000, 1100, 1200, 3000, 3000, 3000} : std::vector<int>{1000, 1200, 3000, 3000, 3000};
     if (!preparada()) {
         llena_lista(titulos, anchos, {}, QString());
         return;

@@ -95,7 +95,13 @@ void frmDocVentas::construye() {
     cmdProcesar = ui_->cmdProcesar;
     f.capaCabeceraPropia->addWidget(chkPagado);
     f.capaComercialesPropia->addWidget(chkFacturado);
-    f.capaVariosPropia->addWidget(btnServir, 0, Qt::AlignLeft);
+    // Serving the order finishes it: it stands in the foot beside the totals, never on a page
+    // that gives way on a low screen.
+    auto* ordenes = new QVBoxLayout;
+    ordenes->setObjectName(QStringLiteral("capaOrdenesVentas"));
+    ordenes->addStretch(1);
+    ordenes->addWidget(btnServir);
+    ui_->capaPieVentas->addLayout(ordenes);
     // The commission's amount goes without a caption here.
     f.etiImporteComision->hide();
     pasa_pestanas(ui_->tabPropias);
@@ -104,7 +110,7 @@ void frmDocVentas::construye() {
     // Tab goes through the parts of the kind where they stand.
     QWidget::setTabOrder(campo_de(Campo::Fecha), chkPagado);
     QWidget::setTabOrder(campo_de(Campo::DocumentoDestino), chkFacturado);
-    QWidget::setTabOrder(comPortes, btnServir);
+    if (QWidget* entrega = campo_de(Campo::EntregaCuenta)) QWidget::setTabOrder(entrega, btnServir);
     connect(chkFacturado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(chkPagado, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(btnServir, &QPushButton::clicked, this, [this] { servir_pedido(); });

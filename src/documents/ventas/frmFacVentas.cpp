@@ -157,7 +157,9 @@ void frmFacVentas::construye() {
     QWidget::setTabOrder(campo_de(Campo::EntregaCuenta), btnCobrarPendiente);
     QWidget::setTabOrder(btnCobrarPendiente, cmdMandarTbai);
     QWidget::setTabOrder(encadena_tras(cmdMandarTbai, FrmSerie), cmdFacEle);
-    encadena_tras(cmdFacEle, ui_->tabRecibos);
+    // The SMS to the client is the last command of the foot, reached from the keys as the rest.
+    QWidget::setTabOrder(cmdFacEle, btnSMS);
+    encadena_tras(btnSMS, ui_->tabRecibos);
     connect(btnSMS, &QToolButton::clicked, this, [this] { enviar_sms(); });
     connect(chkInversionSujetoPasivo, &QCheckBox::clicked, this, [this] { enter_modificado_por_control(); });
     connect(cmdMandarTbai, &QPushButton::clicked, this, [this] { mandar_tbai(); });
@@ -718,7 +720,9 @@ void frmFacVentas::cobrar_pendiente() {
         v.serie = campo(IndiceSerie)->text();
         v.contador = campo(IndiceContador)->text();
         v.orden = QString::number(c->cobros.size() + 1);
-        v.descripcion = QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") + codigo_en_pantalla() +
+        // Named by the number the client holds: the issued one, as printed, once there is one.
+        v.descripcion = QStringLiteral("Cobro ") + corto + QStringLiteral(" nº ") +
+                        (c->emitido ? c->visto : codigo_en_pantalla()) +
                         QStringLiteral(" del ") + campo_de(Campo::Fecha)->text();
         v.otros = {{2, campo_de(Campo::Obra)->text()}};
         // The receipt saved there shows here at the next activation.

@@ -362,8 +362,11 @@ bool ejecuta_norma1914(EntradaNorma1914 e, const QString& titulo, QWidget* venta
         MsgBox(texto_recibos_dejados(dejados), Botones::Aceptar, Icono::Informacion, titulo);
     }
     const bool pagados =
-        MsgBox(QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los "
-                              "registros como pagados?"),
+        MsgBox(e.recibos.size() == 1
+                   ? QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar el "
+                                    "registro como pagado?")
+                   : QStringLiteral("La generación del fichero fue completada correctamente.\r\n¿Desea marcar todos los "
+                                    "registros como pagados?"),
                Botones::SiNo, Icono::Pregunta, QStringLiteral("Proceso finalizado")) == Respuesta::Si;
     o.texto = QStringLiteral("Marcando los recibos de la remesa ...");
     o.escribe = true;
@@ -438,12 +441,19 @@ void remata_norma1914(qint64 marca, const QString& fichero, qint64 desde, qint64
     }
     const QString sitio = QDir::toNativeSeparators(fichero);
     const Respuesta r = MsgBox(
-        QStringLiteral("El fichero 19-14 «%1» quedó escrito, pero el programa se cerró antes de marcar sus recibos, "
-                       "que siguen «Pendiente»:\n")
-                .arg(sitio) +
-            lineas.join(QLatin1Char('\n')) +
-            QStringLiteral("\n¿Desea marcar todos los registros como pagados?\n(Sí: «Pagado». No: «Remesa». Cancelar: "
-                           "siguen «Pendiente» y las remesas siguientes los dejarán fuera.)"),
+        (recibos.size() == 1
+             ? QStringLiteral("El fichero 19-14 «%1» quedó escrito, pero el programa se cerró antes de marcar su recibo, "
+                              "que sigue «Pendiente»:\n")
+                   .arg(sitio) +
+                   lineas.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n¿Desea marcar el registro como pagado?\n(Sí: «Pagado». No: «Remesa». Cancelar: "
+                                  "sigue «Pendiente» y las remesas siguientes lo dejarán fuera.)")
+             : QStringLiteral("El fichero 19-14 «%1» quedó escrito, pero el programa se cerró antes de marcar sus recibos, "
+                              "que siguen «Pendiente»:\n")
+                   .arg(sitio) +
+                   lineas.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n¿Desea marcar todos los registros como pagados?\n(Sí: «Pagado». No: «Remesa». "
+                                  "Cancelar: siguen «Pendiente» y las remesas siguientes los dejarán fuera.)")),
         Botones::SiNoCancelar, Icono::Pregunta, QStringLiteral("Proceso finalizado"));
     if (r == Respuesta::Cancelar) {
         borra_marca();

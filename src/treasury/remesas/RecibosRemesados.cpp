@@ -380,12 +380,19 @@ std::optional<std::set<qint32>> decide_recibos_fichero(const RevisionRecibos& re
     const std::vector<ReciboRemesado>& ya = revision.ya_remesados;
     if (ya.empty()) return fuera;
     const Respuesta r =
-        MsgBox(QStringLiteral("Estos recibos ya los llevó al banco un fichero anterior y no constan como devueltos "
-                              "(un recibo devuelto se vuelve a poner «Pendiente»):\n") +
-                   lista_recibos_remesados(ya) +
-                   QStringLiteral("\nSi se envían otra vez, el banco los cargará de nuevo a los clientes.\n"
-                                  "¿Desea dejarlos fuera de este fichero?\n"
-                                  "(Sí: se dejan fuera. No: se envían otra vez. Cancelar: no se genera el fichero.)"),
+        MsgBox(ya.size() == 1
+                   ? QStringLiteral("Este recibo ya lo llevó al banco un fichero anterior y no consta como devuelto "
+                                    "(un recibo devuelto se vuelve a poner «Pendiente»):\n") +
+                         lista_recibos_remesados(ya) +
+                         QStringLiteral("\nSi se envía otra vez, el banco lo cargará de nuevo al cliente.\n"
+                                        "¿Desea dejarlo fuera de este fichero?\n"
+                                        "(Sí: se deja fuera. No: se envía otra vez. Cancelar: no se genera el fichero.)")
+                   : QStringLiteral("Estos recibos ya los llevó al banco un fichero anterior y no constan como devueltos "
+                                    "(un recibo devuelto se vuelve a poner «Pendiente»):\n") +
+                         lista_recibos_remesados(ya) +
+                         QStringLiteral("\nSi se envían otra vez, el banco los cargará de nuevo a los clientes.\n"
+                                        "¿Desea dejarlos fuera de este fichero?\n"
+                                        "(Sí: se dejan fuera. No: se envían otra vez. Cancelar: no se genera el fichero.)"),
                Botones::SiNoCancelar, Icono::Pregunta, titulo);
     if (r == Respuesta::Cancelar) return std::nullopt;
     if (r == Respuesta::No) {

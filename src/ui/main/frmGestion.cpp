@@ -14,6 +14,7 @@
 #include "core/services/FicherosEmpresa.h"
 #include "core/startup/InicioAplicacion.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/RutinasVentanas.h"
@@ -357,6 +358,8 @@ void frmGestion::cierra_ventanas(bool todas) {
 // Commands with a behaviour of their own
 
 void frmGestion::mnuEmpSeleccion_Click() {
+    // The company is left only once no run of it goes: its windows would go with it.
+    if (rehusa_por_ejecucion(u"cambiar de empresa"_s)) return;
     const QString texto =
         u"    Puede cerrar esta empresa y abrir una nueva, o puede mantenerla abierta y abrir otra vez el programa, eligiendo otra empresa diferente. "_s
         u"\r\n\r\n¿Desea que cerremos el programa?"_s;
@@ -531,7 +534,15 @@ void frmGestion::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (!secuencia_salida()) {
+    // The exit already under way (its last backup) goes on; a run still going is waited for.
+    if (saliendo_ || rehusa_por_ejecucion(u"salir del programa"_s)) {
+        e->ignore();
+        return;
+    }
+    saliendo_ = true;
+    const bool sale = secuencia_salida();
+    saliendo_ = false;
+    if (!sale) {
         e->ignore();
         return;
     }

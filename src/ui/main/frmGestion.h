@@ -325,6 +325,7 @@ private:
     bool en_activacion_ = false;
     bool mostrada_ = false;
     bool cerrando_ = false;
+    bool saliendo_ = false;   // its exit sequence is under way
     QHash<QString, QPointer<QWidget>> compartidas_;
     QPointer<QWidget> ventana_activa_;   // the window that called a detail option
     // The background picture is fetched on a worker; the window's end stops it.

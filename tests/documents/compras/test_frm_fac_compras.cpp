@@ -639,6 +639,33 @@ TEST_F(VentanaFacCompras, PaymentsOpenAndTheOutstandingAmountIsPaid) {
                                   "total de 48,40 y ninguno está «Pendiente».");
 }
 
+// A paid invoice reads paid whatever field of its header the user goes through: the list keeps
+// its stored payments (a plan laid out again would hide them and show the whole total pending).
+TEST_F(VentanaFacCompras, APaidInvoiceKeepsItsStoredPaymentsWhenItsHeaderFieldsAreLeft) {
+    fila("Cabecera Facturas de Compra", {{"Numero", 2500004}, {"Fecha", "2025-01-10"}, {"Proveedor", 7}, {"Moneda", 2}});
+    fila("Lineas Facturas de Compra", {{"Numero", 2500004}, {"Linea", 1}, {"Articulo", "A1"}, {"Cantidad", 4.0},
+                                       {"Precio", 10.0}, {"IVA", 21.0}});
+    fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 2500004}, {"Orden", 1}, {"Importe", 48.4},
+                                 {"Vencimiento", "2025-02-09"}, {"Estado", "Pagado"}, {"Moneda", 2}});
+    abre();
+    for (const Campo c : {Campo::Retencion, Campo::DescuentoPP, Campo::Fecha, Campo::Tercero, Campo::FormaPago}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        // Through the field as a user tabs through it, typing nothing.
+        QLineEdit* e = campo(c);
+        w->activateWindow();
+        e->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(e, Qt::Key_Tab);
+        sale_de(e);
+        EXPECT_EQ(columna_pagos(0), QStringList({"57"}));
+        EXPECT_EQ(importe(9), "48,40");
+        EXPECT_EQ(importe(10), "0,00");
+    }
+    msg.limpia();
+    w->pagar_pendiente();
+    EXPECT_EQ(msg.ultimo().texto, "Esta Factura de Compra no tiene nada pendiente de pago: sus pagos suman 48,40 de un "
+                                  "total de 48,40 y ninguno está «Pendiente».");
+}
+
 TEST_F(VentanaFacCompras, ListTabAndNotesWords) {
     fila("Cabecera Notas de Compra", {{"Numero", 2500002}, {"Fecha", "2025-01-08"}, {"Proveedor", 7}, {"Moneda", 2},
                                       {"Su Nota", "N-7"}});

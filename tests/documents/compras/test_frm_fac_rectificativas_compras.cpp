@@ -14,8 +14,10 @@
 #include "core/text/Formato.h"
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "core/widgets/RegistroVentanas.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFont>
@@ -31,6 +33,35 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace tarnex::pruebas {
 namespace {
+
+// The payments window as the purchase window fills it: its properties and fields.
+class PagoRectificativaFalsa : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString NombreDocumento MEMBER documento)
+    Q_PROPERTY(QString AltaRapida MEMBER alta)
+    Q_PROPERTY(bool Rectificativa MEMBER rectificativa)
+public:
+    PagoRectificativaFalsa() {
+        ultima() = this;
+        for (int i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 48}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString("bdCampo(%1)").arg(i));
+        }
+        auto* c = new QComboBox(this);
+        c->setObjectName("comEstado");
+        c->addItems({"Pagado", "Pendiente"});
+    }
+    ~PagoRectificativaFalsa() override {
+        if (ultima() == this) ultima() = nullptr;
+    }
+    QString campo(int i) const { return findChild<QLineEdit*>(QString("bdCampo(%1)").arg(i))->text(); }
+    static PagoRectificativaFalsa*& ultima() {
+        static PagoRectificativaFalsa* v = nullptr;
+        return v;
+    }
+    QString documento, alta;
+    bool rectificativa = false;
+};
 
 class VentanaRectificativasCompra : public PruebaCompras {
 protected:
@@ -469,5 +500,42 @@ TEST_F(VentanaRectificativasCompra, OnlyAStoredPaymentOpensFromTheList) {
     EXPECT_TRUE(msg.registro().empty());
 }
 
+// «Pagar el Importe Pendiente» pressed on a stored rectifying invoice, where the user finds it
+// beside the totals: its payment opens for what its stored payments leave, marked as the
+// rectifying invoice's own.
+TEST_F(VentanaRectificativasCompra, PagarElImportePendienteOpensTheRectifyingInvoicesOwnPayment) {
+    registra_ventana("frmRecibosPagos", [] { return new PagoRectificativaFalsa; });
+    struct Limpia {
+        ~Limpia() {
+            delete PagoRectificativaFalsa::ultima();
+            borra_registro_ventanas();
+        }
+    } limpia;
+    documento("Facturas Rectificativas de Compra", 2400003, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 15)}},
+              {{"A1", 1, 10, 0, 21}});
+    fila("Pagos a Proveedores", {{"Numero", 57}, {"Factura", 2400003}, {"Orden", 1}, {"Rectificativa", true},
+                                 {"Importe", 5.0}, {"Estado", "Pagado"}, {"Moneda", 2}});
+    abre();
+    w->show();
+    auto* boton = w->findChild<QPushButton*>("btnPagarPendiente");
+    ASSERT_NE(boton, nullptr);
+    EXPECT_TRUE(boton->isVisible());
+    EXPECT_TRUE(boton->isEnabled());
+    // In the foot with the totals, not on the payments' page.
+    EXPECT_FALSE(w->findChild<QWidget*>("tabPagos")->isAncestorOf(boton));
+    boton->click();
+    PagoRectificativaFalsa* p = PagoRectificativaFalsa::ultima();
+    ASSERT_NE(p, nullptr) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(p->documento, "Pagos a Proveedores");
+    EXPECT_TRUE(p->rectificativa);
+    EXPECT_EQ(p->alta, "58");
+    EXPECT_EQ(p->campo(1), "7,10");
+    EXPECT_EQ(p->campo(3), "7");
+    EXPECT_EQ(p->campo(9), "2");
+    EXPECT_EQ(p->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
+
+#include "test_frm_fac_rectificativas_compras.moc"

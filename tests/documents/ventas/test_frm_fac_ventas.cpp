@@ -35,6 +35,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -1119,6 +1120,36 @@ TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
 }
 
 // A double click on a due opens that receipt; F6 opens the current one, the first when none is.
+// The list tab finds an invoice by the number the client holds and names the client as the
+// invoice does: its issued series and number, and the header's own «Razon Social» (the client's
+// record may have been renamed since).
+TEST_F(VentanaFacVentas, TheListTabShowsTheIssuedNumberAndTheInvoicesOwnClientName) {
+    documento("Facturas de Venta", 2700004,
+              {{"Fecha", QDate(2027, 1, 2)}, {"Cliente", 7}, {"Obra", 0}, {"Razon Social", "Siete Antiguo SL"},
+               {"Domicilio", "Calle Vieja 2"}, {"SerieE", "F27"}, {"NumeroE", 3}},
+              {});
+    documento("Facturas de Venta", 2700005,
+              {{"Fecha", QDate(2027, 1, 3)}, {"Cliente", 7}, {"Obra", 0}, {"Razon Social", "Cliente Siete"},
+               {"Domicilio", "Calle Mayor 1"}},
+              {});
+    abre();
+    w->pestanas()->setCurrentIndex(1);
+    QTreeView* lista = w->lista();
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    QStringList titulos;
+    for (int c = 0; c < lista->model()->columnCount(); ++c)
+        titulos << lista->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Num.", "Fac. emitida", "Fecha", "Obra", "Cliente", "Domicilio"}));
+    EXPECT_EQ(fila_de(lista, 0), QStringList({"2700004", "F27 - 3", "02-01-2027", "0. [Sin Seleccionar]",
+                                              "7. Siete Antiguo SL", "Calle Vieja 2"}));
+    EXPECT_EQ(fila_de(lista, 1), QStringList({"2700005", "", "03-01-2027", "0. [Sin Seleccionar]", "7. Cliente Siete",
+                                              "Calle Mayor 1"}));
+    // Sorted by the issued column, the issued one goes last of all ascending.
+    lista->header()->setSortIndicator(1, Qt::DescendingOrder);
+    lista->model()->sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(fila_de(lista, 0).value(1), "F27 - 3");
+}
+
 TEST_F(VentanaFacVentas, TheDuesListOpensTheReceiptClickedOrCurrent) {
     fila("Clientes", {{"Codigo", 9}, {"Razon Social", "Nueve"}});
     documento("Facturas de Venta", 2600003, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 9}}, {{"A", 1, 10, 0, 21}});
@@ -1310,6 +1341,12 @@ TEST_F(VentanaFacVentas, TabAndReturnGoFromFieldToFieldThroughTheInvoice) {
     QStringList tras_emitir;
     for (int i = 0; i < 4; ++i) tras_emitir << con_serie[static_cast<std::size_t>(i)]->objectName();
     EXPECT_EQ(tras_emitir.join(u' ').toStdString(), "cmbSerie btnSeleccionar btnCancelar cmdFacEle");
+    // The SMS to the client is a stop of its own, right after the e-invoice.
+    {
+        const std::vector<QWidget*> tras_ele = paradas_tab(w->findChild<QWidget*>(QStringLiteral("cmdFacEle")));
+        ASSERT_FALSE(tras_ele.empty());
+        EXPECT_EQ(tras_ele.front()->objectName(), QStringLiteral("btnSMS"));
+    }
     QTest::keyClick(con_serie[2], Qt::Key_Space);
     EXPECT_TRUE(w->marco_serie()->isHidden());
     EXPECT_EQ(QApplication::focusWidget(), w->boton_emitir());

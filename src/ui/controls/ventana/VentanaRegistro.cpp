@@ -471,9 +471,14 @@ void VentanaRegistro::escribe_log_cambio(const QString& accion, const QString& d
 // --- Commands ----------------------------------------------------------------------------------
 
 bool VentanaRegistro::guardar() {
-    if (SoloLectura) return false;
+    if (SoloLectura || guardando_) return false;
     const bool nuevo = Creando;
     if (!nuevo && !Modificado) return true;
+    guardando_ = true;
+    struct Fin {
+        bool& b;
+        ~Fin() { b = false; }
+    } fin{guardando_};
     if (!valida(nuevo, false)) return false;
     if (!nuevo && !permiso(derecho_guardar())) return false;
     if (!escribe(nuevo)) return false;

@@ -335,6 +335,7 @@ private:
 
     QWidget* pagina_ficha_ = nullptr;
     QString alta_rapida_;
+    bool guardando_ = false;   // a save under way (its questions, its long run): never a second inside it
     QString codigo_busqueda_;
     bool alta_pendiente_ = false;
     bool busqueda_pendiente_ = false;
