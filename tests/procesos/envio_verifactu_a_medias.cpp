@@ -8,6 +8,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/NumerosFicheros.h"
+#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "schema/CuadernoSepa.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     }
     EstadoPrograma& e = estado();
     e.CarpetaPrograma = args[1];
+    // The test's user: its settings, where the certificate's password is kept for this user.
+    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion")));
     e.FicheroEmpresa = args[2];
     const QString parada = args[3];
     if (args[4].toInt() > 0) GuardarConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("EsperaRespuesta"), args[4]);

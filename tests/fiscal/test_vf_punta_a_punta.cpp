@@ -1,0 +1,116 @@
+// An invoice issued in a common-territory company, from its issue to the AEAT: the record the issue
+// writes is what the sender declares, the test AEAT (which validates every request and recomputes
+// every fingerprint and the chain from what it holds) takes it, and a refused record is mended by
+// the records' own writer with a new record at the chain's head; an invoice issued by mistake is
+// cancelled. Nothing here is a record made by the tests.
+
+#include "PruebaVerifactu.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/QrVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+class VerifactuPuntaAPunta : public PruebaEmpresaVerifactu {
+protected:
+    void SetUp() override {
+        PruebaEmpresaVerifactu::SetUp();
+        // The records are made at the real time, which the AEAT compares with its own.
+        reloj(QDateTime());
+        registra_documentos();
+        registra_servicios_verifactu();
+        // The program's own maker of corrections, where the sending tests install one of theirs.
+        instala_hacedor_correcciones_verifactu([](const QString& tipo, qint32 numero, const MarcasCorreccion& m) {
+            return registra_correccion_verifactu(tipo, numero, m.operacion, m.subsanacion, m.rechazo_previo);
+        });
+        bd->Execute("DELETE FROM SeriesFacturacion");
+        bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('F26', "
+                    "'Facturas', 'Facturas de Venta', 1)");
+    }
+    void TearDown() override {
+        borra_registro_ventanas();
+        PruebaEmpresaVerifactu::TearDown();
+    }
+    // Invoice `numero` of one line (100,00 at 21 %), saved and then issued into F26: its record's ID.
+    qint64 emite(qint32 numero) {
+        factura(numero, {{1, 100, 21, 0}});
+        bd->Execute("UPDATE [Cabecera Facturas de Venta] SET SerieE = NULL, NumeroE = NULL, Emitida = 0 WHERE Numero = ?",
+                    {numero});
+        SelloHashDocumento("Facturas de Venta", numero, true);
+        const ResultadoDocumento r =
+            ServicioDocumentos::emite(*bd, ServicioDocumentos::clase("Facturas de Venta"), numero, "F26");
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+        return ultimo(numero);
+    }
+    qint64 ultimo(qint32 numero) {
+        return valor("SELECT MAX(ID) FROM [Registros VeriFactu] WHERE Numero = ?", {numero}).toLongLong();
+    }
+    QString cabecera(qint32 numero, const QString& campo) {
+        return valor("SELECT [" + campo + "] FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString();
+    }
+};
+
+TEST_F(VerifactuPuntaAPunta, AnIssuedInvoiceIsDeclaredOnceAndARefusalIsMendedAtTheHeadOfTheChain) {
+    const qint64 primero = emite(2600001);
+    ASSERT_GT(primero, 0);
+    EXPECT_EQ(columna(primero, "Estado"), "Pendiente");
+    const QString num_serie = columna(primero, "NumSerieFactura");
+    // The paper's QR names what the record declares.
+    EXPECT_EQ(cabecera(2600001, "QrVerifactu"),
+              url_qr_verifactu(columna(primero, "IDEmisorFactura"), num_serie, columna(primero, "FechaExpedicionFactura"),
+                               columna(primero, "ImporteTotal"), true));
+    EXPECT_EQ(columna(primero, "ImporteTotal"), "121.00");
+
+    ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_EQ(r.enviados, 1);
+    EXPECT_EQ(columna(primero, "Estado"), "Correcto")
+        << columna(primero, "Codigo").toStdString() << " " << columna(primero, "Descripcion").toStdString();
+    EXPECT_EQ(cabecera(2600001, "EstadoVerifactu"), "Correcto");
+    // Sent again, nothing goes: the invoice is declared once.
+    envia_cola_verifactu(true);
+    EXPECT_EQ(aeat.veces(num_serie), 1);
+
+    // The next invoice is refused by the AEAT, and holds nothing back.
+    const qint64 segundo = emite(2600002);
+    const QString otra = columna(segundo, "NumSerieFactura");
+    aeat.pon("rechazar", otra);
+    r = envia_cola_verifactu(true);
+    EXPECT_EQ(r.incorrectos, 1);
+    EXPECT_EQ(columna(segundo, "Estado"), "Incorrecto");
+    const qint64 tercero = emite(2600003);
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(tercero, "Estado"), "Correcto");
+
+    // Its correction is a new alta of the same invoice at the head: Subsanacion S, RechazoPrevio X,
+    // chained after the last record made.
+    aeat.pon("rechazar", "");
+    const qint64 correccion = corrige_registro_verifactu(segundo);
+    EXPECT_EQ(columna(correccion, "NumSerieFactura"), otra);
+    EXPECT_EQ(columna(correccion, "Subsanacion"), "S");
+    EXPECT_EQ(columna(correccion, "RechazoPrevio"), "X");
+    EXPECT_EQ(columna(correccion, "HuellaAnterior"), columna(tercero, "Huella"));
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(correccion, "Estado"), "Correcto");
+    EXPECT_EQ(columna(segundo, "Estado"), "Incorrecto");  // never rewritten
+
+    // The first invoice, issued by mistake, is cancelled: a record of its own, declared.
+    anula_verifactu("Facturas de Venta", 2600001);
+    const qint64 anulacion = ultimo(2600001);
+    EXPECT_EQ(columna(anulacion, "Operacion"), "Anulacion");
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(anulacion, "Estado"), "Correcto");
+    EXPECT_EQ(aeat.veces(num_serie, "Anulacion"), 1);
+    EXPECT_THROW(anula_verifactu("Facturas de Venta", 2600001), ErrorTarnex);
+
+    // What the AEAT checked of every request: schemas, fingerprints, the chain, the times.
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+}  // namespace
