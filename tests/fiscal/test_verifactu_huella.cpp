@@ -55,8 +55,10 @@ TEST(HuellaVerifactu, AmountsHaveAPointAndTwoDecimals) {
 }
 
 TEST(HuellaVerifactu, ANifIsCheckedByItsCheckCharacter) {
-    for (const char* bueno : {"89890001K", "B00000034", "A99800005", "12345678Z", "X1234567L", "Q2826000H"})
+    for (const char* bueno : {"89890001K", "B00000034", "A99800005", "12345678Z", "X1234567L", "Q2826000H", "B12345674",
+                              "A58818501"})
         EXPECT_TRUE(nif_correcto(bueno)) << bueno;
-    for (const char* malo : {"89890001A", "B00000035", "12345678", "B0000003", "X1234567Z", "Q2826000J", "I00000034", ""})
+    for (const char* malo : {"89890001A", "B00000035", "12345678", "B0000003", "X1234567Z", "Q2826000J", "I00000034", "",
+                             "B12345675", "Q2826000B", "ZZZZZZZZZ"})
         EXPECT_FALSE(nif_correcto(malo)) << malo;
 }

@@ -1,6 +1,7 @@
 #include "PruebaTarnex.h"
 
 #include "core/config/Configuracion.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/IdentidadSistema.h"
 #include "fiscal/verifactu/QrVerifactu.h"
 
@@ -33,13 +34,6 @@ TEST(UrlQrVerifactu, TheAeatsExampleAndEveryValueEncoded) {
     }
 }
 
-TEST(NifProductor, ChecksTheControlCharacterOfEachKind) {
-    for (const char* v : {"B12345674", "12345678Z", "X1234567L", "Q2826000H", "A58818501"})
-        EXPECT_TRUE(nif_valido(v)) << v;
-    for (const char* v : {"B12345675", "12345678A", "X1234567A", "Q2826000B", "", "B1234567", "ZZZZZZZZZ"})
-        EXPECT_FALSE(nif_valido(v)) << v;
-}
-
 class IdentidadVerifactu : public PruebaTarnex {};
 
 // The billing system's identity as the records send it: its fixed lengths, the program's version,
@@ -51,7 +45,7 @@ TEST_F(IdentidadVerifactu, TheIdentityKeepsTheRecordsLimitsAndTheInstallationsVa
     EXPECT_EQ(i.id_sistema.size(), 2);
     EXPECT_EQ(i.version, TARNEX_VERSION_PROGRAMA);
     EXPECT_LE(i.version.size(), 50);
-    EXPECT_TRUE(nif_valido(i.nif_productor));
+    EXPECT_TRUE(nif_correcto(i.nif_productor));
     const QString propio = i.nif_productor;
     SaveSetting("Instalación", "NIFProductor", "a58818501");
     EXPECT_EQ(lee_identidad_sistema().nif_productor, "A58818501");

@@ -6,11 +6,9 @@
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QThread>
 
 namespace tarnex {
 
@@ -18,7 +16,6 @@ namespace {
 
 const QString Cabeza = QStringLiteral("Cabeza");
 const QString Propuesta = QStringLiteral("Propuesta");
-constexpr int EsperaTurno = 60000;
 
 // Beside the companies (the program folder where they live), so that every copy of the program
 // that opens them, on any workstation, meets the same heads.
@@ -100,17 +97,8 @@ std::optional<CabezaCadenaTbai> lee_cabeza_tbai(const QString& emisor, const QSt
 TurnoCadenaTbai::TurnoCadenaTbai(const QString& emisor, const QString& cadena, BaseDatos& empresa)
     : emisor_(emisor), cadena_(cadena), empresa_(empresa.Name()) {
     const QString ruta = fichero_cerrojo(empresa_);
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    cerrojo_ = std::make_unique<QLockFile>(ruta);
-    sin_caducidad(*cerrojo_);
-    const QDeadlineTimer fin(EsperaTurno);
-    while (!toma_cerrojo_libre(*cerrojo_, ruta)) {
-        if (fin.hasExpired())
-            throw ErrorTarnex(errores::BaseDatosBloqueada,
-                              QStringLiteral("Otro puesto está encadenando una factura en TicketBAI. Vuelva a "
-                                             "intentarlo en unos momentos."));
-        QThread::msleep(5);
-    }
+    cerrojo_ = espera_turno_cadena(ruta, QStringLiteral("Otro puesto está encadenando una factura en TicketBAI. Vuelva a "
+                                                        "intentarlo en unos momentos."));
     auto bd = cadenas(empresa_, true);
     QString de;
     if (const auto p = fila(*bd, emisor_, cadena_, Propuesta, &de)) {

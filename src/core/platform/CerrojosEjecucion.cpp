@@ -3,11 +3,13 @@
 #include "core/base/ErrorTarnex.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -51,6 +53,18 @@ void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
 bool toma_cerrojo_libre(QLockFile& l, const QString& ruta) {
     return l.tryLock(0) || (cortado(l, ruta) && l.removeStaleLockFile() && l.tryLock(0)) ||
            (quita_rmlock_cortado(ruta) && l.tryLock(0));
+}
+
+std::unique_ptr<QLockFile> espera_turno_cadena(const QString& ruta, const QString& ocupado) {
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    auto cerrojo = std::make_unique<QLockFile>(ruta);
+    sin_caducidad(*cerrojo);
+    const QDeadlineTimer fin(60000);
+    while (!toma_cerrojo_libre(*cerrojo, ruta)) {
+        if (fin.hasExpired()) throw ErrorTarnex(errores::BaseDatosBloqueada, ocupado);
+        QThread::msleep(5);
+    }
+    return cerrojo;
 }
 
 EjecucionRegistrada::EjecucionRegistrada(const QString& prefijo)

@@ -18,6 +18,11 @@ void sin_caducidad(QLockFile& cerrojo);
 // clean-up killed while taking it left behind. False while its run lives.
 bool toma_cerrojo_libre(QLockFile& cerrojo, const QString& ruta);
 
+// The turn of a chain of fiscal records (TicketBAI's, VERI*FACTU's), shared by every workstation:
+// the lock at `ruta` (its folder made), never stale by age, waited for up to a minute; past that,
+// ErrorTarnex «database locked» with `ocupado`, the words that say who holds it.
+std::unique_ptr<QLockFile> espera_turno_cadena(const QString& ruta, const QString& ocupado);
+
 // A run that leaves temporaries while it lives: its lock "<prefijo><id>.lock", held until it ends,
 // and "<prefijo><id>.fuera", the record of its temporaries, named as the clean-up of dead runs at
 // the next start reads them. Throws ErrorTarnex 75 when either cannot be written.

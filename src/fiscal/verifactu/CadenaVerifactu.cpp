@@ -5,11 +5,9 @@
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QThread>
 #include <QUuid>
 
 namespace tarnex {
@@ -18,7 +16,6 @@ namespace {
 
 const QString Cabeza = QStringLiteral("Cabeza");
 const QString Propuesta = QStringLiteral("Propuesta");
-constexpr int EsperaTurno = 60000;
 
 void (*pausa_prueba)(const char*) = nullptr;
 
@@ -104,17 +101,8 @@ void pausa_verifactu(const char* punto) {
 TurnoCadenaVerifactu::TurnoCadenaVerifactu(const QString& nif, BaseDatos& empresa)
     : nif_(nif), empresa_(QFileInfo(empresa.Name()).absoluteFilePath()) {
     const QString ruta = carpeta_de(empresa_) + QStringLiteral("Cadenas.lock");
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    cerrojo_ = std::make_unique<QLockFile>(ruta);
-    sin_caducidad(*cerrojo_);
-    const QDeadlineTimer fin(EsperaTurno);
-    while (!toma_cerrojo_libre(*cerrojo_, ruta)) {
-        if (fin.hasExpired())
-            throw ErrorTarnex(errores::BaseDatosBloqueada,
-                              QStringLiteral("Otro puesto está encadenando un registro de VERI*FACTU. Vuelva a "
-                                             "intentarlo en unos momentos."));
-        QThread::msleep(5);
-    }
+    cerrojo_ = espera_turno_cadena(ruta, QStringLiteral("Otro puesto está encadenando un registro de VERI*FACTU. Vuelva a "
+                                                        "intentarlo en unos momentos."));
     bd_ = cadenas(empresa_);
     BaseDatos& bd = *bd_;
     QString de;

@@ -1,5 +1,7 @@
 #include "fiscal/verifactu/HuellaVerifactu.h"
 
+#include "core/text/FormatoImporte.h"
+
 #include <QTimeZone>
 
 #include <openssl/evp.h>
@@ -52,8 +54,8 @@ QString fecha_hora_huso_verifactu(const QDateTime& momento) {
 }
 
 QString importe_verifactu(double v) {
-    const double r = std::round(v * 100.0) / 100.0;
-    return QString::number(r == 0 ? 0.0 : r, 'f', 2);
+    // The program's one rounding of amounts (half away from zero on the decimal value), exactly.
+    return texto_decimal(a_importe(v, 2), 2, QLatin1Char('.'));
 }
 
 }  // namespace tarnex

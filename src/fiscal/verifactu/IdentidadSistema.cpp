@@ -1,8 +1,8 @@
 #include "fiscal/verifactu/IdentidadSistema.h"
 
 #include "core/config/Configuracion.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
 
-#include <QRegularExpression>
 #include <mutex>
 
 #ifndef TARNEX_VERSION
@@ -22,54 +22,13 @@ const QString Domicilio = QStringLiteral("Calle Mayor, 1\n28001 Madrid\nEspaña"
 const QString Lugar = QStringLiteral("Madrid");
 const QString Fecha = QStringLiteral("1 de enero de 2027");
 
-const QString LetrasDni = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
-
-bool dni_valido(const QString& n) {
-    static const QRegularExpression forma(QStringLiteral("^[XYZ0-9][0-9]{7}[A-Z]$"));
-    if (!forma.match(n).hasMatch()) return false;
-    QString cifras = n.left(8);
-    // A NIE's X, Y or Z stands for 0, 1 or 2.
-    if (!cifras[0].isDigit()) cifras[0] = QLatin1Char(static_cast<char>('0' + QStringLiteral("XYZ").indexOf(cifras[0])));
-    const qint64 numero = cifras.toLongLong();
-    return LetrasDni[static_cast<int>(numero % 23)] == n[8];
-}
-
-bool nif_juridica_valido(const QString& n) {
-    static const QRegularExpression forma(QStringLiteral("^[ABCDEFGHJNPQRSUVW][0-9]{7}[0-9A-J]$"));
-    if (!forma.match(n).hasMatch()) return false;
-    int suma = 0;
-    for (int i = 1; i <= 7; ++i) {
-        const int d = n[i].digitValue();
-        if (i % 2 == 1) {
-            const int doble = 2 * d;
-            suma += doble / 10 + doble % 10;
-        } else {
-            suma += d;
-        }
-    }
-    const int control = (10 - suma % 10) % 10;
-    const QChar c = n[8];
-    const QChar letra = QLatin1Char("JABCDEFGHI"[control]);
-    const QChar cifra = QLatin1Char(static_cast<char>('0' + control));
-    // Some kinds write the control as a letter, some as a digit; the rest may take either.
-    if (QStringLiteral("KPQRSNW").contains(n[0])) return c == letra;
-    if (QStringLiteral("ABEH").contains(n[0])) return c == cifra;
-    return c == letra || c == cifra;
-}
-
 }  // namespace
-
-bool nif_valido(const QString& nif) {
-    const QString n = nif.trimmed().toUpper();
-    if (n.size() != 9) return false;
-    return dni_valido(n) || nif_juridica_valido(n);
-}
 
 IdentidadSistema lee_identidad_sistema() {
     IdentidadSistema i;
     i.nombre_razon_productor = Productor;
     const QString nif = GetSetting(QStringLiteral("Instalación"), QStringLiteral("NIFProductor")).trimmed().toUpper();
-    i.nif_productor = nif_valido(nif) ? nif : NifProductor;
+    i.nif_productor = nif_correcto(nif) ? nif : NifProductor;
     i.nombre_sistema = NombreSistema.left(30);
     i.id_sistema = IdSistema;
     i.version = QStringLiteral(TARNEX_VERSION);

@@ -30,9 +30,6 @@ const IdentidadSistema& identidad_sistema();
 // The same, read now (the settings as they stand).
 IdentidadSistema lee_identidad_sistema();
 
-// Whether the text is a valid Spanish NIF: a DNI or NIE with its letter, or a legal person's
-// NIF with its control character.
-bool nif_valido(const QString& nif);
 
 // "S" or "N", as the record's TipoUsoPosible... fields write a flag.
 inline QString s_n(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }

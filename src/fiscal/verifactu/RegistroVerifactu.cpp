@@ -8,6 +8,7 @@
 #include "core/data/Recordset.h"
 #include "core/data/SelloFila.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/tbai/FacturaTbai.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
@@ -201,7 +202,8 @@ RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descr
 
     const bool extranjero = f.destinatario && !f.destinatario->es_espanol();
     const QString pais = f.destinatario ? f.destinatario->pais : QString();
-    double cuota_total = 0;
+    // Added up in exact money, each quota as the record writes it.
+    Importe cuota_total;
     for (const TipoDesgloseTbai& t : f.desglose) {
         DetalleVerifactu d;
         d.clave_regimen = f.clave_regimen.isEmpty() ? QStringLiteral("01") : f.clave_regimen;
@@ -231,9 +233,9 @@ RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descr
                            .arg(tasa(t.tipo_re), tasa(t.tipo_iva)));
                 d.tipo_re = tasa(t.tipo_re);
                 d.cuota_re = importe_verifactu(t.cuota_re);
-                cuota_total += t.cuota_re;
+                cuota_total += a_importe(t.cuota_re, 2);
             }
-            cuota_total += t.cuota;
+            cuota_total += a_importe(t.cuota, 2);
         }
         r.desglose << d;
     }
@@ -254,7 +256,7 @@ RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descr
         r.desglose << d;
     }
     // The breakdown's own figures: quotas and surcharges, and the total before withholding.
-    r.cuota_total = importe_verifactu(cuota_total);
+    r.cuota_total = texto_decimal(cuota_total, 2, QLatin1Char('.'));
     r.importe_total = importe_verifactu(f.total);
     if (r.tipo_factura == QLatin1String("F2") && std::abs(f.total) > 3000.0 + 1e-9)
         no(QStringLiteral("ImporteTotal: un ticket (factura simplificada) no puede pasar de 3.000,00 €, y este suma %1 €. "
