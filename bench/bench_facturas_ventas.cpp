@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <map>
@@ -203,7 +204,8 @@ struct FacturaCopiada {
 // article stock moved by the statement that reads its marks, and its lot (found and moved in one
 // statement, added when missing, removed when it comes to nothing); receipts; the history's copy
 // of header and lines under the header's new ID; the receipts' numbers given noted in the dues'
-// counter, as the save notes them (the highest of the counter and the stored numbers, raised).
+// counter, as the save notes them (the highest of the counter, the stored numbers and the numbers
+// a bank record names, raised).
 struct GuardaDesnuda {
     explicit GuardaDesnuda(medida::Desnuda& bd)
         : d(bd),
@@ -230,6 +232,8 @@ struct GuardaDesnuda {
           ultimo_dado(d.prepara(QStringLiteral(
               "SELECT COALESCE(MAX([Ultimo]), 0) FROM [Numeracion Vencimientos] WHERE [Tabla] = 'Recibos de Clientes'"))),
           ultimo_guardado(d.prepara(QStringLiteral("SELECT COALESCE(MAX([Numero]), 0) FROM [Recibos de Clientes]"))),
+          ultimo_en_banco(d.prepara(QStringLiteral("SELECT MAX((SELECT COALESCE(MAX([Recibo]), 0) FROM [Recibos Remesados]), "
+                                                   "(SELECT COALESCE(MAX([Recibo]), 0) FROM [Remesa_linea]))"))),
           anota(d.prepara(QStringLiteral("UPDATE [Numeracion Vencimientos] SET [Ultimo] = MAX(COALESCE([Ultimo], 0), ?) "
                                          "WHERE [Tabla] = 'Recibos de Clientes'"))),
           empieza(d.prepara(QStringLiteral("BEGIN"))),
@@ -284,8 +288,11 @@ struct GuardaDesnuda {
         const qint64 guardado =
             sqlite3_step(ultimo_guardado) == SQLITE_ROW ? sqlite3_column_int64(ultimo_guardado, 0) : 0;
         d.paso(ultimo_guardado);
+        const qint64 en_banco =
+            sqlite3_step(ultimo_en_banco) == SQLITE_ROW ? sqlite3_column_int64(ultimo_en_banco, 0) : 0;
+        d.paso(ultimo_en_banco);
         const int recibos = f.recibos.escribe(d, f.numero);
-        sqlite3_bind_int64(anota, 1, std::max(dado, guardado) + recibos);
+        sqlite3_bind_int64(anota, 1, std::max({dado, guardado, en_banco}) + recibos);
         d.paso(anota);
         for (const Fila& c : f.historico) {
             for (std::size_t i = 0; i < c.size(); ++i) sqlite3_bind_value(historico, static_cast<int>(i + 1), c[i].get());
@@ -304,7 +311,7 @@ struct GuardaDesnuda {
     medida::Desnuda& d;
     const QStringList columnas_hc, columnas_hl;
     sqlite3_stmt *existe, *resta, *lote, *linea_lote, *nuevo_lote, *borra_lote, *historico, *id_historico,
-        *historico_lin, *ultimo_dado, *ultimo_guardado, *anota, *empieza, *confirma;
+        *historico_lin, *ultimo_dado, *ultimo_guardado, *ultimo_en_banco, *anota, *empieza, *confirma;
 };
 
 // The tables the bare save writes. Once per process the program's save is compared with them:
