@@ -17,6 +17,7 @@
 #include "schema/TablasMaestros.h"
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
+#include "schema/PasoPedidoProforma.h"
 #include "schema/PasosEnvioVerifactu.h"
 #include "schema/PasosVerifactu.h"
 #include "schema/PasosCompras.h"
@@ -241,6 +242,7 @@ void registra_esquema() {
     registra_tablas_maestros();
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
+    registra_paso_pedido_proforma();
     registra_pasos_envio_verifactu();
     registra_pasos_registros();
     registra_pasos_recibos_factura();

@@ -108,7 +108,8 @@ bool toma_origen(const QString& origen, const QString& destino) {
 
 QString columna_pedido_servido(const QString& origen, const QString& destino) {
     using namespace documentos;
-    if (origen == PedidosClientes && (destino == AlbaranesVenta || destino == FacturasVenta))
+    // A pro-forma keeps the order it was made from too; it serves nothing itself.
+    if (origen == PedidosClientes && (destino == AlbaranesVenta || destino == FacturasVenta || destino == ProForma))
         return QStringLiteral("Pedido Servido");
     if (origen == PedidosProveedores && (destino == AlbaranesCompra || destino == FacturasCompra))
         return QStringLiteral("Pedido Recibido");

@@ -305,6 +305,32 @@ const ClaseDocumento* clase_de_marca(const QString& texto) {
     return nullptr;
 }
 
+std::optional<QString> pedido_servido(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero);
+
+// The client order a pro-forma was converted from: the one its header keeps, else (a pro-forma
+// made before it kept one) the order whose mark still names it.
+std::optional<qint32> pedido_de_proforma(BaseDatos& bd, qint32 proforma) {
+    const ClaseDocumento& proformas = ServicioDocumentos::clase(documentos::ProForma);
+    if (bd.definicion_tabla(proformas.tabla_cabecera()).posicion_campo(QStringLiteral("Pedido Servido")) >= 0) {
+        const QVariant p = bd.valor_consulta(QStringLiteral("SELECT [Pedido Servido] FROM %1 WHERE [Numero] = ?")
+                                                 .arg(cita_identificador(proformas.tabla_cabecera())),
+                                             {proforma});
+        if (p.toLongLong() != 0) return p.toInt();
+    }
+    const ClaseDocumento& pedidos = ServicioDocumentos::clase(documentos::PedidosClientes);
+    if (bd.definicion_tabla(pedidos.tabla_cabecera()).posicion_campo(QStringLiteral("Documento")) < 0) return std::nullopt;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Documento] FROM %1 WHERE [Documento] LIKE ? ORDER BY [Numero]")
+                                   .arg(cita_identificador(pedidos.tabla_cabecera())),
+                               TipoRecordset::Dinamico, {QStringLiteral("%") + QString::number(proforma)});
+    static const QRegularExpression forma(QStringLiteral("^En (.+) nº (\\d+)$"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QRegularExpressionMatch m = forma.match(rs->valor(1).toString().trimmed());
+        const ClaseDocumento* k = m.hasMatch() ? clase_de_marca(m.captured(1).trimmed()) : nullptr;
+        if (k && k->nombre == documentos::ProForma && m.captured(2).toLongLong() == proforma) return rs->valor(0).toInt();
+    }
+    return std::nullopt;
+}
+
 // What took an order, pro-forma or budget before, read with the file held for the conversion:
 // the stored document of its own side that its mark names, or, for an order, a delivery note or
 // invoice served (received) from it. Converted whole again, it would be served and billed twice.
@@ -324,6 +350,13 @@ std::optional<QString> origen_tomado(BaseDatos& bd, const ClaseDocumento& origen
             return quien + QStringLiteral(" ya se ha convertido (") + marca +
                    QStringLiteral("): convertido entero otra vez se serviría y facturaría dos veces.");
     }
+    return pedido_servido(bd, origen, numero);
+}
+
+// A delivery note or invoice served (received) from order `numero` of kind `origen`, named for
+// the user; nothing for a kind that is no order, or an order nothing was served from.
+std::optional<QString> pedido_servido(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero) {
+    const QString quien = QStringLiteral("El ") + origen.palabras.singular + QStringLiteral(" nº ") + documento_visto(numero);
     const bool venta = origen.nombre == documentos::PedidosClientes;
     if (!venta && origen.nombre != documentos::PedidosProveedores) return std::nullopt;
     for (const QString& tipo : venta ? QStringList{documentos::AlbaranesVenta, documentos::FacturasVenta}
@@ -632,6 +665,22 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     if (conversion_toma_origen(origen.nombre, destino.nombre))
         if (const std::optional<QString> tomado = origen_tomado(bd, origen, numero))
             return con_estado(Estado::Rechazado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
+    // A pro-forma made from an order bills what the order asked for: a note or invoice made from it
+    // serves the order (serving it again finds nothing pending), and one made once the order was
+    // served would bill it twice.
+    std::optional<qint32> pedido;
+    if (origen.nombre == documentos::ProForma &&
+        (destino.nombre == documentos::AlbaranesVenta || destino.nombre == documentos::FacturasVenta)) {
+        pedido = pedido_de_proforma(bd, numero);
+        if (pedido)
+            if (const std::optional<QString> servido =
+                    pedido_servido(bd, ServicioDocumentos::clase(documentos::PedidosClientes), *pedido))
+                return con_estado(Estado::Rechazado, numero,
+                                  QStringLiteral("La factura proforma nº %1 se hizo del pedido de cliente nº %2. %3\n"
+                                                 "Convertir la proforma lo facturaría otra vez: no se ha generado ningún "
+                                                 "documento.")
+                                      .arg(documento_visto(numero), documento_visto(*pedido), *servido));
+    }
     // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
     // invoice credits already (made meanwhile at another workstation too) would be credited twice.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
@@ -656,6 +705,7 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     }
     if (const auto no = ajusta_albaranes(bd, destino, c.numero, {}, albaranes_guardados(bd, destino, c.numero), true))
         return con_estado(Estado::Rechazado, numero, *no);
+    if (pedido) marca(bd, destino, c.numero, {{QStringLiteral("Pedido Servido"), *pedido}});
     // Credited whole, the invoice owes nothing more: nothing of it is left for the bank to debit.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito)
         salda_factura_abonada(bd, origen, numero, c.numero);

@@ -192,6 +192,94 @@ TEST_F(ConversionUnaVez, ElPedidoServidoEnParteNoSeConvierteEntero) {
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]"), 0);
 }
 
+// An order converted into a pro-forma is billed once: the pro-forma made into an invoice serves the
+// order (serving it then finds nothing pending), and once the order was served the pro-forma is not
+// made into an invoice.
+TEST_F(ConversionUnaVez, LaProformaDeUnPedidoLoFacturaUnaVez) {
+    constexpr qint32 Proforma = 2600050;
+    for (const bool sirve_antes : {false, true}) {
+        SCOPED_TRACE(sirve_antes ? "served first" : "pro-forma first");
+        bd().Execute("DELETE FROM [Cabecera Facturas de Venta]");
+        bd().Execute("DELETE FROM [Lineas Facturas de Venta]");
+        bd().Execute("DELETE FROM [Recibos de Clientes]");
+        bd().Execute("DELETE FROM [Cabecera Albaranes de Venta]");
+        bd().Execute("DELETE FROM [Lineas Albaranes de Venta]");
+        bd().Execute("DELETE FROM [Cabecera Facturas ProForma]");
+        bd().Execute("DELETE FROM [Lineas Facturas ProForma]");
+        bd().Execute("DELETE FROM [Cabecera Pedidos de Clientes]");
+        bd().Execute("DELETE FROM [Lineas Pedidos de Clientes]");
+        origen("Pedidos de Clientes", Origen);
+        ASSERT_TRUE(convierte("Pedidos de Clientes", Origen, "Facturas ProForma", Proforma).ok());
+        QString rechazo;
+        if (sirve_antes) {
+            ASSERT_TRUE(sirve(false, Origen, Suyo, rechazo)) << rechazo.toStdString();
+            const ResultadoDocumento r = convierte("Facturas ProForma", Proforma, "Facturas de Venta", Nuestro);
+            EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+            EXPECT_TRUE(r.texto.contains("ya se ha servido en Albaranes de Venta nº")) << r.texto.toStdString();
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Cabecera Facturas de Venta]"), 0);
+        } else {
+            ASSERT_TRUE(convierte("Facturas ProForma", Proforma, "Facturas de Venta", Nuestro).ok());
+            EXPECT_EQ(cuenta("SELECT [Pedido Servido] FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?", {Nuestro}),
+                      Origen);
+            // Nothing of the order is left to serve.
+            EXPECT_EQ(cantidad_propuesta(CargaPedido(Origen).lineas.at(0)), 0);
+        }
+        // One document bills the order, its 121,00 asked for once.
+        EXPECT_EQ(documentos(false), 1);
+        EXPECT_EQ(dues(false), sirve_antes ? 0 : 12100);
+        // The pro-forma itself serves nothing.
+        EXPECT_EQ(cuenta("SELECT [Pedido Servido] FROM [Cabecera Facturas ProForma] WHERE [Numero] = ?", {Proforma}), Origen);
+    }
+}
+
+// At two workstations: the other program serves the order (or makes its pro-forma into an invoice)
+// and is held inside its write while this one does the other; this one's write, once it has the
+// file, is refused and writes nothing.
+TEST_F(ConversionUnaVez, LaProformaYElPedidoEnDosPuestosSeFacturanUnaVez) {
+    constexpr qint32 Proforma = 2600050;
+    for (const bool otro_sirve : {true, false}) {
+        SCOPED_TRACE(otro_sirve ? "the other serves" : "the other converts the pro-forma");
+        for (const char* t : {"Facturas de Venta", "Albaranes de Venta", "Facturas ProForma", "Pedidos de Clientes"}) {
+            bd().Execute(QStringLiteral("DELETE FROM [Cabecera %1]").arg(QLatin1String(t)));
+            bd().Execute(QStringLiteral("DELETE FROM [Lineas %1]").arg(QLatin1String(t)));
+        }
+        bd().Execute("DELETE FROM [Recibos de Clientes]");
+        origen("Pedidos de Clientes", Origen);
+        ASSERT_TRUE(convierte("Pedidos de Clientes", Origen, "Facturas ProForma", Proforma).ok());
+        QProcess hijo;
+        hijo.start(TARNEX_PEDIDO_EN_PAUSA,
+                   {carpeta(), "01.MDB", otro_sirve ? "sirve" : "convierte=Facturas ProForma|Facturas de Venta",
+                    QString::number(otro_sirve ? Origen : Proforma), QString::number(Suyo),
+                    otro_sirve ? "guarda" : "convierte"});
+        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
+        bool soltado = false;
+        fija_aviso_espera_bloqueo([&] {
+            if (soltado) return;
+            soltado = true;
+            hijo.write("sigue\n");
+            hijo.waitForBytesWritten(60000);
+        });
+        QString rechazo;
+        bool escrito = false;
+        if (otro_sirve) {
+            const ResultadoDocumento r = convierte("Facturas ProForma", Proforma, "Facturas de Venta", Nuestro);
+            escrito = r.ok();
+            rechazo = r.texto;
+        } else {
+            escrito = sirve(false, Origen, Nuestro, rechazo);
+        }
+        fija_aviso_espera_bloqueo({});
+        const QString salida = termina(hijo);
+        SCOPED_TRACE(salida.toStdString() + "\n" + rechazo.toStdString());
+        EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
+        EXPECT_TRUE(salida.contains("fin 1"));
+        EXPECT_FALSE(escrito);
+        EXPECT_FALSE(rechazo.isEmpty());
+        EXPECT_EQ(documentos(false), 1);
+        EXPECT_EQ(dues(false), otro_sirve ? 0 : 12100);
+    }
+}
+
 // --- Two workstations ---------------------------------------------------------------------------
 
 struct CasoDosPuestos {
