@@ -16,6 +16,7 @@
 #include "documents/ventas/ServirPedidos.h"
 
 #include <QProcess>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -98,6 +99,33 @@ protected:
         const bool hecha = recibir_pedido(r, &no) == ResultadoRecepcion::Hecha;
         rechazo = no.texto;
         return hecha;
+    }
+
+    // The other workstation (`otro` on `documento`, held at `parada` inside its write) and this
+    // one's write (`mio`, which gives whether it wrote and fills its refusal): once this one's write
+    // waits for the file, the other is let go and commits. This one is refused and writes nothing.
+    void despues_del_otro(const QString& otro, qint32 documento, const QString& parada,
+                          const std::function<bool(QString& rechazo)>& mio) {
+        QProcess hijo;
+        hijo.start(TARNEX_PEDIDO_EN_PAUSA,
+                   {carpeta(), "01.MDB", otro, QString::number(documento), QString::number(Suyo), parada});
+        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
+        bool soltado = false;
+        fija_aviso_espera_bloqueo([&] {
+            if (soltado) return;
+            soltado = true;
+            hijo.write("sigue\n");
+            hijo.waitForBytesWritten(60000);
+        });
+        QString rechazo;
+        const bool escrito = mio(rechazo);
+        fija_aviso_espera_bloqueo({});
+        const QString salida = termina(hijo);
+        SCOPED_TRACE(salida.toStdString() + "\n" + rechazo.toStdString());
+        EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
+        EXPECT_TRUE(salida.contains("fin 1"));
+        EXPECT_FALSE(escrito);
+        EXPECT_FALSE(rechazo.isEmpty());
     }
 };
 
@@ -246,35 +274,14 @@ TEST_F(ConversionUnaVez, LaProformaYElPedidoEnDosPuestosSeFacturanUnaVez) {
         bd().Execute("DELETE FROM [Recibos de Clientes]");
         origen("Pedidos de Clientes", Origen);
         ASSERT_TRUE(convierte("Pedidos de Clientes", Origen, "Facturas ProForma", Proforma).ok());
-        QProcess hijo;
-        hijo.start(TARNEX_PEDIDO_EN_PAUSA,
-                   {carpeta(), "01.MDB", otro_sirve ? "sirve" : "convierte=Facturas ProForma|Facturas de Venta",
-                    QString::number(otro_sirve ? Origen : Proforma), QString::number(Suyo),
-                    otro_sirve ? "guarda" : "convierte"});
-        ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
-        bool soltado = false;
-        fija_aviso_espera_bloqueo([&] {
-            if (soltado) return;
-            soltado = true;
-            hijo.write("sigue\n");
-            hijo.waitForBytesWritten(60000);
-        });
-        QString rechazo;
-        bool escrito = false;
-        if (otro_sirve) {
-            const ResultadoDocumento r = convierte("Facturas ProForma", Proforma, "Facturas de Venta", Nuestro);
-            escrito = r.ok();
-            rechazo = r.texto;
-        } else {
-            escrito = sirve(false, Origen, Nuestro, rechazo);
-        }
-        fija_aviso_espera_bloqueo({});
-        const QString salida = termina(hijo);
-        SCOPED_TRACE(salida.toStdString() + "\n" + rechazo.toStdString());
-        EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
-        EXPECT_TRUE(salida.contains("fin 1"));
-        EXPECT_FALSE(escrito);
-        EXPECT_FALSE(rechazo.isEmpty());
+        despues_del_otro(otro_sirve ? "sirve" : "convierte=Facturas ProForma|Facturas de Venta",
+                         otro_sirve ? Origen : Proforma, otro_sirve ? "guarda" : "convierte", [&](QString& rechazo) {
+                             if (!otro_sirve) return sirve(false, Origen, Nuestro, rechazo);
+                             const ResultadoDocumento r =
+                                 convierte("Facturas ProForma", Proforma, "Facturas de Venta", Nuestro);
+                             rechazo = r.texto;
+                             return r.ok();
+                         });
         EXPECT_EQ(documentos(false), 1);
         EXPECT_EQ(dues(false), otro_sirve ? 0 : 12100);
     }
@@ -300,36 +307,12 @@ TEST_P(ConversionEnDosPuestos, ElQueLlegaDespuesEsRechazadoYNoEscribeNada) {
     const bool compra = ServicioDocumentos::clase(tipo).es_compra();
     origen(tipo, Origen, 40);
     const double inicial = stock();
-    QProcess hijo;
-    hijo.start(TARNEX_PEDIDO_EN_PAUSA, {carpeta(), "01.MDB", QString::fromUtf8(k.otro), QString::number(Origen),
-                                        QString::number(Suyo), QString::fromUtf8(k.parada)});
-    ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
-
-    // Once this workstation's write waits for the file, the other is let go and commits.
-    bool soltado = false;
-    fija_aviso_espera_bloqueo([&] {
-        if (soltado) return;
-        soltado = true;
-        hijo.write("sigue\n");
-        hijo.waitForBytesWritten(60000);
-    });
-    QString rechazo;
-    bool escrito = false;
-    if (*k.destino) {
+    despues_del_otro(QString::fromUtf8(k.otro), Origen, QString::fromUtf8(k.parada), [&](QString& rechazo) {
+        if (!*k.destino) return sirve(compra, Origen, Nuestro, rechazo);
         const ResultadoDocumento r = convierte(tipo, Origen, QString::fromUtf8(k.destino), Nuestro);
-        escrito = r.ok();
         rechazo = r.texto;
-    } else {
-        escrito = sirve(compra, Origen, Nuestro, rechazo);
-    }
-    fija_aviso_espera_bloqueo({});
-    const QString salida = termina(hijo);
-    SCOPED_TRACE(salida.toStdString() + "\n" + rechazo.toStdString());
-
-    EXPECT_TRUE(soltado) << "this workstation never waited for the other's write";
-    EXPECT_TRUE(salida.contains("fin 1"));
-    EXPECT_FALSE(escrito);
-    EXPECT_FALSE(rechazo.isEmpty());
+        return r.ok();
+    });
     // What the other made is all there is: one document, its dues once, the stock moved once,
     // the money on account held once.
     const bool a_pedido = QString::fromUtf8(k.otro).contains("|Pedidos de Clientes");
