@@ -1090,6 +1090,8 @@ set(FUENTES_fiscal
     src/fiscal/facturae/frmFacElectrCon.cpp
     src/fiscal/facturae/frmFacElectrCon.h
     src/fiscal/facturae/frmFacElectrCon.ui
+    src/fiscal/esquemas/EsquemasXml.cpp
+    src/fiscal/esquemas/EsquemasXml.h
     src/fiscal/firma/FirmaXades.cpp
     src/fiscal/firma/FirmaXades.h
     src/fiscal/registros/ComprobacionSellos.cpp

@@ -18,6 +18,11 @@ DefCampo entero(const QString& nombre, int predeterminado) {
     return DefCampo(nombre, TipoCampo::Entero, 0, predeterminado);
 }
 DefCampo largo(const QString& nombre) { return DefCampo(nombre, TipoCampo::Largo, 0, 0); }
+DefCampo contador(const QString& nombre) {
+    DefCampo c(nombre, TipoCampo::Largo);
+    c.AutoIncremento = true;
+    return c;
+}
 DefCampo simple(const QString& nombre) { return DefCampo(nombre, TipoCampo::Simple, 0, 0); }
 DefCampo doble(const QString& nombre) { return DefCampo(nombre, TipoCampo::Doble, 0, 0); }
 DefCampo moneda(const QString& nombre) { return DefCampo(nombre, TipoCampo::Moneda, 0, 0); }

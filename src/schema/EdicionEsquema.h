@@ -19,6 +19,8 @@ DefCampo si_no(const QString& nombre);
 DefCampo byte_(const QString& nombre);
 DefCampo entero(const QString& nombre, int predeterminado = 0);
 DefCampo largo(const QString& nombre);
+// A Long that the file numbers itself (AutoIncrement).
+DefCampo contador(const QString& nombre);
 DefCampo simple(const QString& nombre);
 DefCampo doble(const QString& nombre);
 DefCampo moneda(const QString& nombre);

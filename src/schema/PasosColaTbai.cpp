@@ -9,12 +9,6 @@ using namespace esquema;
 
 namespace {
 
-DefCampo contador(const QString& nombre) {
-    DefCampo c(nombre, TipoCampo::Largo);
-    c.AutoIncremento = true;
-    return c;
-}
-
 void cola_tbai(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
     crea_si_falta(bd, tabla("ColaTbai",

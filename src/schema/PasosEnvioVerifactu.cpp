@@ -9,12 +9,6 @@ using namespace esquema;
 
 namespace {
 
-DefCampo contador(const QString& nombre) {
-    DefCampo c(nombre, TipoCampo::Largo);
-    c.AutoIncremento = true;
-    return c;
-}
-
 void envio_verifactu(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
     // The sender's row: when the AEAT lets the next request go (its last TiempoEsperaEnvio), and

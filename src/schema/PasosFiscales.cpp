@@ -24,12 +24,6 @@ DefIndice primario(const QString& nombre, QStringList campos) {
     return DefIndice(nombre, std::move(campos), true, true);
 }
 
-DefCampo contador(const QString& nombre) {
-    DefCampo c(nombre, TipoCampo::Largo);
-    c.AutoIncremento = true;
-    return c;
-}
-
 DefCampo con_predeterminado(DefCampo c, const QVariant& valor) {
     c.ValorPredeterminado = valor;
     return c;

@@ -11,12 +11,6 @@ using namespace esquema;
 
 namespace {
 
-DefCampo contador(const QString& nombre) {
-    DefCampo c(nombre, TipoCampo::Largo);
-    c.AutoIncremento = true;
-    return c;
-}
-
 void registros_emitidos(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
     const QString lineas = QStringLiteral("Historico_Lineas");

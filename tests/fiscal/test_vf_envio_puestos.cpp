@@ -3,13 +3,13 @@
 
 #include "PruebaVerifactu.h"
 #include "ProgramaExterno.h"
+#include "RespuestaInterfaz.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -41,10 +41,15 @@ TEST_F(EnvioVerifactuPuestos, TwoSendersAtOnceSendEachRecordOnceWhileRecordsAreM
     for (int i = 1; i <= 10; ++i) registro(numeros.emplace_back(QStringLiteral("D/%1").arg(i)));
     auto uno = lanza(QStringLiteral("ninguno"));
     auto otro = lanza(QStringLiteral("ninguno"));
-    // Records made here while both send: their write transactions overlap the senders' own.
+    // Records made here while both send: their write transactions overlap the senders' own. Each
+    // batch is made once the AEAT holds the one before, so the senders are at work meanwhile.
+    ASSERT_TRUE(espera_a_que([&] { return aeat.peticiones() > 0; }, 600000));
     for (int i = 11; i <= 40; ++i) {
         registro(numeros.emplace_back(QStringLiteral("D/%1").arg(i)));
-        QThread::msleep(15);
+        if (i % 5 == 0) {
+            const QString ultimo = numeros.last();
+            ASSERT_TRUE(espera_a_que([&] { return aeat.veces(ultimo) > 0; }, 600000)) << ultimo.toStdString();
+        }
     }
     QFile(ruta(QStringLiteral("basta"))).open(QIODevice::WriteOnly);
     const QString a = termina(*uno), b = termina(*otro);
@@ -82,7 +87,7 @@ TEST_F(EnvioVerifactuPuestos, ASenderKilledAtAnyPointLeavesTheQueueForTheNextPas
                           punto == QLatin1String("en_el_cable") ? 100 : 0);
         if (punto == QLatin1String("en_el_cable")) {
             // Killed once the AEAT holds the request and before any answer.
-            for (int k = 0; k < 6000 && aeat.veces(numeros.last()) == 0; ++k) QThread::msleep(20);
+            ASSERT_TRUE(espera_a_que([&] { return aeat.veces(numeros.last()) > 0; }, 600000)) << c.punto;
             ASSERT_EQ(aeat.veces(numeros.last()), 1) << c.punto;
         } else {
             ASSERT_TRUE(lee_hasta(*hijo, {QByteArrayLiteral("parado")})) << c.punto;

@@ -1,5 +1,7 @@
 #include "fiscal/facturae/Facturae.h"
 
+#include "fiscal/esquemas/EsquemasXml.h"
+
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -232,35 +234,18 @@ QByteArray volcado(xmlDocPtr doc) {
     return r;
 }
 
-void calla(void*, const xmlError*) {}
-
 // The compiled schema, made once from the copies compiled into the program.
 xmlSchemaPtr esquema() {
     static std::once_flag hecho;
     static xmlSchemaPtr compilado = nullptr;
     std::call_once(hecho, [] {
         inicia_recursos_facturae();
-        QTemporaryDir dir;
-        if (!dir.isValid()) return;
-        for (const char* f : {"facturae/offline-3.2.2.xsd", "facturae/Facturaev3_2_2.xsd", "xmldsig/xmldsig-core-schema.xsd"}) {
-            const QString destino = dir.filePath(QString::fromLatin1(f));
-            QDir().mkpath(QFileInfo(destino).path());
-            QFile::copy(QStringLiteral(":/facturae/") + QString::fromLatin1(f), destino);
-        }
-        const QByteArray entrada = QFile::encodeName(dir.filePath(QStringLiteral("facturae/offline-3.2.2.xsd")));
-        xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(entrada.constData());
-        // The online import of the signature schema is already satisfied by the local one: its
-        // warning says nothing to the user.
-        xmlSchemaSetParserStructuredErrors(p, reinterpret_cast<xmlStructuredErrorFunc>(&calla), nullptr);
-        compilado = xmlSchemaParse(p);
-        xmlSchemaFreeParserCtxt(p);
+        compilado = compila_esquema_recursos(QStringLiteral(":/facturae/"),
+                                             {QStringLiteral("facturae/offline-3.2.2.xsd"),
+                                              QStringLiteral("facturae/Facturaev3_2_2.xsd"),
+                                              QStringLiteral("xmldsig/xmldsig-core-schema.xsd")});
     });
     return compilado;
-}
-
-void recoge_error(void* ctx, const xmlError* e) {
-    auto* r = static_cast<QStringList*>(ctx);
-    if (r->size() < 5) r->append(QString::fromUtf8(e->message).trimmed());
 }
 
 }  // namespace
@@ -302,16 +287,11 @@ QString DatoOrganismo(const QString& codigo, const QString& campo) {
 QString errores_esquema_facturae(const QByteArray& xml) {
     xmlSchemaPtr s = esquema();
     if (!s) return QStringLiteral("No se puede cargar el esquema Facturae");
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, "UTF-8", XML_PARSE_NONET);
-    if (!doc) return QStringLiteral("El documento no es XML válido");
-    QStringList errores;
-    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(s);
-    xmlSchemaSetValidStructuredErrors(v, reinterpret_cast<xmlStructuredErrorFunc>(&recoge_error), &errores);
-    const int r = xmlSchemaValidateDoc(v, doc);
-    xmlSchemaFreeValidCtxt(v);
-    xmlFreeDoc(doc);
-    if (r == 0) return {};
-    return errores.isEmpty() ? QStringLiteral("El documento no cumple el esquema Facturae") : errores.join(QLatin1Char('\n'));
+    const std::optional<QStringList> errores = incumplimientos_esquema(s, xml);
+    if (!errores) return QStringLiteral("El documento no es XML válido");
+    if (errores->isEmpty()) return {};
+    const QString texto = errores->join(QLatin1Char('\n')).trimmed();
+    return texto.isEmpty() ? QStringLiteral("El documento no cumple el esquema Facturae") : texto;
 }
 
 QByteArray xml_facturae(qint32 numero) {

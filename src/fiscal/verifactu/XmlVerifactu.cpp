@@ -1,5 +1,7 @@
 #include "fiscal/verifactu/XmlVerifactu.h"
 
+#include "fiscal/esquemas/EsquemasXml.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,33 +78,17 @@ void empieza(QXmlStreamWriter& w, const char* elemento) {
     w.writeStartElement(NsSuministroInformacion, QString::fromLatin1(elemento));
 }
 
-void calla(void*, const xmlError*) {}
-
-void recoge_error(void* ctx, const xmlError* e) {
-    auto* r = static_cast<QStringList*>(ctx);
-    if (r->size() < 5) r->append(QString::fromUtf8(e->message).trimmed());
-}
-
 // The compiled schema of a send, made once from the copies compiled into the program.
 xmlSchemaPtr esquema() {
     static std::once_flag hecho;
     static xmlSchemaPtr compilado = nullptr;
     std::call_once(hecho, [] {
         inicia_recursos_verifactu();
-        QTemporaryDir dir;
-        if (!dir.isValid()) return;
-        for (const char* f : {"verifactu/offline-SuministroLR.xsd", "verifactu/SuministroLR.xsd",
-                              "verifactu/SuministroInformacion.xsd", "xmldsig/xmldsig-core-schema.xsd"}) {
-            const QString destino = dir.filePath(QString::fromLatin1(f));
-            QDir().mkpath(QFileInfo(destino).path());
-            QFile::copy(QStringLiteral(":/verifactu/") + QString::fromLatin1(f), destino);
-        }
-        const QByteArray entrada = QFile::encodeName(dir.filePath(QStringLiteral("verifactu/offline-SuministroLR.xsd")));
-        xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(entrada.constData());
-        // The online import of the signature schema is satisfied by the local copy.
-        xmlSchemaSetParserStructuredErrors(p, reinterpret_cast<xmlStructuredErrorFunc>(&calla), nullptr);
-        compilado = xmlSchemaParse(p);
-        xmlSchemaFreeParserCtxt(p);
+        compilado = compila_esquema_recursos(QStringLiteral(":/verifactu/"),
+                                             {QStringLiteral("verifactu/offline-SuministroLR.xsd"),
+                                              QStringLiteral("verifactu/SuministroLR.xsd"),
+                                              QStringLiteral("verifactu/SuministroInformacion.xsd"),
+                                              QStringLiteral("xmldsig/xmldsig-core-schema.xsd")});
     });
     return compilado;
 }
@@ -210,17 +196,11 @@ QByteArray xml_envio_verifactu(const QString& nif, const QString& nombre, const 
 QString errores_esquema_verifactu(const QByteArray& registro, const QString& nif, const QString& nombre) {
     xmlSchemaPtr s = esquema();
     if (!s) return QStringLiteral("No se puede cargar el esquema de VERI*FACTU");
-    const QByteArray envio = xml_envio_verifactu(nif, nombre, {registro});
-    xmlDocPtr doc = xmlReadMemory(envio.constData(), static_cast<int>(envio.size()), nullptr, "UTF-8", XML_PARSE_NONET);
-    if (!doc) return QStringLiteral("El registro no es XML válido");
-    QStringList errores;
-    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(s);
-    xmlSchemaSetValidStructuredErrors(v, reinterpret_cast<xmlStructuredErrorFunc>(&recoge_error), &errores);
-    const int r = xmlSchemaValidateDoc(v, doc);
-    xmlSchemaFreeValidCtxt(v);
-    xmlFreeDoc(doc);
-    if (r == 0) return {};
-    return errores.isEmpty() ? QStringLiteral("El registro no cumple el esquema de VERI*FACTU") : errores.join(QLatin1Char('\n'));
+    const std::optional<QStringList> errores = incumplimientos_esquema(s, xml_envio_verifactu(nif, nombre, {registro}));
+    if (!errores) return QStringLiteral("El registro no es XML válido");
+    if (errores->isEmpty()) return {};
+    const QString texto = errores->join(QLatin1Char('\n')).trimmed();
+    return texto.isEmpty() ? QStringLiteral("El registro no cumple el esquema de VERI*FACTU") : texto;
 }
 
 }  // namespace tarnex
