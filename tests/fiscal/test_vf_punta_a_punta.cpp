@@ -16,6 +16,7 @@
 #include "schema/CuadernoSepa.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLabel>
 #include <QTreeView>
 
@@ -196,6 +197,13 @@ TEST_F(VerifactuPuntaAPunta, RecordsDelayedByAnOutageGoByThemselvesMarkedInciden
         EXPECT_TRUE(detalle(a).contains("enviado con incidencia")) << detalle(a).toStdString();
         EXPECT_TRUE(detalle(a).contains(generado_a)) << detalle(a).toStdString();
         EXPECT_FALSE(detalle(c).contains("incidencia")) << detalle(c).toStdString();
+        if (const QByteArray destino = qgetenv("TARNEX_CAPTURA"); !destino.isEmpty()) {
+            detalle(a);
+            w.resize(1300, 520);
+            w.show();
+            QApplication::processEvents();
+            w.grab().save(QString::fromLocal8Bit(destino) + modo + QStringLiteral(".png"));
+        }
     }
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }

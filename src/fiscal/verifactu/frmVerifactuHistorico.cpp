@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/MensajesEstandar.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
@@ -152,7 +153,7 @@ void frmVerifactuHistorico::carga() {
         if (bd->existe_tabla(QStringLiteral("Envio VeriFactu"))) {
             const QDateTime proximo =
                 bd->valor_consulta(QStringLiteral("SELECT ProximoEnvio FROM [Envio VeriFactu] ORDER BY ID LIMIT 1")).toDateTime();
-            if (proximo.isValid() && proximo > QDateTime::currentDateTime())
+            if (proximo.isValid() && proximo > ahora())
                 resumen << QStringLiteral("la AEAT pide esperar hasta las %1").arg(proximo.toString(QStringLiteral("HH:mm:ss")));
         }
         ui_->lblEstado->setText(resumen.join(QStringLiteral(" · ")));
