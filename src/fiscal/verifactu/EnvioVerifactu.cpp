@@ -408,6 +408,8 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
     std::vector<Fila> filas;
     {
         Transaccion t(bd);
+        // The moment the hold is had (another workstation's write may have been waited for).
+        const QDateTime al_tomar = ahora();
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND IDEmisorFactura = ? ORDER BY Cadena, "
                                                   "Orden LIMIT %4")
                                        .arg(ColumnasFila, Tabla, due)
@@ -415,15 +417,15 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
                                    TipoRecordset::Dinamico, pd + QVariantList{cabeza->factura.nif});
         for (; !rs->Eof(); rs->MoveNext()) {
             Fila f = fila_de(*rs);
-            if (filas.empty()) incidencia = va_con_incidencia(f, ya);
-            else if (va_con_incidencia(f, ya) != incidencia) break;
+            if (filas.empty()) incidencia = va_con_incidencia(f, al_tomar);
+            else if (va_con_incidencia(f, al_tomar) != incidencia) break;
             filas.push_back(std::move(f));
         }
         rs.reset();
         std::vector<Fila> tomadas;
         for (Fila& f : filas) {
             ++f.intentos;
-            Cambios c{{QStringLiteral("FechaEnvio"), ya},
+            Cambios c{{QStringLiteral("FechaEnvio"), al_tomar},
                       {QStringLiteral("Intentos"), f.intentos},
                       {QStringLiteral("Descripcion"), QStringLiteral("Enviado a la AEAT, esperando su respuesta")}};
             if (incidencia && !f.incidencia) c.emplace_back(QStringLiteral("Incidencia"), true);
