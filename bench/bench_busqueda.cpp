@@ -247,18 +247,20 @@ void registra() {
         const char* clase;
         QString otras;  // every column but the key's start
         QString clave;  // "Empieza por" on the key
+        QString clave_contiene;  // "Contiene" on the key
         double objetivo;  // the first page's aim over the bare statement
     };
     const Texto textos[] = {
-        {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100), 1},
-        {"raro", QStringLiteral("qvrk"), inicio_clave(10), 1},
+        {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100), QStringLiteral("inox"), 1},
+        {"raro", QStringLiteral("qvrk"), inicio_clave(10), QStringLiteral("qvrk"), 1},
         // A start that most rows share ("Art", every key's "A0"): the first page is found at once
-        // and the work is what the list does beside the statement.
-        {"mayoria", QStringLiteral("Art"), QStringLiteral("A0"), 1},
+        // and the work is what the list does beside the statement. The keys hold no «Art»: their
+        // «Contiene» looks for the «A0» they all hold.
+        {"mayoria", QStringLiteral("Art"), QStringLiteral("A0"), QStringLiteral("A0"), 1},
         // A text that no row holds is answered from the search index alone, where the bare
         // statement reads the whole table; a start of an indexed column it answers from that
         // index as well, and the aim there is as for any text.
-        {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw"), 0.1},
+        {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw"), QStringLiteral("zqxw"), 0.1},
     };
     for (const DefCampo& c : empresa().definicion_tabla(QStringLiteral("Articulos")).Campos) {
         if (!buscable(c)) continue;
@@ -269,7 +271,9 @@ void registra() {
                                            .arg(QString(o).replace(' ', '_'), QString(c.Nombre).replace(' ', '_'),
                                                 QLatin1String(t.clase));
                 const QString campo = c.Nombre;
-                const QString texto = campo == Clave && o == QLatin1String("Empieza por") ? t.clave : t.otras;
+                const QString texto = campo != Clave                          ? t.otras
+                                      : o == QLatin1String("Empieza por") ? t.clave
+                                                                          : t.clave_contiene;
                 const double objetivo =
                     o == QLatin1String("Empieza por") && encabeza_indice(campo) ? 1.0 : t.objetivo;
                 benchmark::RegisterBenchmark(nombre.toStdString().c_str(),

@@ -486,8 +486,9 @@ std::optional<Documento> ServicioDocumentos::carga(BaseDatos& bd, const ClaseDoc
         auto l = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
                                       .arg(cita_identificador(clase.tabla_lineas())),
                                   TipoRecordset::Dinamico, {numero});
+        const PosicionesLinea columnas(*l);
         while (!l->Eof()) {
-            d.lineas.push_back(linea_de_fila(*l));
+            d.lineas.push_back(linea_de_fila(*l, columnas));
             l->MoveNext();
         }
     }
