@@ -492,11 +492,16 @@ void ServicioDocumentos::libera_albaranes(BaseDatos& bd, const ClaseDocumento& c
 bool ServicioDocumentos::marca_nombra(const QString& marca, const ClaseDocumento& clase, qint32 numero) {
     // The windows, runs and conversions word it differently ("En Factura nº 2400002", "En Facturas
     // de Venta nº 2400002", "En Factura Compra nº 2400002"...): each ends with the number.
-    static const QRegularExpression cifras(QStringLiteral("(\\d+)\\D*$"));
+    // Its last run of ASCII digits, whatever follows it.
     const QString m = marca.trimmed();
-    const QRegularExpressionMatch c = cifras.match(m);
-    if (!c.hasMatch() || c.captured(1).toLongLong() != numero) return false;
-    const QString texto = m.left(c.capturedStart(1));
+    const auto cifra = [&](qsizetype i) { return m[i] >= u'0' && m[i] <= u'9'; };
+    qsizetype fin = m.size();
+    while (fin > 0 && !cifra(fin - 1)) --fin;
+    if (fin == 0) return false;
+    qsizetype inicio = fin;
+    while (inicio > 0 && cifra(inicio - 1)) --inicio;
+    if (QStringView(m).mid(inicio, fin - inicio).toLongLong() != numero) return false;
+    const QString texto = m.left(inicio);
     if (texto.contains(QStringLiteral("Periodica"), Qt::CaseInsensitive)) return clase.familia == Familia::Plantillas;
     if (texto.contains(QStringLiteral("Rectificativ"), Qt::CaseInsensitive)) return clase.rectificativa;
     if (clase.rectificativa || clase.familia == Familia::Plantillas) return false;
