@@ -169,7 +169,7 @@ int veces_de(SentenciaDesnuda& d) {
 }
 
 void primera_pagina(benchmark::State& state, const QString& campo, const QString& opcion,
-                    const QString& texto, double objetivo) {
+                    const QString& texto, double objetivo, bool mide_en_orden) {
     BaseDatos& bd = empresa();
     const auto e = estado_busqueda(campo, opcion, texto);
     const bool contiene = opcion == QLatin1String("Contiene");
@@ -220,6 +220,20 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
                                   .arg(columnas_mostradas(), cita_identificador(campo), cita_identificador(Clave))
                                   .arg(busqueda::ModeloRegistros::Pagina),
                               patron);
+    // For a text most rows hold, beside the yardstick: the bare statement of the list's own rows
+    // on any file (the first matches in key order, SQLite's plan: the key's index walked, each row
+    // read by identity and checked), timed against the program's page the same way.
+    if (mide_en_orden) {
+        const medida::Alternadas en_clave = medida::alterna(
+            5, veces,
+            [&](int) {
+                modelo.carga(bd, busqueda::construye_consulta(bd, e), QApplication::font());
+                return true;
+            },
+            [&](int) { return en_orden.lee() >= 0; });
+        state.counters["razon_en_orden"] = en_clave.razon;
+        state.counters["en_orden_ms"] = en_clave.desnuda_us / 1e3;
+    }
     QStringList claves;
     if (!(modelo.rowCount() == 1 && modelo.texto(0, 0) == busqueda::ModeloRegistros::Ninguno))
         for (int f = 0; f < modelo.rowCount(); ++f) claves << modelo.texto(f, 0);
@@ -276,9 +290,10 @@ void registra() {
                                                                           : t.clave_contiene;
                 const double objetivo =
                     o == QLatin1String("Empieza por") && encabeza_indice(campo) ? 1.0 : t.objetivo;
+                const bool mayoria = std::strcmp(t.clase, "mayoria") == 0;
                 benchmark::RegisterBenchmark(nombre.toStdString().c_str(),
-                                             [campo, o, texto, objetivo](benchmark::State& s) {
-                                                 primera_pagina(s, campo, o, texto, objetivo);
+                                             [campo, o, texto, objetivo, mayoria](benchmark::State& s) {
+                                                 primera_pagina(s, campo, o, texto, objetivo, mayoria);
                                              })
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);
