@@ -169,7 +169,7 @@ int veces_de(SentenciaDesnuda& d) {
 }
 
 void primera_pagina(benchmark::State& state, const QString& campo, const QString& opcion,
-                    const QString& texto, double objetivo) {
+                    const QString& texto, double objetivo, bool mide_en_orden) {
     BaseDatos& bd = empresa();
     const auto e = estado_busqueda(campo, opcion, texto);
     const bool contiene = opcion == QLatin1String("Contiene");
@@ -220,6 +220,20 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
                                   .arg(columnas_mostradas(), cita_identificador(campo), cita_identificador(Clave))
                                   .arg(busqueda::ModeloRegistros::Pagina),
                               patron);
+    // For a text most rows hold, beside the yardstick: the bare statement of the list's own rows
+    // on any file (the first matches in key order, SQLite's plan: the key's index walked, each row
+    // read by identity and checked), timed against the program's page the same way.
+    if (mide_en_orden) {
+        const medida::Alternadas en_clave = medida::alterna(
+            5, veces,
+            [&](int) {
+                modelo.carga(bd, busqueda::construye_consulta(bd, e), QApplication::font());
+                return true;
+            },
+            [&](int) { return en_orden.lee() >= 0; });
+        state.counters["razon_en_orden"] = en_clave.razon;
+        state.counters["en_orden_ms"] = en_clave.desnuda_us / 1e3;
+    }
     QStringList claves;
     if (!(modelo.rowCount() == 1 && modelo.texto(0, 0) == busqueda::ModeloRegistros::Ninguno))
         for (int f = 0; f < modelo.rowCount(); ++f) claves << modelo.texto(f, 0);
@@ -247,18 +261,20 @@ void registra() {
         const char* clase;
         QString otras;  // every column but the key's start
         QString clave;  // "Empieza por" on the key
+        QString clave_contiene;  // "Contiene" on the key
         double objetivo;  // the first page's aim over the bare statement
     };
     const Texto textos[] = {
-        {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100), 1},
-        {"raro", QStringLiteral("qvrk"), inicio_clave(10), 1},
+        {"comun", QStringLiteral("inox"), inicio_clave(g_articulos / 100), QStringLiteral("inox"), 1},
+        {"raro", QStringLiteral("qvrk"), inicio_clave(10), QStringLiteral("qvrk"), 1},
         // A start that most rows share ("Art", every key's "A0"): the first page is found at once
-        // and the work is what the list does beside the statement.
-        {"mayoria", QStringLiteral("Art"), QStringLiteral("A0"), 1},
+        // and the work is what the list does beside the statement. The keys hold no «Art»: their
+        // «Contiene» looks for the «A0» they all hold.
+        {"mayoria", QStringLiteral("Art"), QStringLiteral("A0"), QStringLiteral("A0"), 1},
         // A text that no row holds is answered from the search index alone, where the bare
         // statement reads the whole table; a start of an indexed column it answers from that
         // index as well, and the aim there is as for any text.
-        {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw"), 0.1},
+        {"ninguno", QStringLiteral("zqxw"), QStringLiteral("zqxw"), QStringLiteral("zqxw"), 0.1},
     };
     for (const DefCampo& c : empresa().definicion_tabla(QStringLiteral("Articulos")).Campos) {
         if (!buscable(c)) continue;
@@ -269,12 +285,15 @@ void registra() {
                                            .arg(QString(o).replace(' ', '_'), QString(c.Nombre).replace(' ', '_'),
                                                 QLatin1String(t.clase));
                 const QString campo = c.Nombre;
-                const QString texto = campo == Clave && o == QLatin1String("Empieza por") ? t.clave : t.otras;
+                const QString texto = campo != Clave                          ? t.otras
+                                      : o == QLatin1String("Empieza por") ? t.clave
+                                                                          : t.clave_contiene;
                 const double objetivo =
                     o == QLatin1String("Empieza por") && encabeza_indice(campo) ? 1.0 : t.objetivo;
+                const bool mayoria = std::strcmp(t.clase, "mayoria") == 0;
                 benchmark::RegisterBenchmark(nombre.toStdString().c_str(),
-                                             [campo, o, texto, objetivo](benchmark::State& s) {
-                                                 primera_pagina(s, campo, o, texto, objetivo);
+                                             [campo, o, texto, objetivo, mayoria](benchmark::State& s) {
+                                                 primera_pagina(s, campo, o, texto, objetivo, mayoria);
                                              })
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);

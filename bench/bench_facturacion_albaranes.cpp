@@ -17,6 +17,7 @@
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/frmFacturarAlbaranes.h"
 
 #include <QComboBox>
@@ -304,6 +305,233 @@ BENCHMARK(BM_FacturacionGeneral10000Albaranes)
     ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+
+// --- One invoice per article ---------------------------------------------------------------------
+//
+// One client's 200 pending notes of 3 lines over 40 articles (three articles a note, each article
+// on 15 notes), made into one invoice per article as «Una factura por artículo» makes them: one
+// transaction, 40 invoices of a reference line and 15 lines each, their receipts and the notes'
+// marks. Beside it, in alternating rounds on the same file, the yardstick: the same reads (the
+// notes' marks taken only while pending, their headers, their articles, each article's lines)
+// and the same rows written back bare in one transaction (headers, lines, receipts, the notes'
+// marks with their seals, the dues' numbering). The rows the yardstick writes are checked equal
+// to the program's, table by table.
+
+constexpr int ClientePorArticulo = 1;
+constexpr int PrimeraNotaPorArticulo = 2800001;
+
+int notas_por_articulo() { return a_escala(200, 20); }
+QString articulo_por_articulo(int n, int l) { return QStringLiteral("B%1").arg((n * 3 + l) % 40, 2, 10, QLatin1Char('0')); }
+
+// Every invoice, receipt and note gone, then the client's notes written pending and sealed.
+void crea_notas_por_articulo() {
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion tr(bd);
+    for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Recibos de Clientes",
+                          "Cabecera Albaranes de Venta", "Lineas Albaranes de Venta"})
+        bd.Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(t)));
+    for (int n = 0; n < notas_por_articulo(); ++n) {
+        const qint32 numero = PrimeraNotaPorArticulo + n;
+        bd.Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] ([Numero], [Fecha], [Cliente], "
+                                  "[Moneda], [Facturado]) VALUES (?, '2026-03-10', ?, 2, 0)"),
+                   {numero, ClientePorArticulo});
+        for (int l = 1; l <= 3; ++l)
+            bd.Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] ([Numero], [Linea], [Articulo], "
+                                      "[Descripcion], [Cantidad], [Precio], [IVA]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {numero, l, articulo_por_articulo(n, l), QStringLiteral("Artículo %1").arg(articulo_por_articulo(n, l)),
+                        cantidad(n, l), precio(n, l), Tasas[l - 1]});
+        SelloHashDocumento(QStringLiteral("Albaranes de Venta"), numero, true);
+    }
+    tr.confirma();
+}
+
+// The run as the window hands it: the client's pending notes, all selected, and their totals.
+FacturaDeAlbaranes factura_por_articulo(const FacturacionAlbaranes& run) {
+    FacturaDeAlbaranes f;
+    f.documento = Documento(run.clase());
+    f.documento.numero = Documento::compone(26, 1);
+    f.documento.fecha = QDate(2026, 3, 15);
+    f.documento.tercero = ClientePorArticulo;
+    f.documento.razon_social = QStringLiteral("Cliente 1");
+    f.documento.forma_pago = 2;
+    const std::vector<AlbaranPendiente> pendientes = albaranes_pendientes(ClientePorArticulo, false);
+    for (const AlbaranPendiente& a : pendientes) f.albaranes.push_back(a.numero);
+    f.totales = totaliza_seleccion(pendientes);
+    f.hoy = QDate(2026, 3, 15);
+    return f;
+}
+
+// The tables one invoice per article writes; checked once against a whole picture of the file.
+const QStringList TablasPorArticulo = {QStringLiteral("Cabecera Albaranes de Venta"),
+                                       QStringLiteral("Cabecera Facturas de Venta"),
+                                       QStringLiteral("Lineas Facturas de Venta"),
+                                       QStringLiteral("Numeracion Vencimientos"),
+                                       QStringLiteral("Recibos de Clientes")};
+
+// The yardstick of one invoice per article: takes what the run wrote, puts the file back as
+// before it, and does the same reads and writes bare in one transaction.
+struct PorArticuloDesnuda {
+    explicit PorArticuloDesnuda(Desnuda& d) : d(d) {}
+
+    // Wall and CPU milliseconds; an error text when it could not do the program's work.
+    QString corre(const std::vector<qint32>& notas, qint64 ultimo_antes, double& ms, double& cpu) {
+        FilasCopiadas cabeceras(d, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("Numero"));
+        FilasCopiadas lineas(d, QStringLiteral("Lineas Facturas de Venta"), QStringLiteral("Numero"));
+        FilasCopiadas recibos(d, QStringLiteral("Recibos de Clientes"), QStringLiteral("Factura"));
+        std::vector<Marca> marcas;
+        {
+            sqlite3_stmt* st = d.prepara(QStringLiteral("SELECT [Numero], [Facturado], [Documento], [hash] FROM "
+                                                        "[Cabecera Albaranes de Venta] WHERE [Cliente] = %1 ORDER BY [Numero]")
+                                             .arg(ClientePorArticulo));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                marcas.push_back({sqlite3_column_int64(st, 0), sqlite3_value_dup(sqlite3_column_value(st, 1)),
+                                  sqlite3_value_dup(sqlite3_column_value(st, 2)),
+                                  sqlite3_value_dup(sqlite3_column_value(st, 3))});
+            sqlite3_reset(st);
+        }
+        const qint64 ultimo_recibo = d.entero(QStringLiteral(
+            "SELECT COALESCE(MAX([Ultimo]), 0) FROM [Numeracion Vencimientos] WHERE [Tabla] = 'Recibos de Clientes'"));
+        d.ejecuta("BEGIN; DELETE FROM [Cabecera Facturas de Venta]; DELETE FROM [Lineas Facturas de Venta]; "
+                  "DELETE FROM [Recibos de Clientes]; "
+                  "UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = 0, [Documento] = NULL; COMMIT");
+        d.ejecuta(QStringLiteral("UPDATE [Numeracion Vencimientos] SET [Ultimo] = %1 WHERE [Tabla] = 'Recibos de Clientes'")
+                      .arg(ultimo_antes));
+        QStringList m;
+        for (std::size_t i = 0; i < notas.size(); ++i) m << QStringLiteral("?");
+        const QString en = m.join(',');
+        sqlite3_stmt* empieza = d.prepara(QStringLiteral("BEGIN"));
+        sqlite3_stmt* confirma = d.prepara(QStringLiteral("COMMIT"));
+        sqlite3_stmt* marca = d.prepara(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
+                                                       "[Documento] = ?, [hash] = ? WHERE [Numero] = ? AND "
+                                                       "([Facturado] = 0 OR [Facturado] IS NULL)"));
+        sqlite3_stmt* notas_cab = d.prepara(QStringLiteral("SELECT [Numero], [Moneda], [Descuento PP], [Gastos], [Portes] "
+                                                           "FROM [Cabecera Albaranes de Venta] WHERE [Numero] IN (%1)")
+                                                .arg(en));
+        sqlite3_stmt* articulos = d.prepara(QStringLiteral("SELECT DISTINCT COALESCE([Articulo], '') FROM "
+                                                           "[Lineas Albaranes de Venta] WHERE [Numero] IN (%1) "
+                                                           "ORDER BY COALESCE([Articulo], '')")
+                                                .arg(en));
+        sqlite3_stmt* de_articulo = d.prepara(QStringLiteral("SELECT * FROM [Lineas Albaranes de Venta] WHERE [Numero] IN (%1) "
+                                                             "AND COALESCE([Articulo], '') = ? ORDER BY [Numero], [Linea]")
+                                                  .arg(en));
+        sqlite3_stmt* numero_libre = d.prepara(QStringLiteral("SELECT COALESCE(MAX([Numero]), 0) FROM [Cabecera Facturas de Venta] "
+                                                              "WHERE [Numero] BETWEEN ? AND ?"));
+        sqlite3_stmt* anota = d.prepara(QStringLiteral("UPDATE [Numeracion Vencimientos] SET [Ultimo] = MAX(COALESCE([Ultimo], 0), ?) "
+                                                       "WHERE [Tabla] = 'Recibos de Clientes'"));
+        const auto ata_notas = [&](sqlite3_stmt* st) {
+            for (std::size_t i = 0; i < notas.size(); ++i) sqlite3_bind_int64(st, static_cast<int>(i + 1), notas[i]);
+        };
+        const auto lee_todo = [&](sqlite3_stmt* st) {
+            int filas = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+                ++filas;
+            }
+            sqlite3_reset(st);
+            return filas;
+        };
+        QString fallo;
+        QElapsedTimer reloj;
+        const double cpu0 = cpu_proceso_ms();
+        reloj.start();
+        d.paso(empieza);
+        for (const Marca& x : marcas) {
+            sqlite3_bind_value(marca, 1, x.facturado);
+            sqlite3_bind_value(marca, 2, x.documento);
+            sqlite3_bind_value(marca, 3, x.hash);
+            sqlite3_bind_int64(marca, 4, x.numero);
+            d.paso(marca);
+            if (sqlite3_changes(d.h) != 1) fallo = QStringLiteral("note %1 not pending").arg(x.numero);
+        }
+        ata_notas(notas_cab);
+        lee_todo(notas_cab);
+        ata_notas(articulos);
+        std::vector<QByteArray> leidos;
+        while (sqlite3_step(articulos) == SQLITE_ROW)
+            leidos.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(articulos, 0)));
+        sqlite3_reset(articulos);
+        ata_notas(de_articulo);
+        for (const QByteArray& a : leidos) {
+            sqlite3_bind_text(de_articulo, static_cast<int>(notas.size() + 1), a.constData(), static_cast<int>(a.size()),
+                              SQLITE_STATIC);
+            lee_todo(de_articulo);
+        }
+        for (const auto& [factura, filas] : cabeceras.grupos()) {
+            sqlite3_bind_int64(numero_libre, 1, factura / 100000 * 100000);
+            sqlite3_bind_int64(numero_libre, 2, factura / 100000 * 100000 + 99999);
+            lee_todo(numero_libre);
+            cabeceras.escribe(d, factura);
+            lineas.escribe(d, factura);
+            recibos.escribe(d, factura);
+        }
+        sqlite3_bind_int64(anota, 1, ultimo_recibo);
+        d.paso(anota);
+        d.paso(confirma);
+        ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+        cpu = cpu_proceso_ms() - cpu0;
+        for (Marca& x : marcas) {
+            sqlite3_value_free(x.facturado);
+            sqlite3_value_free(x.documento);
+            sqlite3_value_free(x.hash);
+        }
+        return fallo;
+    }
+    Desnuda& d;
+};
+
+void BM_FacturaPorArticulo(benchmark::State& s) {
+    if (!prepara()) return s.SkipWithError("no company");
+    MensajesMedida m;
+    fija_interfaz_mensajes(&m);
+    Desnuda d(base_datos_empresa().Name());
+    const FacturacionAlbaranes run(QStringLiteral("Facturas de Venta"), false);
+    PorArticuloDesnuda desnuda(d);
+    double programa_ms = 0, programa_cpu = 0, desnuda_ms = 0, desnuda_cpu = 0;
+    qint64 documentos = 0;
+    bool mirada = false;
+    for (auto _ : s) {
+        s.PauseTiming();
+        crea_notas_por_articulo();
+        const FacturaDeAlbaranes f = factura_por_articulo(run);
+        const Instantanea antes = instantanea(d);
+        const qint64 ultimo_antes = d.entero(QStringLiteral(
+            "SELECT COALESCE(MAX([Ultimo]), 0) FROM [Numeracion Vencimientos] WHERE [Tabla] = 'Recibos de Clientes'"));
+        s.ResumeTiming();
+        QElapsedTimer reloj;
+        const double cpu0 = cpu_proceso_ms();
+        reloj.start();
+        const FacturacionAlbaranes::Resultado r = run.genera_por_articulo(f);
+        const double ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6, cpu = cpu_proceso_ms() - cpu0;
+        s.PauseTiming();
+        if (!r.rechazo.isEmpty()) return falla(s, r.rechazo);
+        if (r.documentos.size() != 40) return falla(s, QStringLiteral("%1 documents").arg(r.documentos.size()));
+        const Instantanea escrito = instantanea(d);
+        if (!mirada) {
+            if (const QStringList t = cambiadas(antes, escrito); t != TablasPorArticulo)
+                return falla(s, QStringLiteral("the run writes ") + t.join(QStringLiteral(", ")));
+            mirada = true;
+        }
+        double dms = 0, dcpu = 0;
+        if (const QString e = desnuda.corre(f.albaranes, ultimo_antes, dms, dcpu); !e.isEmpty()) return falla(s, QStringLiteral("yardstick: ") + e);
+        if (const QStringList t = cambiadas(escrito, instantanea(d)); !t.isEmpty())
+            return falla(s, QStringLiteral("the yardstick wrote other rows in ") + t.join(QStringLiteral(", ")));
+        programa_ms += ms;
+        programa_cpu += cpu;
+        desnuda_ms += dms;
+        desnuda_cpu += dcpu;
+        documentos += static_cast<qint64>(r.documentos.size());
+        s.ResumeTiming();
+    }
+    fija_interfaz_mensajes(nullptr);
+    s.counters["documentos"] = static_cast<double>(documentos) / static_cast<double>(s.iterations());
+    s.counters["desnuda_ms"] = desnuda_ms / static_cast<double>(s.iterations());
+    s.counters["programa_ms"] = programa_ms / static_cast<double>(s.iterations());
+    if (desnuda_ms > 0) s.counters["razon"] = programa_ms / desnuda_ms;
+    if (desnuda_cpu > 0) s.counters["razon_cpu"] = programa_cpu / desnuda_cpu;
+    s.counters["objetivo_razon_cpu"] = 3;
+}
+BENCHMARK(BM_FacturaPorArticulo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

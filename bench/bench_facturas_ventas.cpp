@@ -111,45 +111,6 @@ std::vector<Fila> lee(medida::Desnuda& d, const QString& sql) {
     return r;
 }
 
-// Every table of the file, its rows as text: what one save changed is told by comparing two of them.
-std::map<QString, std::multiset<QByteArray>> instantanea(medida::Desnuda& d) {
-    std::map<QString, std::multiset<QByteArray>> r;
-    sqlite3_stmt* t = nullptr;
-    sqlite3_prepare_v2(d.h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &t, nullptr);
-    while (sqlite3_step(t) == SQLITE_ROW) {
-        const QString tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(t, 0)));
-        auto& filas = r[tabla];
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(d.h, ("SELECT * FROM \"" + tabla + "\"").toUtf8().constData(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QByteArray f;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                f += char('0' + sqlite3_column_type(st, i));
-                f += QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-                f += '\x1f';
-            }
-            filas.insert(f);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_finalize(t);
-    return r;
-}
-
-// The tables whose rows differ between two pictures of the file.
-QStringList cambiadas(const std::map<QString, std::multiset<QByteArray>>& antes,
-                      const std::map<QString, std::multiset<QByteArray>>& despues) {
-    QStringList r;
-    for (const auto& [tabla, filas] : despues) {
-        const auto a = antes.find(tabla);
-        if (a == antes.end() || a->second != filas) r << tabla;
-    }
-    for (const auto& [tabla, filas] : antes)
-        if (!despues.count(tabla)) r << tabla;
-    r.sort();
-    return r;
-}
-
 // The rows the save of `numero` wrote, taken and removed from the file: what the yardstick writes.
 // The history's copy is taken without its own counter, which the bare save leaves to SQLite as
 // the program does.
@@ -348,9 +309,9 @@ void BM_GuardaFactura100Lineas(benchmark::State& s) {
     static qint32 contador = 0;
     medida::Desnuda desnuda(estado().BaseDatosEmpresa->Name());
     static const QStringList escritas = [&] {
-        const auto antes = instantanea(desnuda);
+        const auto antes = medida::instantanea(desnuda);
         d.guarda(factura(++contador, 100), true, false);
-        return cambiadas(antes, instantanea(desnuda));
+        return medida::cambiadas(antes, medida::instantanea(desnuda));
     }();
     if (escritas != TablasDesnudas)
         return s.SkipWithError(("the save writes " + escritas.join(", ")).toUtf8().constData());

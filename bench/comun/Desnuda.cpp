@@ -102,6 +102,43 @@ int FilasCopiadas::escribe(Desnuda& bd, qint64 clave) {
     return static_cast<int>(g->second.size());
 }
 
+// Every table of the file, its rows as text: what one run changed is told by comparing two of them.
+Instantanea instantanea(Desnuda& d) {
+    Instantanea r;
+    sqlite3_stmt* t = nullptr;
+    sqlite3_prepare_v2(d.h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &t, nullptr);
+    while (sqlite3_step(t) == SQLITE_ROW) {
+        const QString tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(t, 0)));
+        auto& filas = r[tabla];
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d.h, ("SELECT * FROM \"" + tabla + "\"").toUtf8().constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QByteArray f;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                f += char('0' + sqlite3_column_type(st, i));
+                f += QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+                f += '\x1f';
+            }
+            filas.insert(f);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_finalize(t);
+    return r;
+}
+
+QStringList cambiadas(const Instantanea& antes, const Instantanea& despues) {
+    QStringList r;
+    for (const auto& [tabla, filas] : despues) {
+        const auto a = antes.find(tabla);
+        if (a == antes.end() || a->second != filas) r << tabla;
+    }
+    for (const auto& [tabla, filas] : antes)
+        if (!despues.count(tabla)) r << tabla;
+    r.sort();
+    return r;
+}
+
 namespace {
 
 // A clock's CPU time, and the kernel's part of a usage, in milliseconds.

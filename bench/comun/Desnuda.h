@@ -4,9 +4,11 @@
 // same file, with the journal mode and `synchronous` setting that the program's own connection uses
 // (rollback journal, the library's default synchronous).
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <set>
 #include <sqlite3.h>
 #include <vector>
 
@@ -55,6 +57,13 @@ private:
     Desnuda* de_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
 };
+
+// Every table of the file, its rows as text (a multiset a table): two of them tell which tables a
+// run changed.
+using Instantanea = std::map<QString, std::multiset<QByteArray>>;
+Instantanea instantanea(Desnuda& d);
+// The tables whose rows differ between two pictures of the file, sorted.
+QStringList cambiadas(const Instantanea& antes, const Instantanea& despues);
 
 // CPU time of the whole process so far, in milliseconds.
 double cpu_proceso_ms();

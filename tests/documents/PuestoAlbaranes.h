@@ -6,6 +6,8 @@
 //                        "Notas de Venta", the user typing `numero`
 //   "cliente", "general" «Facturar un cliente» or «Facturación General» writes invoice `numero` of
 //                        the note, as it was listed pending
+//   "articulo"           «Facturar un cliente» with «Una factura por artículo» makes the note's
+//                        documents, one per article, at the series' free numbers
 //   "gestiona"           the window of an open invoice's delivery notes (invoice `numero`) adds
 //                        the note and accepts
 //   "compra"             the purchase note's window converts it into "Facturas de Compra"
@@ -122,7 +124,7 @@ inline bool factura_albaran(const PuestoAlbaran& p, const std::function<void()>&
     if (a == QLatin1String("compra"))
         return convierte_en_ventana<frmDocCompras>(documentos::AlbaranesCompra, p, documentos::FacturasCompra,
                                                    confirma);
-    if (a == QLatin1String("cliente") || a == QLatin1String("general")) {
+    if (a == QLatin1String("cliente") || a == QLatin1String("general") || a == QLatin1String("articulo")) {
         const bool general = a == QLatin1String("general");
         FacturacionAlbaranes run(documentos::FacturasVenta, general);
         std::vector<AlbaranPendiente> elegidos;
@@ -141,8 +143,9 @@ inline bool factura_albaran(const PuestoAlbaran& p, const std::function<void()>&
         f.albaranes = {p.albaran};
         f.totales = totaliza_seleccion(elegidos);
         if (confirma) confirma();
-        const FacturacionAlbaranes::Resultado r = run.genera_factura(f);
-        if (r.estado != ResultadoDocumento::Estado::Hecho) {
+        const FacturacionAlbaranes::Resultado r =
+            a == QLatin1String("articulo") ? run.genera_por_articulo(f) : run.genera_factura(f);
+        if (r.estado != ResultadoDocumento::Estado::Hecho || !r.rechazo.isEmpty()) {
             MsgBox(r.rechazo);
             return false;
         }

@@ -63,14 +63,15 @@ QString texto_traspasados(BaseDatos& bd, const QString& tabla, const std::vector
             p << numeros[i];
             marcadores << QStringLiteral("?");
         }
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Nuevo], [Empresa], [Nombre], COALESCE([Cerrojo], '') "
-                                                  "FROM [Traspasos Empresa Nueva] WHERE [Tabla] = ? AND [Numero] IN (%1) "
-                                                  "ORDER BY [ID]")
-                                       .arg(marcadores.join(QLatin1Char(','))),
-                                   TipoRecordset::Dinamico, p);
-        for (; !rs->Eof(); rs->MoveNext())
-            marcas.push_back({rs->valor(0).toInt(), rs->valor(1).toInt(), rs->valor(2).toString(),
-                              rs->valor(3).toString(), rs->valor(4).toString()});
+        // Read a row at a time: on most runs no row is there.
+        bd.recorre_consulta(QStringLiteral("SELECT [Numero], [Nuevo], [Empresa], [Nombre], COALESCE([Cerrojo], '') "
+                                           "FROM [Traspasos Empresa Nueva] WHERE [Tabla] = ? AND [Numero] IN (%1) "
+                                           "ORDER BY [ID]")
+                                .arg(marcadores.join(QLatin1Char(','))),
+                            p, [&](std::vector<QVariant>& f) {
+                                marcas.push_back({f[0].toInt(), f[1].toInt(), f[2].toString(), f[3].toString(),
+                                                  f[4].toString()});
+                            });
     }
     if (marcas.empty()) return {};
     // Each copy's run looked at once: live (its items on their way, at that computer), or dead and

@@ -158,9 +158,8 @@ ResultadoRegistro registra_albaranes(const Documento& d) {
     Transaccion tr(bd);
     // Another copy of the program may have registered a note since the list was read.
     const ClaseDocumento& notas = ServicioDocumentos::clase(TipoAlbaranes);
-    for (const qint32 a : albaranes)
-        if (const std::optional<QString> tomado = ServicioDocumentos::albaran_facturado(bd, notas, a))
-            return {ResultadoRegistro::AlbaranFacturado, *tomado + QStringLiteral("\nNo se ha registrado la factura."), {}};
+    if (const std::optional<QString> tomado = ServicioDocumentos::albaran_facturado(bd, notas, albaranes))
+        return {ResultadoRegistro::AlbaranFacturado, *tomado + QStringLiteral("\nNo se ha registrado la factura."), {}};
 
     // The notes are marked first: the invoice that takes them, its reference lines and its
     // payments then land in the document service's one save.

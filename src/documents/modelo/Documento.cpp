@@ -140,24 +140,41 @@ Vencimiento vencimiento_de_fila(Recordset& rs, const QString& clave, double sign
     return v;
 }
 
-LineaDocumento linea_de_fila(Recordset& rs) {
-    const auto texto = [&](const char* c) { return texto_columna(rs, c); };
-    const auto num = [&](const char* c) { return numero_columna(rs, c); };
+PosicionesLinea::PosicionesLinea(const Recordset& rs)
+    : articulo(rs.posicion_campo(QStringLiteral("Articulo"))),
+      descripcion(rs.posicion_campo(QStringLiteral("Descripcion"))),
+      coste(rs.posicion_campo(QStringLiteral("Coste"))),
+      lote(rs.posicion_campo(QStringLiteral("Lote"))),
+      caducidad(rs.posicion_campo(QStringLiteral("Caducidad"))),
+      numero_serie(rs.posicion_campo(QStringLiteral("Numero Serie"))),
+      cantidad(rs.posicion_campo(QStringLiteral("Cantidad"))),
+      precio(rs.posicion_campo(QStringLiteral("Precio"))),
+      residuo(rs.posicion_campo(QStringLiteral("pResiduos"))),
+      descuento(rs.posicion_campo(QStringLiteral("Descuento"))),
+      iva(rs.posicion_campo(QStringLiteral("IVA"))),
+      re(rs.posicion_campo(QStringLiteral("RE"))),
+      obra(rs.posicion_campo(QStringLiteral("Obra"))) {}
+
+LineaDocumento linea_de_fila(const Recordset& rs, const PosicionesLinea& c) {
+    const auto texto = [&](int p) { return p >= 0 ? rs.valor(p).toString() : QString(); };
+    const auto num = [&](int p) { return p >= 0 ? rs.valor(p).toDouble() : 0.0; };
     LineaDocumento l;
-    l.articulo = texto("Articulo");
-    l.descripcion = texto("Descripcion");
-    l.coste = num("Coste");
-    l.lote = texto("Lote");
-    if (rs.posicion_campo(QStringLiteral("Caducidad")) >= 0) l.caducidad = fecha_de(rs.valor(QStringLiteral("Caducidad")));
-    l.numero_serie = texto("Numero Serie");
-    l.cantidad = num("Cantidad");
-    l.precio = num("Precio");
-    l.residuo = num("pResiduos");
-    l.descuento = num("Descuento");
-    l.iva = num("IVA");
-    l.re = num("RE");
-    l.obra = static_cast<qint32>(num("Obra"));
+    l.articulo = texto(c.articulo);
+    l.descripcion = texto(c.descripcion);
+    l.coste = num(c.coste);
+    l.lote = texto(c.lote);
+    if (c.caducidad >= 0) l.caducidad = fecha_de(rs.valor(c.caducidad));
+    l.numero_serie = texto(c.numero_serie);
+    l.cantidad = num(c.cantidad);
+    l.precio = num(c.precio);
+    l.residuo = num(c.residuo);
+    l.descuento = num(c.descuento);
+    l.iva = num(c.iva);
+    l.re = num(c.re);
+    l.obra = static_cast<qint32>(num(c.obra));
     return l;
 }
+
+LineaDocumento linea_de_fila(Recordset& rs) { return linea_de_fila(rs, PosicionesLinea(rs)); }
 
 }  // namespace tarnex

@@ -87,6 +87,15 @@ class Recordset;
 // A stored line, read from a row of any kind's lines table (columns a kind lacks read as empty).
 LineaDocumento linea_de_fila(Recordset& rs);
 
+// The places of a line's columns in a recordset of lines (-1: the kind lacks the column), found
+// once for all its rows: a run that reads many lines reads each by place.
+struct PosicionesLinea {
+    explicit PosicionesLinea(const Recordset& rs);
+    int articulo, descripcion, coste, lote, caducidad, numero_serie, cantidad, precio, residuo, descuento, iva,
+        re, obra;
+};
+LineaDocumento linea_de_fila(const Recordset& rs, const PosicionesLinea& c);
+
 // Copies the fields every kind of line shares (article, text, cost, lot, amounts and rates)
 // between the model's line and a family's own line type.
 template <class Desde, class Hacia>

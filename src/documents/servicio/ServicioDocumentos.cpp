@@ -185,17 +185,38 @@ std::optional<QString> ajusta_albaranes(BaseDatos& bd, const ClaseDocumento& cla
     const bool compra = clase.es_compra();
     const QString pie = nuevo ? QStringLiteral("\nNo se ha generado ningún documento.")
                               : QStringLiteral("\nNo se ha guardado el documento.");
-    for (const qint32 n : ahora) {
-        if (antes.count(n)) continue;
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE([Facturado], 0), COALESCE([Documento], '') FROM %1 "
-                                                  "WHERE [Numero] = ?")
-                                       .arg(cabecera),
-                                   TipoRecordset::Dinamico, {n});
+    // The notes it takes now, their marks read a block of numbers at a time rather than a
+    // statement a note.
+    std::vector<qint32> tomadas;
+    for (const qint32 n : ahora)
+        if (!antes.count(n)) tomadas.push_back(n);
+    struct Marca {
+        bool facturado = false;
+        QString texto;
+    };
+    std::map<qint32, Marca> marcas;
+    constexpr std::size_t Bloque = 500;
+    for (std::size_t i = 0; i < tomadas.size(); i += Bloque) {
+        QStringList huecos;
+        QVariantList valores;
+        for (std::size_t k = i; k < std::min(tomadas.size(), i + Bloque); ++k) {
+            huecos << QStringLiteral("?");
+            valores << tomadas[k];
+        }
+        bd.recorre_consulta(QStringLiteral("SELECT [Numero], COALESCE([Facturado], 0), COALESCE([Documento], '') FROM %1 "
+                                           "WHERE [Numero] IN (%2)")
+                                .arg(cabecera, huecos.join(QLatin1Char(','))),
+                            valores, [&](std::vector<QVariant>& f) {
+                                marcas[f[0].toInt()] = {f[1].toBool(), f[2].toString().trimmed()};
+                            });
+    }
+    for (const qint32 n : tomadas) {
         const QString nota = (compra ? QStringLiteral("El albarán de compra nº %1") : QStringLiteral("El albarán nº %1"))
                                  .arg(n, 7, 10, QLatin1Char('0'));
-        if (rs->Eof()) return nota + QStringLiteral(" no existe.") + pie;
-        const bool facturado = rs->valor(0).toBool();
-        const QString marca = rs->valor(1).toString().trimmed();
+        const auto leida = marcas.find(n);
+        if (leida == marcas.end()) return nota + QStringLiteral(" no existe.") + pie;
+        const bool facturado = leida->second.facturado;
+        const QString& marca = leida->second.texto;
         if (facturado && ServicioDocumentos::marca_nombra(marca, clase, numero)) continue;
         if (facturado)
             return nota + (compra ? QStringLiteral(" ya está registrado") : QStringLiteral(" ya está facturado")) +
@@ -403,14 +424,20 @@ bool ServicioDocumentos::conversion_factura(const QString& origen, const QString
     return conversion_factura_origen(origen, destino);
 }
 
-std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase,
-                                                             qint32 numero) {
+namespace {
+
+// A delivery note's invoiced mark as albaran_facturado words it; the new year's company's marks
+// are looked for only when `traspasos`.
+std::optional<QString> albaran_facturado_aqui(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
+                                              bool traspasos) {
     const bool venta = clase.nombre == documentos::AlbaranesVenta;
     if (!venta && clase.nombre != documentos::AlbaranesCompra) return std::nullopt;
     // Carried to the new year's company: invoiced there, never here too.
-    if (const QString t = texto_traspasados(bd, venta ? traspaso_albaranes_venta() : traspaso_albaranes_compra(), {numero});
-        !t.isEmpty())
-        return t;
+    if (traspasos)
+        if (const QString t =
+                texto_traspasados(bd, venta ? traspaso_albaranes_venta() : traspaso_albaranes_compra(), {numero});
+            !t.isEmpty())
+            return t;
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE([Facturado], 0), COALESCE([Documento], '') FROM %1 "
                                               "WHERE [Numero] = ?")
                                    .arg(cita_identificador(clase.tabla_cabecera())),
@@ -422,6 +449,25 @@ std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, cons
                         .arg(documento_visto(numero));
     if (!documento.isEmpty()) texto += QStringLiteral(" (") + documento + QLatin1Char(')');
     return texto + QLatin1Char('.');
+}
+
+}  // namespace
+
+std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase,
+                                                             qint32 numero) {
+    return albaran_facturado_aqui(bd, clase, numero, true);
+}
+
+std::optional<QString> ServicioDocumentos::albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase,
+                                                             const std::vector<qint32>& numeros) {
+    const bool venta = clase.nombre == documentos::AlbaranesVenta;
+    if (!venta && clase.nombre != documentos::AlbaranesCompra) return std::nullopt;
+    // No note of the run carried: none is looked for again one by one.
+    const bool traspasos =
+        !texto_traspasados(bd, venta ? traspaso_albaranes_venta() : traspaso_albaranes_compra(), numeros).isEmpty();
+    for (const qint32 n : numeros)
+        if (std::optional<QString> t = albaran_facturado_aqui(bd, clase, n, traspasos)) return t;
+    return std::nullopt;
 }
 
 void ServicioDocumentos::libera_albaranes(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
@@ -446,11 +492,16 @@ void ServicioDocumentos::libera_albaranes(BaseDatos& bd, const ClaseDocumento& c
 bool ServicioDocumentos::marca_nombra(const QString& marca, const ClaseDocumento& clase, qint32 numero) {
     // The windows, runs and conversions word it differently ("En Factura nº 2400002", "En Facturas
     // de Venta nº 2400002", "En Factura Compra nº 2400002"...): each ends with the number.
-    static const QRegularExpression cifras(QStringLiteral("(\\d+)\\D*$"));
+    // Its last run of ASCII digits, whatever follows it.
     const QString m = marca.trimmed();
-    const QRegularExpressionMatch c = cifras.match(m);
-    if (!c.hasMatch() || c.captured(1).toLongLong() != numero) return false;
-    const QString texto = m.left(c.capturedStart(1));
+    const auto cifra = [&](qsizetype i) { return m[i] >= u'0' && m[i] <= u'9'; };
+    qsizetype fin = m.size();
+    while (fin > 0 && !cifra(fin - 1)) --fin;
+    if (fin == 0) return false;
+    qsizetype inicio = fin;
+    while (inicio > 0 && cifra(inicio - 1)) --inicio;
+    if (QStringView(m).mid(inicio, fin - inicio).toLongLong() != numero) return false;
+    const QString texto = m.left(inicio);
     if (texto.contains(QStringLiteral("Periodica"), Qt::CaseInsensitive)) return clase.familia == Familia::Plantillas;
     if (texto.contains(QStringLiteral("Rectificativ"), Qt::CaseInsensitive)) return clase.rectificativa;
     if (clase.rectificativa || clase.familia == Familia::Plantillas) return false;
@@ -486,8 +537,9 @@ std::optional<Documento> ServicioDocumentos::carga(BaseDatos& bd, const ClaseDoc
         auto l = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ? ORDER BY [Linea]")
                                       .arg(cita_identificador(clase.tabla_lineas())),
                                   TipoRecordset::Dinamico, {numero});
+        const PosicionesLinea columnas(*l);
         while (!l->Eof()) {
-            d.lineas.push_back(linea_de_fila(*l));
+            d.lineas.push_back(linea_de_fila(*l, columnas));
             l->MoveNext();
         }
     }

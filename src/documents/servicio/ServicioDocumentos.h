@@ -223,6 +223,10 @@ public:
     // pending, when it is missing or for another kind. Read inside the write's own transaction,
     // which is then refused whole.
     static std::optional<QString> albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    // The same for the notes of one run, in their order: the first one stored as invoiced, in
+    // albaran_facturado's words. The new year's company's marks are looked for once for all of them.
+    static std::optional<QString> albaran_facturado(BaseDatos& bd, const ClaseDocumento& clase,
+                                                    const std::vector<qint32>& numeros);
     // Whether a delivery note's `Documento` names the document of that kind and number, in any of
     // the wordings the windows, runs and conversions have stored.
     static bool marca_nombra(const QString& marca, const ClaseDocumento& clase, qint32 numero);

@@ -42,22 +42,33 @@ std::vector<CobroOrigen> cobros_de_origenes(BaseDatos& bd, const QString& tipo, 
         marcas << QStringLiteral("?");
         valores << n;
     }
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], %1, %2, [Moneda] FROM %3 WHERE [Numero] IN (%4)")
-                                   .arg(con_pagado ? QStringLiteral("[Pagado]") : QStringLiteral("0"),
-                                        def.posicion_campo(QStringLiteral("EntregaCuenta")) >= 0
-                                            ? QStringLiteral("[EntregaCuenta]")
-                                            : QStringLiteral("0"),
-                                        cita_identificador(tabla), marcas.join(QStringLiteral(", "))),
-                               TipoRecordset::Dinamico, valores);
+    // The rows read a row at a time first (most notes were paid nothing), then the paid ones'
+    // totals.
+    struct Fila {
+        qint32 numero;
+        bool pagado;
+        double entrega;
+        int moneda;
+    };
+    std::vector<Fila> filas;
+    bd.recorre_consulta(QStringLiteral("SELECT [Numero], %1, %2, [Moneda] FROM %3 WHERE [Numero] IN (%4)")
+                            .arg(con_pagado ? QStringLiteral("[Pagado]") : QStringLiteral("0"),
+                                 def.posicion_campo(QStringLiteral("EntregaCuenta")) >= 0 ? QStringLiteral("[EntregaCuenta]")
+                                                                                          : QStringLiteral("0"),
+                                 cita_identificador(tabla), marcas.join(QStringLiteral(", "))),
+                        valores, [&](std::vector<QVariant>& f) {
+                            filas.push_back({f[0].toInt(), f[1].toBool(), f[2].isNull() ? 0.0 : f[2].toDouble(),
+                                             f[3].isNull() ? 0 : f[3].toInt()});
+                        });
     std::map<qint32, CobroOrigen> por_numero;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const qint32 n = rs->valor(0).toInt();
-        const bool pagado = rs->valor(1).toBool();
-        const double entrega = rs->valor(2).isNull() ? 0.0 : rs->valor(2).toDouble();
+    for (const Fila& fila : filas) {
+        const qint32 n = fila.numero;
+        const bool pagado = fila.pagado;
+        const double entrega = fila.entrega;
         if (!pagado && entrega == 0) continue;
         // The note's total in its own currency, as its paper shows it; its advance is in it too.
         const TotalesDocumento t = calcula_totales_documento(n, tipo);
-        const qint16 propia = static_cast<qint16>(moneda_o_principal(rs->valor(3).isNull() ? 0 : rs->valor(3).toInt()));
+        const qint16 propia = static_cast<qint16>(moneda_o_principal(fila.moneda));
         const Importe total = total_documento_mostrado(t);
         const Importe c = cobrado_de_origen(pagado, a_importe(entrega), total);
         por_numero[n] = {importe_en_moneda(c, propia, moneda).redondeado(decimales),

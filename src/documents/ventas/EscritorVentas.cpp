@@ -567,20 +567,6 @@ std::optional<qint32> traspasado_de(BaseDatos& bd, const std::vector<qint32>& al
 
 }  // namespace
 
-bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto) {
-    if (traspasado_de(bd, {albaran})) return false;
-    // Only a note still pending is taken: one invoiced meanwhile elsewhere stops the whole run
-    // (the caller's transaction then rolls back, the reseal with it).
-    long cambiadas = 0;
-    EscrituraSelladaCabecera(documentos::AlbaranesVenta, albaran, [&] {
-        cambiadas = bd.Execute(QStringLiteral("UPDATE [Cabecera Albaranes de Venta] SET [Facturado] = ?, "
-                                              "[Documento] = ? WHERE [Numero] = ? AND ") +
-                                   kAlbaranPendiente,
-                               {true, texto, albaran});
-    });
-    return cambiadas > 0;
-}
-
 namespace {
 
 // The notes' marks from the rows the walk read: none read again. False (nothing written) when a

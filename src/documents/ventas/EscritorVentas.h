@@ -60,10 +60,8 @@ struct SellosNota {
     int facturado = -1, documento = -1, hash = -1;
 };
 
-// Marks a delivery note invoiced with `texto` (resealed when its seal held), only while it is
-// still pending; false when it is not. In the caller's transaction.
-bool marca_albaran_facturado(BaseDatos& bd, qint32 albaran, const QString& texto);
-// The same for the notes of one invoice, their rows read for the seals once for all of them:
+// Marks the notes of one invoice invoiced with `texto` (each resealed when its seal held), only
+// while each is still pending, their rows read for the seals once for all of them:
 // none when every note was marked, else the first that was no longer pending (the caller's
 // transaction must then roll back, as some notes before it are marked).
 // `notas` gives the rows the walk read of each note (none: read here).

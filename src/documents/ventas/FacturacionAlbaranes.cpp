@@ -312,10 +312,9 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
     const QVariantList notas = valores(f.albaranes);
     // The whole run is one transaction: each document's save nests in it.
     Transaccion tr(bd);
-    for (qint32 a : f.albaranes)
-        if (!marca_albaran_facturado(bd, a, QStringLiteral("FACTURADO"))) {
-            return rechazado(texto_ya_no_pendiente(bd, a));
-        }
+    // Each note is taken only while pending, the rows its seal reads read once for all of them.
+    if (const std::optional<qint32> no = marca_albaranes_facturados(bd, f.albaranes, QStringLiteral("FACTURADO")))
+        return rechazado(texto_ya_no_pendiente(bd, *no));
     // The documents are in the invoice's currency; each note's figures come into it, and each
     // keeps its own prompt-payment discount, expenses, carriage and what it was paid.
     const qint16 moneda = static_cast<qint16>(moneda_o_principal(f.documento.moneda));
@@ -368,9 +367,12 @@ FacturacionAlbaranes::Resultado FacturacionAlbaranes::genera_por_articulo(const 
                                        .arg(marcas(f.albaranes.size())),
                                    TipoRecordset::Dinamico, v);
         const std::size_t primero = documentos.size();
+        // Every row's columns by place, found once.
+        const PosicionesLinea columnas(*ls);
+        const int columna_numero = ls->posicion_campo(QStringLiteral("Numero"));
         for (; !ls->Eof(); ls->MoveNext()) {
-            const qint32 numero = ls->valor(QStringLiteral("Numero")).toInt();
-            const LineaDocumento origen = linea_de_fila(*ls);
+            const qint32 numero = ls->valor(columna_numero).toInt();
+            const LineaDocumento origen = linea_de_fila(*ls, columnas);
             // A chapter's «Total Partida» row and a text bill nothing of their own: they stay with
             // their note, whose total holds them, and no document is made of them.
             if (factura_nada(origen) && (origen.articulo.trimmed().isEmpty() || origen.descripcion == texto_total_partida()))

@@ -204,6 +204,40 @@ TEST_F(ServicioDoc, AKindIsTakenFromTheCatalogueByName) {
     EXPECT_THROW(ServicioDocumentos::clase(QStringLiteral("Facturas de Nadie")), ErrorTarnex);
 }
 
+// A note's mark names the document that billed it in every wording the windows, runs and
+// conversions store: by its last digits, whatever follows them, and by the kind the words say.
+TEST_F(ServicioDoc, ANotesMarkNamesItsDocumentByItsLastDigitsAndItsKind) {
+    const struct {
+        const char* marca;
+        const QString& clase;
+        qint32 numero;
+        bool nombra;
+    } casos[] = {
+        {"En Factura nº 2400002", documentos::FacturasVenta, 2400002, true},
+        {"  En Facturas de Venta nº 2400002  ", documentos::FacturasVenta, 2400002, true},
+        {"En Factura Compra nº 2400002", documentos::FacturasCompra, 2400002, true},
+        {"En Factura nº 2400002 (F27 - 3)", documentos::FacturasVenta, 2400002, false},
+        {"En Factura nº 2400002.", documentos::FacturasVenta, 2400002, true},
+        {"En Factura nº 2400003", documentos::FacturasVenta, 2400002, false},
+        {"En Factura nº 12400002", documentos::FacturasVenta, 2400002, false},
+        {"En Factura nº 2400002", documentos::NotasVenta, 2400002, true},
+        {"En Nota de Venta nº 2400002", documentos::NotasVenta, 2400002, true},
+        {"En Nota de Venta nº 2400002", documentos::FacturasVenta, 2400002, false},
+        {"En Factura Rectificativa nº 5", documentos::RectificativasVenta, 5, true},
+        {"En Factura Rectificativa nº 5", documentos::FacturasVenta, 5, false},
+        {"En Factura de Venta Periodica nº 7", documentos::Periodicas, 7, true},
+        {"En Factura de Venta Periodica nº 7", documentos::FacturasVenta, 7, false},
+        {"FACTURADO", documentos::FacturasVenta, 0, false},
+        {"", documentos::FacturasVenta, 0, false},
+        {"En Factura nº 99999999999999999999", documentos::FacturasVenta, 1, false},
+        {"En Factura nº ٣", documentos::FacturasVenta, 3, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ServicioDocumentos::marca_nombra(QString::fromUtf8(c.marca), ServicioDocumentos::clase(c.clase), c.numero),
+                  c.nombra)
+            << c.marca << " / " << c.clase.toStdString() << " " << c.numero;
+}
+
 // Named header fields go to their columns and come back; a change is saved over the stored one.
 TEST_F(ServicioDoc, NamedFieldsRoundTripThroughTheStore) {
     for (const char* nombre : {"Facturas de Venta", "Albaranes de Venta", "Facturas de Compra"}) {

@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Par{"FacturacionGeneralYUnaConversion", "general", "guarda", "convierte"},
                       Par{"UnaConversionYFacturarUnCliente", "convierte", "convierte", "cliente"},
                       Par{"UnaConversionYFacturacionGeneral", "convierte", "convierte", "general"},
+                      Par{"UnaConversionYUnaFacturaPorArticulo", "convierte", "convierte", "articulo"},
                       Par{"UnaConversionYLaFacturaAbierta", "convierte", "convierte", "gestiona"},
                       Par{"LaFacturaAbiertaYUnaConversion", "gestiona", "guarda", "convierte"},
                       Par{"UnRegistroYUnaConversionDeCompra", "registra", "guarda", "compra"},
@@ -259,7 +260,7 @@ TEST_F(AlbaranYEmpresaNueva, CadaCaminoDeLaEmpresaAntiguaRechazaLoQueSeLlevoLaNu
     copia.start(TARNEX_EMPRESA_NUEVA_A_MEDIAS, {carpeta(), "01.MDB", "ninguna"});
     ASSERT_TRUE(termina(copia).contains("fin 1"));
     const QString llevado = QStringLiteral("pasó a la empresa del nuevo año «7 - Nueva» (07.MDB)");
-    for (const char* accion : {"convierte", "nota", "cliente", "general", "gestiona", "compra", "registra"}) {
+    for (const char* accion : {"convierte", "nota", "cliente", "general", "articulo", "gestiona", "compra", "registra"}) {
         SCOPED_TRACE(accion);
         msg.limpia();
         const bool compra = de_compra(accion);
