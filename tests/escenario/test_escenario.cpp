@@ -1,4 +1,4 @@
-// A business year of two firms, month by month, through every area in sequence, the whole company
+// A business year of three firms, month by month, through every area in sequence, the whole company
 // checked after every step. `--tamano grande` multiplies the documents by 20 (for profiling).
 
 #include "Comprobaciones.h"
