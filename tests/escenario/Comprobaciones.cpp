@@ -867,7 +867,7 @@ QStringList cadena_verifactu(Contexto& x) {
             if (h < 0 || f.value(h).toString().isEmpty()) r << QStringLiteral("%1 sin sello").arg(g.nombre());
             else if (sello(f, cols, {}) != f.value(h).toString()) r << QStringLiteral("%1: el sello no se corresponde").arg(g.nombre());
             if (g.orden <= orden_fichero)
-                r << QStringLiteral("%1: orden %2 en la cadena, no después de los de las empresas anteriores (%3)")
+                r << QStringLiteral("%1: orden %2 en la cadena, no después de los de la empresa del año anterior (%3)")
                          .arg(g.nombre()).arg(g.orden).arg(orden_fichero);
             mayor = std::max(mayor, g.orden);
             registros.push_back(std::move(g));
@@ -884,6 +884,12 @@ QStringList cadena_verifactu(Contexto& x) {
     {
         const QStringList cols = c.columnas(tabla);
         lee(abierta, cols, cols.isEmpty() ? Filas{} : c.filas(QStringLiteral("SELECT %1 FROM [%2] ORDER BY Orden").arg(lista_columnas(cols), tabla)));
+    }
+    const std::size_t fin_abierta = registros.size();
+    for (const QString& f : x.empresas_posteriores) {
+        pruebas::SqliteDirecta s(f);
+        const QStringList cols = s.columnas(tabla);
+        lee(QFileInfo(f).fileName(), cols, cols.isEmpty() ? Filas{} : s.filas(QStringLiteral("SELECT %1 FROM [%2] ORDER BY Orden").arg(lista_columnas(cols), tabla)));
     }
 
     // The chain: one, unbroken, in the order the records were generated; each record's fields are
@@ -972,7 +978,7 @@ QStringList cadena_verifactu(Contexto& x) {
     // correction or a cancellation is another record), for its date and its amount, and the QR on
     // its header names it; no record is of a document not issued.
     std::map<std::pair<QString, qint32>, std::vector<const Registro*>> por_documento;
-    for (std::size_t i = primero_abierta; i < registros.size(); ++i)
+    for (std::size_t i = primero_abierta; i < fin_abierta; ++i)
         por_documento[{registros[i].tipo_documento, registros[i].numero}].push_back(&registros[i]);
     QStringList sin_registro;
     for (const QString& tipo : {Facturas, Rectificativas}) {

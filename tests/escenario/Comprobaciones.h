@@ -61,6 +61,9 @@ struct Contexto {
     // VERI*FACTU records come before the open company's on its chain, their documents' movements
     // before its stock, their invoices are those of the dues it carried.
     QStringList empresas_anteriores;
+    // The company files of the years after it (the new year's company, while the old one is open
+    // again): their records come after the open company's.
+    QStringList empresas_posteriores;
     // Stored records already found within the schema (digests of their XML).
     std::set<QByteArray> registros_validados;
 };

@@ -135,7 +135,9 @@ void Escenario::paso(const QString& nombre, const std::function<void()>& f) {
     // as it would be within a minute at the user's desk.
     if (firma_.verifactu && ctx_.aeat && !c_.fichero_empresa().isEmpty()) {
         try {
-            if (const QString e = c_.envia_verifactu(); !e.isEmpty()) falla(QStringLiteral("envío VERI*FACTU: ") + e);
+            // While the AEAT is down the records wait for it.
+            if (const QString e = c_.envia_verifactu(); !e.isEmpty() && !aeat_caida_)
+                falla(QStringLiteral("envío VERI*FACTU: ") + e);
         } catch (const std::exception& e) {
             falla(QStringLiteral("envío VERI*FACTU: ") + QString::fromUtf8(e.what()));
         }
@@ -717,6 +719,19 @@ void Escenario::modelo_347() {
     ctx_.anio_347 = anio_;
 }
 
+void Escenario::ultima_factura_aeat_caida() {
+    c_.fija_dia(QDate(anio_, 12, 31));
+    aeat_caida_ = true;
+    cae_aeat_(true);
+    const qint32 cliente = cliente_al_azar();
+    QString error;
+    const qint32 f = c_.factura_en_ventana(cliente, lineas_al_azar(cliente), &error);
+    if (!f) return falla(QStringLiteral("la última factura del año tecleada en su ventana: ") + nombra(error));
+    informe_.documentos += 1;
+    if (const QString e = c_.emite(QStringLiteral("Facturas de Venta"), f); !e.isEmpty())
+        falla(QStringLiteral("emitir la última factura del año %1: %2").arg(f).arg(e));
+}
+
 void Escenario::empresa_nuevo_anio() {
     c_.fija_dia(QDate(anio_ + 1, 1, 21));
     DatosFirma d = firma_.datos;
@@ -727,6 +742,7 @@ void Escenario::empresa_nuevo_anio() {
     if (!c_.crea_empresa_nuevo_anio(d, &error)) throw std::runtime_error(error.toStdString());
     // The year before keeps its records; the new company's continue its chain.
     ctx_.empresas_anteriores << vieja;
+    codigo_anterior_ = firma_.datos.codigo;
     firma_.datos = d;
     // The certificate password is kept for this user and this file's path: the new company's is
     // typed again.
@@ -741,8 +757,12 @@ void Escenario::facturas_nuevo_anio() {
     facturas_mes_.clear();
     QString error;
     // The delivery notes the old year left pending, invoiced in the new company, and an invoice
-    // typed in its window; all issued.
+    // typed in its window; all issued, the AEAT up again.
     c_.fija_dia(QDate(anio_, 1, 22));
+    if (aeat_caida_) {
+        cae_aeat_(false);
+        aeat_caida_ = false;
+    }
     QStringList errores;
     const std::vector<qint32> facturadas = c_.factura_albaranes(&errores);
     for (const QString& e : errores) falla(QStringLiteral("facturación de albaranes: ") + nombra(e));
@@ -758,6 +778,18 @@ void Escenario::facturas_nuevo_anio() {
         else facturas_mes_.push_back(n);
     }
     if (facturas_mes_.empty()) falla(QStringLiteral("ninguna factura emitida en el nuevo año"));
+}
+
+void Escenario::reabre_anio_anterior() {
+    // The old company opened again at the same desk: what it had waiting goes from its own
+    // sender, once; the new year's records, made after it, come after it on the chain.
+    const QString nueva = c_.ruta_empresa();
+    c_.cierra_empresa();
+    QString error;
+    if (!c_.abre_empresa(codigo_anterior_, &error)) throw std::runtime_error(error.toStdString());
+    if (tras_alta_) tras_alta_(c_);
+    ctx_.empresas_posteriores = {nueva};
+    ctx_.empresas_anteriores.clear();
 }
 
 Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int meses) {
@@ -801,11 +833,14 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });
     }
     mes_ = meses;
+    const bool nuevo_anio = firma_.verifactu && !firma_.codigo_nuevo_anio.isEmpty() && meses == 12;
+    if (nuevo_anio && cae_aeat_) paso(QStringLiteral("última factura del año con la AEAT caída"), [&] { ultima_factura_aeat_caida(); });
     paso(QStringLiteral("modelo 347"), [&] { modelo_347(); });
     paso(QStringLiteral("libros de I.V.A."), [&] { libros_iva(); });
-    if (firma_.verifactu && !firma_.codigo_nuevo_anio.isEmpty() && meses == 12) {
+    if (nuevo_anio) {
         paso(QStringLiteral("empresa del nuevo año"), [&] { empresa_nuevo_anio(); });
         paso(QStringLiteral("facturas del nuevo año"), [&] { facturas_nuevo_anio(); });
+        if (cae_aeat_) paso(QStringLiteral("la empresa del año anterior declara lo que tenía pendiente"), [&] { reabre_anio_anterior(); });
     }
     for (const FicheroRemesa& f : ctx_.remesas) {
         if (f.ruta.isEmpty()) continue;
