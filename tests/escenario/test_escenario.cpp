@@ -152,10 +152,11 @@ TEST(Escenario, MadridFirmYearWithVerifactuIntoTheNewYearsCompany) {
     for (const QString& p : aeat.problemas().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) inf.fallos << QStringLiteral("AEAT: ") + p;
     informa(inf);
     comprueba_fallos(inf, kFallosConocidosVerifactu);
-    EXPECT_GT(aeat.recibidos().size(), 100);
+    const QStringList recibidos = aeat.recibidos();
+    EXPECT_GT(recibidos.size(), 100);
     // The last invoice of the year, made while the AEAT was down, went later with Incidencia.
-    EXPECT_TRUE(std::any_of(aeat.recibidos().begin(), aeat.recibidos().end(), [](const QString& l) { return l.endsWith(QStringLiteral("|S")); }))
-        << qPrintable(aeat.recibidos().mid(aeat.recibidos().size() - 5).join(QLatin1Char('\n')));
+    EXPECT_TRUE(std::any_of(recibidos.begin(), recibidos.end(), [](const QString& l) { return l.endsWith(QStringLiteral("|S")); }))
+        << qPrintable(recibidos.mid(recibidos.size() - 5).join(QLatin1Char('\n')));
 }
 
 // The checks are worth only what they catch: one month of the Valencia firm, then rows changed
