@@ -1,7 +1,12 @@
 #include "Comprobaciones.h"
 
+#include "SqliteDirecta.h"
+#include "fiscal/esquemas/EsquemasXml.h"
+
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QDate>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <set>
+#include <tuple>
+#include <memory>
 
 namespace tarnex::escenario {
 
@@ -369,31 +376,48 @@ QString movimientos(const QString& columnas_extra) {
 QStringList existencias(Contexto& x) {
     QStringList r;
     Conductor& c = *x.c;
-    const QString sql =
-        QStringLiteral("SELECT a.Referencia, COALESCE(a.Stock, 0), COALESCE(a.[Stock Inicial], 0) + "
-                       "COALESCE((SELECT sum(m.c) FROM (%1) m WHERE m.ar = a.Referencia), 0) "
-                       "FROM Articulos a")
-            .arg(movimientos({}));
-    for (const QVariantList& f : c.filas(sql))
-        if (!casi(f[1].toDouble(), f[2].toDouble()))
-            r << QStringLiteral("artículo %1: existencias %2, sus movimientos dan %3").arg(n(f[0]), n(f[1]), n(f[2]));
+    // The movements of the years before count as the open company's own: the new year's company
+    // carried the articles and their lots as they stood.
+    std::vector<std::function<Filas(const QString&)>> ficheros;
+    std::vector<std::unique_ptr<pruebas::SqliteDirecta>> abiertos;
+    for (const QString& f : x.empresas_anteriores) {
+        abiertos.push_back(std::make_unique<pruebas::SqliteDirecta>(f));
+        ficheros.push_back([s = abiertos.back().get()](const QString& sql) { return s->filas(sql); });
+    }
+    ficheros.push_back([&c](const QString& sql) { return c.filas(sql); });
+    std::map<QString, Decimal> movido;
+    std::map<std::pair<QString, QString>, Decimal> por_lote;
+    std::set<std::tuple<QString, QString, QString>> caducidades_movidas;
+    for (const auto& filas : ficheros) {
+        for (const QVariantList& f : filas(QStringLiteral("SELECT m.ar, sum(m.c) FROM (%1) m GROUP BY m.ar").arg(movimientos({}))))
+            movido[n(f[0])] += Decimal::de(f[1].toDouble());
+        for (const QVariantList& f : filas(QStringLiteral("SELECT m.ar, m.lo, sum(m.c) FROM (%1) m WHERE m.lo <> '' GROUP BY m.ar, m.lo")
+                                               .arg(movimientos(QStringLiteral(", COALESCE(Lote, '') AS lo")))))
+            por_lote[{n(f[0]), n(f[1])}] += Decimal::de(f[2].toDouble());
+        for (const QVariantList& f : filas(QStringLiteral("SELECT DISTINCT m.ar, m.lo, m.ca FROM (%1) m WHERE m.lo <> ''")
+                                               .arg(movimientos(QStringLiteral(", COALESCE(Lote, '') AS lo, date(Caducidad) AS ca")))))
+            caducidades_movidas.insert({n(f[0]), n(f[1]), n(f[2])});
+    }
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Referencia, COALESCE(Stock, 0), COALESCE([Stock Inicial], 0) FROM Articulos"))) {
+        const double esperado = (Decimal::de(f[2].toDouble()) + movido[n(f[0])]).a_double();
+        if (!casi(f[1].toDouble(), esperado))
+            r << QStringLiteral("artículo %1: existencias %2, sus movimientos dan %3").arg(n(f[0]), n(f[1]), QString::number(esperado));
+    }
     // Lots: each lot holds what its lines moved.
-    const QString lotes =
-        QStringLiteral("SELECT m.ar, m.lo, sum(m.c), COALESCE((SELECT sum(COALESCE(p.Cantidad, 0)) FROM [Articulos por Lotes] p "
-                       "WHERE p.Articulo = m.ar AND COALESCE(p.Lote, '') = m.lo), 0) "
-                       "FROM (%1) m WHERE m.lo <> '' GROUP BY m.ar, m.lo")
-            .arg(movimientos(QStringLiteral(", COALESCE(Lote, '') AS lo")));
-    for (const QVariantList& f : c.filas(lotes))
-        if (!casi(f[2].toDouble(), f[3].toDouble()))
-            r << QStringLiteral("artículo %1 lote %2: el lote tiene %3, sus movimientos dan %4").arg(n(f[0]), n(f[1]), n(f[3]), n(f[2]));
+    std::map<std::pair<QString, QString>, double> en_lote;
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Articulo, COALESCE(Lote, ''), sum(COALESCE(Cantidad, 0)) FROM [Articulos por Lotes] "
+                                                        "GROUP BY 1, 2")))
+        en_lote[{n(f[0]), n(f[1])}] = f[2].toDouble();
+    for (const auto& [lote, cantidad] : por_lote)
+        if (!casi(cantidad.a_double(), en_lote[lote]))
+            r << QStringLiteral("artículo %1 lote %2: el lote tiene %3, sus movimientos dan %4")
+                     .arg(lote.first, lote.second, QString::number(en_lote[lote]), QString::number(cantidad.a_double()));
     // A lot's expiry is the one the lines that moved it carry: a line with an expiry moves only
     // the lot of that same day.
-    const QString caducidades =
-        QStringLiteral("SELECT p.Articulo, p.Lote, date(p.Caducidad) FROM [Articulos por Lotes] p WHERE COALESCE(p.Lote, '') <> '' "
-                       "AND NOT EXISTS (SELECT 1 FROM (%1) m WHERE m.ar = p.Articulo AND m.lo = p.Lote AND m.ca IS date(p.Caducidad))")
-            .arg(movimientos(QStringLiteral(", COALESCE(Lote, '') AS lo, date(Caducidad) AS ca")));
-    for (const QVariantList& f : c.filas(caducidades))
-        r << QStringLiteral("artículo %1 lote %2: caduca el %3 y ninguna de sus líneas lleva esa fecha").arg(n(f[0]), n(f[1]), n(f[2]));
+    for (const QVariantList& f : c.filas(QStringLiteral("SELECT Articulo, Lote, date(Caducidad) FROM [Articulos por Lotes] "
+                                                        "WHERE COALESCE(Lote, '') <> ''")))
+        if (!caducidades_movidas.count({n(f[0]), n(f[1]), n(f[2])}))
+            r << QStringLiteral("artículo %1 lote %2: caduca el %3 y ninguna de sus líneas lleva esa fecha").arg(n(f[0]), n(f[1]), n(f[2]));
     return r;
 }
 
@@ -456,6 +480,16 @@ QStringList pedidos_servidos(Contexto& x) {
     return r;
 }
 
+// Whether an invoice of that kind and number is in a company file of the years before (a due the
+// new year's company carried over).
+bool de_anteriores(Contexto& x, const QString& tipo, qint32 numero) {
+    for (const QString& f : x.empresas_anteriores) {
+        pruebas::SqliteDirecta s(f);
+        if (!s.filas(QStringLiteral("SELECT 1 FROM [Cabecera %1] WHERE Numero = %2").arg(tipo).arg(numero)).empty()) return true;
+    }
+    return false;
+}
+
 QStringList recibos(Contexto& x) {
     QStringList r;
     Conductor& c = *x.c;
@@ -504,15 +538,18 @@ QStringList recibos(Contexto& x) {
                                 "(%1 = 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas de Compra] h WHERE h.Numero = p.Factura)) OR "
                                 "(%1 <> 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas Rectificativas de Compra] h WHERE h.Numero = p.Factura))")
                      .arg(rect_pago)))
+        if (!de_anteriores(x, f[2].toInt() ? QStringLiteral("Facturas Rectificativas de Compra") : QStringLiteral("Facturas de Compra"),
+                           f[1].toInt()))
         r << QStringLiteral("pago %1 de la %2 %3, que no existe")
                  .arg(n(f[0]), f[2].toInt() ? QStringLiteral("factura rectificativa de compra") : QStringLiteral("factura de compra"), n(f[1]));
     // None orphan.
     for (const QVariantList& f :
-         c.filas(QStringLiteral("SELECT Numero, Factura FROM [Recibos de Clientes] r WHERE "
+         c.filas(QStringLiteral("SELECT Numero, Factura, %1 <> 0 FROM [Recibos de Clientes] r WHERE "
                                 "(%1 = 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas de Venta] h WHERE h.Numero = r.Factura)) OR "
                                 "(%1 <> 0 AND NOT EXISTS (SELECT 1 FROM [Cabecera Facturas Rectificativas de Venta] h WHERE h.Numero = r.Factura))")
                      .arg(rect)))
-        r << QStringLiteral("recibo %1 de la factura %2, que no existe").arg(n(f[0]), n(f[1]));
+        if (!de_anteriores(x, f[2].toInt() ? Rectificativas : Facturas, f[1].toInt()))
+            r << QStringLiteral("recibo %1 de la factura %2, que no existe").arg(n(f[0]), n(f[1]));
     return r;
 }
 
@@ -691,6 +728,356 @@ QStringList cadena_tbai(Contexto& x) {
         r << QStringLiteral("la cabeza de la cadena de la empresa (%1) no es el último mensaje de la agencia (%2-%3)")
                  .arg(cabezas.join(", "), u.serie, u.numero);
     }
+    return r;
+}
+
+// The fields of one VERI*FACTU record (its RegistroAlta or RegistroAnulacion) by their path under
+// the record's element ("IDFactura/NumSerieFactura"), every occurrence in order.
+struct CamposRegistro {
+    QString raiz;   // "RegistroAlta" / "RegistroAnulacion"
+    std::map<QString, QStringList> valores;
+    QString error;  // what the reader could not read
+    QString v(const char* ruta) const {
+        const auto it = valores.find(QString::fromLatin1(ruta));
+        return it == valores.end() || it->second.isEmpty() ? QString() : it->second.first();
+    }
+};
+
+// Every record found in `xml` (a stored record, or a whole request), each read by its own fields.
+std::vector<CamposRegistro> lee_registros(const QByteArray& xml) {
+    std::vector<CamposRegistro> r;
+    QXmlStreamReader rd(xml);
+    QStringList pila;   // the path under the record being read
+    QString texto;
+    bool dentro = false;
+    while (!rd.atEnd()) {
+        rd.readNext();
+        if (rd.isStartElement()) {
+            const QString nombre = rd.name().toString();
+            if (!dentro && (nombre == QLatin1String("RegistroAlta") || nombre == QLatin1String("RegistroAnulacion"))) {
+                dentro = true;
+                r.push_back({});
+                r.back().raiz = nombre;
+                pila.clear();
+            } else if (dentro) {
+                pila << nombre;
+            }
+            texto.clear();
+        } else if (rd.isCharacters() && dentro) {
+            texto += rd.text();
+        } else if (rd.isEndElement() && dentro) {
+            if (pila.isEmpty()) {
+                dentro = false;
+            } else {
+                if (!texto.trimmed().isEmpty()) r.back().valores[pila.join(QLatin1Char('/'))] << texto.trimmed();
+                texto.clear();
+                pila.removeLast();
+            }
+        }
+    }
+    if (rd.hasError()) {
+        if (r.empty()) r.push_back({});
+        r.back().error = rd.errorString();
+    }
+    return r;
+}
+
+// The AEAT's fingerprint of a record, from the fields it carries.
+QString huella_de(const CamposRegistro& k) {
+    const bool alta = k.raiz == QLatin1String("RegistroAlta");
+    const QString texto =
+        alta ? QStringLiteral("IDEmisorFactura=%1&NumSerieFactura=%2&FechaExpedicionFactura=%3&TipoFactura=%4&CuotaTotal=%5"
+                              "&ImporteTotal=%6&Huella=%7&FechaHoraHusoGenRegistro=%8")
+                   .arg(k.v("IDFactura/IDEmisorFactura"), k.v("IDFactura/NumSerieFactura"),
+                        k.v("IDFactura/FechaExpedicionFactura"), k.v("TipoFactura"), k.v("CuotaTotal"), k.v("ImporteTotal"),
+                        k.v("Encadenamiento/RegistroAnterior/Huella"), k.v("FechaHoraHusoGenRegistro"))
+             : QStringLiteral("IDEmisorFacturaAnulada=%1&NumSerieFacturaAnulada=%2&FechaExpedicionFacturaAnulada=%3"
+                              "&Huella=%4&FechaHoraHusoGenRegistro=%5")
+                   .arg(k.v("IDFactura/IDEmisorFacturaAnulada"), k.v("IDFactura/NumSerieFacturaAnulada"),
+                        k.v("IDFactura/FechaExpedicionFacturaAnulada"), k.v("Encadenamiento/RegistroAnterior/Huella"),
+                        k.v("FechaHoraHusoGenRegistro"));
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex()).toUpper();
+}
+
+// The AEAT's schema of a send, compiled once from the tests' copy of its files.
+_xmlSchema* esquema_verifactu() {
+    static _xmlSchema* const e = compila_esquema_recursos(
+        QStringLiteral(TARNEX_DATOS_FISCAL "/"),
+        {QStringLiteral("verifactu/offline-SuministroLR.xsd"), QStringLiteral("verifactu/SuministroLR.xsd"),
+         QStringLiteral("verifactu/SuministroInformacion.xsd"), QStringLiteral("xmldsig/xmldsig-core-schema.xsd")});
+    return e;
+}
+
+QString codifica_qr(const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); }
+
+QStringList cadena_verifactu(Contexto& x) {
+    QStringList r;
+    if (!x.aeat) return r;
+    Conductor& c = *x.c;
+    const QString tabla = QStringLiteral("Registros VeriFactu");
+    struct Registro {
+        QString fichero;
+        qint64 id = 0, orden = 0;
+        QString cadena, tipo_documento, operacion, nif, num_serie, fecha, tipo_factura, cuota, importe, huella, anterior,
+            fecha_hora, subsanacion, estado, codigo, descripcion;
+        qint32 numero = 0;
+        CamposRegistro campos;
+        QByteArray xml;
+        QString nombre() const {
+            return QStringLiteral("registro %1 de %2 (%3 %4)").arg(id).arg(fichero, operacion, num_serie);
+        }
+    };
+    std::vector<Registro> registros;
+    qint64 orden_fichero = 0;   // the highest order of the files before
+    const auto lee = [&](const QString& fichero, const QStringList& cols, const Filas& filas) {
+        if (cols.isEmpty()) return void(r << QStringLiteral("%1 no tiene la tabla de registros").arg(fichero));
+        const auto col = [&](const QVariantList& f, const char* nombre) {
+            return f.value(posicion(cols, QString::fromLatin1(nombre))).toString();
+        };
+        const int h = posicion(cols, QStringLiteral("hash"));
+        qint64 mayor = orden_fichero;
+        for (const QVariantList& f : filas) {
+            Registro g;
+            g.fichero = fichero;
+            g.id = col(f, "ID").toLongLong();
+            g.orden = col(f, "Orden").toLongLong();
+            g.cadena = col(f, "Cadena");
+            g.tipo_documento = col(f, "TipoDocumento");
+            g.numero = col(f, "Numero").toInt();
+            g.operacion = col(f, "Operacion");
+            g.nif = col(f, "IDEmisorFactura");
+            g.num_serie = col(f, "NumSerieFactura");
+            g.fecha = col(f, "FechaExpedicionFactura");
+            g.tipo_factura = col(f, "TipoFactura");
+            g.cuota = col(f, "CuotaTotal");
+            g.importe = col(f, "ImporteTotal");
+            g.huella = col(f, "Huella");
+            g.anterior = col(f, "HuellaAnterior");
+            g.fecha_hora = col(f, "FechaHoraHusoGenRegistro");
+            g.subsanacion = col(f, "Subsanacion");
+            g.estado = col(f, "Estado");
+            g.codigo = col(f, "Codigo");
+            g.descripcion = col(f, "Descripcion");
+            g.xml = col(f, "Xml").toUtf8();
+            const std::vector<CamposRegistro> k = lee_registros(g.xml);
+            if (k.size() != 1 || !k[0].error.isEmpty())
+                r << QStringLiteral("%1: su XML no se lee como un registro (%2)").arg(g.nombre(), k.empty() ? QString() : k[0].error);
+            else
+                g.campos = k[0];
+            if (h < 0 || f.value(h).toString().isEmpty()) r << QStringLiteral("%1 sin sello").arg(g.nombre());
+            else if (sello(f, cols, {}) != f.value(h).toString()) r << QStringLiteral("%1: el sello no se corresponde").arg(g.nombre());
+            if (g.orden <= orden_fichero)
+                r << QStringLiteral("%1: orden %2 en la cadena, no después de los de la empresa del año anterior (%3)")
+                         .arg(g.nombre()).arg(g.orden).arg(orden_fichero);
+            mayor = std::max(mayor, g.orden);
+            registros.push_back(std::move(g));
+        }
+        orden_fichero = mayor;
+    };
+    for (const QString& f : x.empresas_anteriores) {
+        pruebas::SqliteDirecta s(f);
+        const QStringList cols = s.columnas(tabla);
+        lee(QFileInfo(f).fileName(), cols, cols.isEmpty() ? Filas{} : s.filas(QStringLiteral("SELECT %1 FROM [%2] ORDER BY Orden").arg(lista_columnas(cols), tabla)));
+    }
+    const QString abierta = QFileInfo(c.ruta_empresa()).fileName();
+    const std::size_t primero_abierta = registros.size();
+    {
+        const QStringList cols = c.columnas(tabla);
+        lee(abierta, cols, cols.isEmpty() ? Filas{} : c.filas(QStringLiteral("SELECT %1 FROM [%2] ORDER BY Orden").arg(lista_columnas(cols), tabla)));
+    }
+    const std::size_t fin_abierta = registros.size();
+    for (const QString& f : x.empresas_posteriores) {
+        pruebas::SqliteDirecta s(f);
+        const QStringList cols = s.columnas(tabla);
+        lee(QFileInfo(f).fileName(), cols, cols.isEmpty() ? Filas{} : s.filas(QStringLiteral("SELECT %1 FROM [%2] ORDER BY Orden").arg(lista_columnas(cols), tabla)));
+    }
+
+    // The chain: one, unbroken, in the order the records were generated; each record's fields are
+    // its XML's, its fingerprint that of its fields, its XML within the AEAT's schema.
+    std::set<QString> cadenas;
+    std::set<QString> huellas;
+    for (std::size_t i = 0; i < registros.size(); ++i) {
+        const Registro& g = registros[i];
+        const CamposRegistro& k = g.campos;
+        cadenas.insert(g.cadena);
+        const bool alta = g.operacion == QLatin1String("Alta");
+        if (k.raiz != (alta ? QLatin1String("RegistroAlta") : QLatin1String("RegistroAnulacion")))
+            r << QStringLiteral("%1: su XML es un %2").arg(g.nombre(), k.raiz);
+        const std::pair<QString, QString> iguales[] = {
+            {g.nif, k.v(alta ? "IDFactura/IDEmisorFactura" : "IDFactura/IDEmisorFacturaAnulada")},
+            {g.num_serie, k.v(alta ? "IDFactura/NumSerieFactura" : "IDFactura/NumSerieFacturaAnulada")},
+            {g.fecha, k.v(alta ? "IDFactura/FechaExpedicionFactura" : "IDFactura/FechaExpedicionFacturaAnulada")},
+            {g.huella, k.v("Huella")},
+            {g.anterior, k.v("Encadenamiento/RegistroAnterior/Huella")},
+            {g.fecha_hora, k.v("FechaHoraHusoGenRegistro")},
+        };
+        for (const auto& [fila, xml] : iguales)
+            if (fila != xml) r << QStringLiteral("%1: la fila dice %2 y su XML %3").arg(g.nombre(), fila, xml);
+        if (alta)
+            for (const auto& [campo, fila] : {std::pair{"TipoFactura", g.tipo_factura}, std::pair{"CuotaTotal", g.cuota},
+                                              std::pair{"ImporteTotal", g.importe}})
+                if (fila != k.v(campo))
+                    r << QStringLiteral("%1: %2 %3 en la fila y %4 en su XML").arg(g.nombre(), QString::fromLatin1(campo), fila, k.v(campo));
+        if (const QString calculada = huella_de(k); calculada != k.v("Huella"))
+            r << QStringLiteral("%1: su Huella %2 no es la de sus datos (%3)").arg(g.nombre(), k.v("Huella"), calculada);
+        if (!huellas.insert(g.huella).second) r << QStringLiteral("%1: su Huella la tiene otro registro").arg(g.nombre());
+        const bool primer = k.v("Encadenamiento/PrimerRegistro") == QLatin1String("S");
+        if (i == 0 && (!primer || !g.anterior.isEmpty()))
+            r << QStringLiteral("%1: el primero de la cadena no es PrimerRegistro").arg(g.nombre());
+        if (i > 0) {
+            const Registro& p = registros[i - 1];
+            if (primer) r << QStringLiteral("%1: un segundo PrimerRegistro en la cadena").arg(g.nombre());
+            if (g.anterior != p.huella || k.v("Encadenamiento/RegistroAnterior/Huella") != p.huella)
+                r << QStringLiteral("%1: su registro anterior es %2, no el generado antes (%3, Huella %4)")
+                         .arg(g.nombre(), g.anterior, p.nombre(), p.huella);
+            if (k.v("Encadenamiento/RegistroAnterior/NumSerieFactura") != p.num_serie ||
+                k.v("Encadenamiento/RegistroAnterior/FechaExpedicionFactura") != p.fecha ||
+                k.v("Encadenamiento/RegistroAnterior/IDEmisorFactura") != p.nif)
+                r << QStringLiteral("%1: su registro anterior nombra %2 %3, no %4 %5").arg(g.nombre(),
+                         k.v("Encadenamiento/RegistroAnterior/NumSerieFactura"),
+                         k.v("Encadenamiento/RegistroAnterior/FechaExpedicionFactura"), p.num_serie, p.fecha);
+        }
+        if (alta) {
+            // The totals are the breakdown's: quotas and surcharges, and those with the bases.
+            Decimal cuotas, total;
+            for (const char* campo : {"Desglose/DetalleDesglose/CuotaRepercutida", "Desglose/DetalleDesglose/CuotaRecargoEquivalencia"})
+                for (const QString& v : k.valores.count(QString::fromLatin1(campo)) ? k.valores.at(QString::fromLatin1(campo)) : QStringList{})
+                    cuotas += Decimal::de(v.toDouble());
+            total = cuotas;
+            if (k.valores.count(QStringLiteral("Desglose/DetalleDesglose/BaseImponibleOimporteNoSujeto")))
+                for (const QString& v : k.valores.at(QStringLiteral("Desglose/DetalleDesglose/BaseImponibleOimporteNoSujeto")))
+                    total += Decimal::de(v.toDouble());
+            if (!casi(cuotas.a_double(), k.v("CuotaTotal").toDouble()) || !casi(total.a_double(), k.v("ImporteTotal").toDouble()))
+                r << QStringLiteral("%1: CuotaTotal %2 e ImporteTotal %3, y su desglose da %4 y %5")
+                         .arg(g.nombre(), k.v("CuotaTotal"), k.v("ImporteTotal"))
+                         .arg(cuotas.a_double(), 0, 'f', 2).arg(total.a_double(), 0, 'f', 2);
+        }
+        const QByteArray digesto = QCryptographicHash::hash(g.xml, QCryptographicHash::Sha256);
+        if (!x.registros_validados.count(digesto)) {
+            _xmlSchema* e = esquema_verifactu();
+            if (!e) return r << QStringLiteral("el esquema de VERI*FACTU de las pruebas no se compila");
+            const QByteArray envio =
+                QByteArrayLiteral("<sum:RegFactuSistemaFacturacion xmlns:sum=\"https://www2.agenciatributaria.gob.es/static_files/"
+                                  "common/internet/dep/aplicaciones/es/aeat/tike/cont/ws/SuministroLR.xsd\" xmlns:sum1=\"https://"
+                                  "www2.agenciatributaria.gob.es/static_files/common/internet/dep/aplicaciones/es/aeat/tike/cont/ws/"
+                                  "SuministroInformacion.xsd\"><sum:Cabecera><sum1:ObligadoEmision><sum1:NombreRazon>EMPRESA"
+                                  "</sum1:NombreRazon><sum1:NIF>") +
+                g.nif.toUtf8() + QByteArrayLiteral("</sum1:NIF></sum1:ObligadoEmision></sum:Cabecera><sum:RegistroFactura>") + g.xml +
+                QByteArrayLiteral("</sum:RegistroFactura></sum:RegFactuSistemaFacturacion>");
+            const std::optional<QStringList> fallos = incumplimientos_esquema(e, envio);
+            if (!fallos) r << QStringLiteral("%1: su XML no es XML").arg(g.nombre());
+            else if (!fallos->isEmpty()) r << QStringLiteral("%1 fuera del esquema: %2").arg(g.nombre(), fallos->join(QStringLiteral("; ")).left(300));
+            else x.registros_validados.insert(digesto);
+        }
+        if (g.estado != QLatin1String("Correcto") && g.estado != QLatin1String("Pendiente") && g.estado != QLatin1String("Enviando"))
+            r << QStringLiteral("%1 quedó %2 %3: %4").arg(g.nombre(), g.estado, g.codigo, g.descripcion.left(200));
+    }
+    if (cadenas.size() > 1) r << QStringLiteral("registros en %1 cadenas: %2").arg(cadenas.size()).arg(QStringList(cadenas.begin(), cadenas.end()).join(", "));
+
+    // Every issued invoice and rectifying invoice of the open company has its alta, once (a
+    // correction or a cancellation is another record), for its date and its amount, and the QR on
+    // its header names it; no record is of a document not issued.
+    std::map<std::pair<QString, qint32>, std::vector<const Registro*>> por_documento;
+    for (std::size_t i = primero_abierta; i < fin_abierta; ++i)
+        por_documento[{registros[i].tipo_documento, registros[i].numero}].push_back(&registros[i]);
+    QStringList sin_registro;
+    for (const QString& tipo : {Facturas, Rectificativas}) {
+        if (!hay_tabla(c, QStringLiteral("Cabecera ") + tipo)) continue;
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero, SerieE, NumeroE, strftime('%d-%m-%Y', Fecha), "
+                                                            "COALESCE(QrVerifactu, '') FROM [Cabecera %1] WHERE COALESCE(NumeroE, 0) > 0 "
+                                                            "ORDER BY Numero").arg(tipo))) {
+            const qint32 numero = f[0].toInt();
+            const QString doc = QStringLiteral("%1 %2 (%3-%4)").arg(tipo == Facturas ? QStringLiteral("factura") : QStringLiteral("rectificativa"))
+                                    .arg(numero).arg(n(f[1])).arg(f[2].toLongLong());
+            const auto it = por_documento.find({tipo, numero});
+            if (it == por_documento.end()) {
+                sin_registro << doc;
+                continue;
+            }
+            std::vector<const Registro*> altas;
+            const Registro* ultima = nullptr;
+            for (const Registro* g : it->second)
+                if (g->operacion == QLatin1String("Alta")) {
+                    if (g->subsanacion.isEmpty()) altas.push_back(g);
+                    ultima = g;
+                }
+            por_documento.erase(it);
+            if (altas.size() != 1) {
+                r << QStringLiteral("%1 con %2 registros de alta").arg(doc).arg(altas.size());
+                if (altas.empty()) continue;
+            }
+            const Registro& a = *altas.front();
+            if (a.fecha != n(f[3])) r << QStringLiteral("%1 de %2, su registro de %3").arg(doc, n(f[3]), a.fecha);
+            // A rectifying invoice declares the difference: its total, against the sales.
+            const double total = total_recalculado(c, tipo, numero, false) * (tipo == Rectificativas ? -1 : 1);
+            if (!casi(a.importe.toDouble(), total))
+                r << QStringLiteral("%1: su registro declara ImporteTotal %2 y la factura suma %3").arg(doc, a.importe).arg(total, 0, 'f', 2);
+            const QString qr = QStringLiteral("https://%1/wlpl/TIKE-CONT/ValidarQR?nif=%2&numserie=%3&fecha=%4&importe=%5")
+                                   .arg(x.aeat_pre ? QStringLiteral("prewww2.aeat.es") : QStringLiteral("www2.agenciatributaria.gob.es"),
+                                        codifica_qr(ultima->nif), codifica_qr(ultima->num_serie), codifica_qr(ultima->fecha),
+                                        codifica_qr(ultima->importe));
+            if (n(f[4]) != qr) r << QStringLiteral("%1: el QR de la cabecera es «%2», el de su registro «%3»").arg(doc, n(f[4]), qr);
+        }
+    }
+    if (!sin_registro.isEmpty())
+        r << QStringLiteral("%1 emitidas sin registro VERI*FACTU: %2").arg(sin_registro.size()).arg(sin_registro.mid(0, 5).join(QStringLiteral(", ")));
+    for (const auto& [doc, regs] : por_documento)
+        r << QStringLiteral("%1 de %2 %3, que no está emitido").arg(regs.front()->nombre(), doc.first).arg(doc.second);
+
+    // What the AEAT holds: each record the company has as taken, with the amounts it was sent;
+    // each invoice declared once (besides its corrections), and nothing the company never made.
+    const Contexto::Aeat aeat = x.aeat();
+    std::map<QString, CamposRegistro> enviados;   // by fingerprint, as the requests carried them
+    for (const QByteArray& p : aeat.peticiones)
+        for (CamposRegistro& k : lee_registros(p))
+            if (!k.v("Huella").isEmpty()) enviados[k.v("Huella")] = std::move(k);
+    // An invoice is its issuer, its number and its date, as the AEAT keys it.
+    std::map<QString, int> tenidas;   // fingerprint -> times held
+    std::map<QString, int> altas_tenidas;   // "NumSerieFactura (date)" -> held altas
+    for (const QString& l : aeat.recibidos) {
+        const QString estado = l.section(QLatin1Char('|'), 3, 3);
+        if (estado != QLatin1String("Correcto") && estado != QLatin1String("AceptadoConErrores")) continue;
+        const QString huella = l.section(QLatin1Char('|'), 2, 2);
+        ++tenidas[huella];
+        const auto e = enviados.find(huella);
+        if (l.section(QLatin1Char('|'), 1, 1) == QLatin1String("Alta"))
+            ++altas_tenidas[l.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (") +
+                            (e == enviados.end() ? QString() : e->second.v("IDFactura/FechaExpedicionFactura")) + QLatin1Char(')')];
+    }
+    std::map<QString, int> correcciones;
+    std::map<QString, const Registro*> por_huella;
+    for (const Registro& g : registros) {
+        por_huella[g.huella] = &g;
+        if (g.operacion == QLatin1String("Alta") && !g.subsanacion.isEmpty())
+            ++correcciones[g.num_serie + QStringLiteral(" (") + g.fecha + QLatin1Char(')')];
+    }
+    QStringList perdidos;
+    for (const Registro& g : registros) {
+        if (g.estado != QLatin1String("Correcto") && g.estado != QLatin1String("AceptadoConErrores") &&
+            g.estado != QLatin1String("Duplicado"))
+            continue;
+        const auto t = tenidas.find(g.huella);
+        if (t == tenidas.end()) {
+            perdidos << g.nombre();
+            continue;
+        }
+        if (t->second > 1) r << QStringLiteral("la AEAT tomó %1 %2 veces").arg(g.nombre()).arg(t->second);
+        const auto e = enviados.find(g.huella);
+        if (e == enviados.end()) {
+            r << QStringLiteral("la AEAT tiene %1 y ninguna petición lo llevó").arg(g.nombre());
+        } else if (g.operacion == QLatin1String("Alta") &&
+                   (e->second.v("ImporteTotal") != g.importe || e->second.v("CuotaTotal") != g.cuota)) {
+            r << QStringLiteral("la AEAT tiene %1 por %2 (cuota %3), el registro dice %4 (cuota %5)")
+                     .arg(g.nombre(), e->second.v("ImporteTotal"), e->second.v("CuotaTotal"), g.importe, g.cuota);
+        }
+    }
+    if (!perdidos.isEmpty())
+        r << QStringLiteral("la AEAT no tiene %1 registros que la empresa da por aceptados: %2")
+                 .arg(perdidos.size()).arg(perdidos.mid(0, 5).join(QStringLiteral(", ")));
+    for (const auto& [num, veces] : altas_tenidas)
+        if (veces > 1 + correcciones[num]) r << QStringLiteral("la AEAT tiene la factura %1 declarada %2 veces").arg(num).arg(veces);
+    for (const auto& [huella, veces] : tenidas)
+        if (!por_huella.count(huella)) r << QStringLiteral("la AEAT tiene un registro (Huella %1) que ninguna empresa generó").arg(huella);
     return r;
 }
 
@@ -927,6 +1314,7 @@ const std::vector<Comprobacion>& comprobaciones() {
         {"numeración emitida", numeracion},
         {"sellos", sellos},
         {"cadena TicketBAI", cadena_tbai},
+        {"cadena VERI*FACTU", cadena_verifactu},
         {"ficheros escritos", ficheros},
     };
     return t;

@@ -49,6 +49,23 @@ struct Contexto {
     // Form 347 as the program listed it, with its year (checked once, when set).
     std::vector<Fila347> listado_347;
     int anio_347 = 0;
+    // VERI*FACTU (empty function: off): what the test AEAT received, as it keeps it (each record's
+    // line "<NumSerieFactura>|<operation>|<fingerprint>|<state>|<Incidencia>", and every request's body).
+    struct Aeat {
+        QStringList recibidos;
+        QList<QByteArray> peticiones;
+    };
+    std::function<Aeat()> aeat;
+    bool aeat_pre = true;   // the QR names the AEAT's pre-production host
+    // The company files of the years before the open company's, oldest first (whole paths): their
+    // VERI*FACTU records come before the open company's on its chain, their documents' movements
+    // before its stock, their invoices are those of the dues it carried.
+    QStringList empresas_anteriores;
+    // The company files of the years after it (the new year's company, while the old one is open
+    // again): their records come after the open company's.
+    QStringList empresas_posteriores;
+    // Stored records already found within the schema (digests of their XML).
+    std::set<QByteArray> registros_validados;
 };
 
 struct Comprobacion {

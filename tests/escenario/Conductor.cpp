@@ -70,11 +70,14 @@
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistorico.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
 #include "users/BaseUsuarios.h"
+#include "users/GuardaEmpresa.h"
 #include "users/NuevaEmpresa.h"
 #include "users/SeleccionEmpresa.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -250,6 +253,7 @@ QStringList Conductor::mensajes_nuevos() {
 void Conductor::fija_dia(const QDate& dia) {
     dia_ = dia;
     fija_reloj(QDateTime(dia, QTime(10, 0)));
+    if (al_fijar_dia_) al_fijar_dia_(QDateTime(dia, QTime(10, 0)));
 }
 
 bool Conductor::arranca(QString* error) {
@@ -334,6 +338,64 @@ void Conductor::activa_tbai(const QString& url_alta, const QString& url_baja, co
     GuardarConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroFirma"), certificado);
     GuardarConfiguracion(QStringLiteral("firma"), QStringLiteral("FicheroPass"), QStringLiteral("secreto"));
     IniciarUrlsTbai();
+}
+
+void Conductor::activa_verifactu(const QString& url, const QString& certificado, const QString& ca) {
+    // The local AEAT's address and the authority its test certificate comes from: what no user
+    // types (the address follows «Pre» otherwise).
+    GuardarConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("UrlEnvio"), url);
+    GuardarConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("CertificadoCA"), ca);
+    // The rest through the electronic invoicing settings window, offscreen: its «VeriFactu» part
+    // filled, «Activar» ticked (with its checks and its warning), the window closed, which stores
+    // what changed.
+    std::unique_ptr<QWidget> w(crea_ventana(QStringLiteral("frmFacElectrCon")));
+    if (!w) throw std::runtime_error("la ventana de ajustes de la factura electrónica no se abre");
+    w->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const auto hijo = [&]<typename T>(const char* nombre) {
+        T* h = w->findChild<T*>(QString::fromLatin1(nombre));
+        if (!h) throw std::runtime_error(std::string("falta ") + nombre + " en los ajustes de la factura electrónica");
+        return h;
+    };
+    hijo.operator()<QLineEdit>("txtCertificadoVerifactu")->setText(certificado);
+    // Kept for this user and this file: typed again where it cannot be read.
+    hijo.operator()<QLineEdit>("txtClaveVerifactu")->setText(QStringLiteral("secreto"));
+    hijo.operator()<QLineEdit>("txtEsperaConexionVerifactu")->setText(QStringLiteral("5"));
+    hijo.operator()<QLineEdit>("txtEsperaRespuestaVerifactu")->setText(QStringLiteral("10"));
+    hijo.operator()<QCheckBox>("chkVerifactuPre")->setChecked(true);
+    QCheckBox* activar = hijo.operator()<QCheckBox>("chkActivarVerifactu");
+    const std::size_t antes = msg_.registro().size();
+    if (!activar->isChecked()) activar->click();
+    const bool activo = activar->isChecked();
+    QStringList dicho;
+    for (std::size_t i = antes; i < msg_.registro().size(); ++i) dicho << msg_.registro()[i].texto;
+    w->close();
+    if (!activo) throw std::runtime_error("VERI*FACTU no se activa: " + dicho.join(QStringLiteral(" | ")).toStdString());
+    mensajes_nuevos();
+}
+
+QString Conductor::envia_verifactu() {
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    const int quedan = valor(QStringLiteral("SELECT count(*) FROM [Registros VeriFactu] WHERE Estado IN ('Pendiente', 'Enviando')")).toInt();
+    if (quedan == 0) return {};
+    return QStringLiteral("%1 registros quedan sin enviar: %2").arg(quedan).arg(texto_resultado_verifactu(r));
+}
+
+bool Conductor::crea_empresa_nuevo_anio(const DatosFirma& f, QString* error) {
+    const ValoresEmpresa v = {{0, f.codigo},        {1, f.nombre},     {2, f.razon_social},
+                              {28, f.anio},         {3, f.domicilio},  {4, f.codigo_postal},
+                              {5, f.poblacion},     {6, f.provincia},  {7, QStringLiteral("España")},
+                              {13, f.nif}};
+    // «¿Desea copiar los datos de los Albaranes Pendientes...?»: yes.
+    msg_.responde(Respuesta::Si);
+    entorno_->lectura.reset();
+    if (guarda_empresa(true, false, v, QStringLiteral("Empresas")) != ResultadoGuardaEmpresa::Creada) {
+        if (error) *error = QStringLiteral("la empresa del nuevo año no se ha creado: ") + mensajes_nuevos().join(" | ");
+        return false;
+    }
+    mensajes_nuevos();
+    cierra_empresa();
+    return abre_empresa(f.codigo, error);
 }
 
 void Conductor::alta_maestro(const QString& maestro, const QVariantMap& valores) {
@@ -813,6 +875,13 @@ QString Conductor::emite(const QString& tipo, qint32 numero) {
         if (tbai && servicio_comprobacion_tbai) {
             const QString m = servicio_comprobacion_tbai(numero, tipo);
             if (!m.isEmpty()) return m;
+        }
+        if (!tbai) {
+            // The window's issue: the number and, with VERI*FACTU on, its record in one transaction.
+            const ResultadoDocumento r = ServicioDocumentos::emite(base_datos_empresa(), ServicioDocumentos::clase(tipo), numero, {});
+            if (r.estado == ResultadoDocumento::Estado::Hecho) return {};
+            const QString t = dicho();
+            return r.texto.isEmpty() ? (t.isEmpty() ? QStringLiteral("no se asignó número emitido") : t) : r.texto;
         }
         if (!AsignarNumeroEmitido(numero, tipo)) {
             const QString t = dicho();

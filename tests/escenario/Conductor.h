@@ -78,6 +78,8 @@ public:
     const QString& carpeta() const { return carpeta_; }
 
     void fija_dia(const QDate& dia);
+    // Called with the program's time each time the day is set (the test AEAT follows it).
+    void al_fijar_dia(std::function<void(const QDateTime&)> f) { al_fijar_dia_ = std::move(f); }
     QDate dia() const { return dia_; }
 
     // The program's start in its folder: every area registered, the templates written when
@@ -102,6 +104,17 @@ public:
     // test certificate.
     void activa_tbai(const QString& url_alta, const QString& url_baja, const QString& certificado,
                      const QString& ca);
+
+    // VERI*FACTU on through the «VeriFactu» part of the electronic invoicing settings window: the
+    // AEAT's pre-production service (reached at `url`), the company's certificate and its password,
+    // then «Activar» with its checks. Throws when the activation is refused.
+    void activa_verifactu(const QString& url, const QString& certificado, const QString& ca);
+    // What the open company has waiting for the AEAT sent as the history window's «Enviar» does.
+    // Empty when nothing is left waiting, else what the pass said.
+    QString envia_verifactu();
+    // The new year's company made from the open one as the company window's «Nuevo» and
+    // «Guardar» make it (the pending delivery notes and dues copied), then opened.
+    bool crea_empresa_nuevo_anio(const DatosFirma& f, QString* error = nullptr);
 
     // A master record saved as its window saves a new one ("Clientes", "Proveedores",
     // "Articulos", "Representantes", "Obras", "Formas de Pago", "Cajas", "Empleados", "Familias"). Throws on a
@@ -242,6 +255,7 @@ private:
     QDate dia_;
     std::size_t vistos_ = 0;
     QString fichero_listado_;   // the custom listing file, once saved
+    std::function<void(const QDateTime&)> al_fijar_dia_;
 };
 
 }  // namespace tarnex::escenario

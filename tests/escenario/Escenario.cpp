@@ -68,9 +68,19 @@ Firma firma_gipuzkoa() {
     return f;
 }
 
+Firma firma_madrid() {
+    Firma f;
+    f.datos = {QStringLiteral("3"),     QStringLiteral("Papelera Castellana"), QStringLiteral("PAPELERA CASTELLANA SL"),
+               QStringLiteral("B28123453"), QStringLiteral("Calle de Alcalá 120"), QStringLiteral("28009"),
+               QStringLiteral("Madrid"), QStringLiteral("Madrid"), QStringLiteral("2027")};
+    f.verifactu = true;
+    f.codigo_nuevo_anio = QStringLiteral("13");
+    return f;
+}
+
 Escenario::Escenario(Conductor& c, Firma firma, Tamano tamano, quint32 semilla,
                      std::function<QList<QByteArray>()> agencia, QString esquema_sepa)
-    : c_(c), firma_(std::move(firma)), tamano_(tamano), azar_(semilla) {
+    : c_(c), firma_(std::move(firma)), tamano_(tamano), azar_(semilla), anio_(firma_.datos.anio.toInt()) {
     ctx_.c = &c_;
     ctx_.agencia = std::move(agencia);
     ctx_.esquema_sepa = std::move(esquema_sepa);
@@ -80,7 +90,7 @@ int Escenario::entre(int a, int b) { return std::uniform_int_distribution<int>(a
 
 qint32 Escenario::cliente_al_azar() { return entre(1, Clientes); }
 
-QDate Escenario::dia_del_mes(int dia) const { return QDate(2026, mes_, std::min(dia, QDate(2026, mes_, 1).daysInMonth())); }
+QDate Escenario::dia_del_mes(int dia) const { return QDate(anio_, mes_, std::min(dia, QDate(anio_, mes_, 1).daysInMonth())); }
 
 std::vector<LineaVenta> Escenario::lineas_al_azar(qint32 cliente) {
     std::vector<LineaVenta> r;
@@ -96,7 +106,7 @@ std::vector<LineaVenta> Escenario::lineas_al_azar(qint32 cliente) {
         l.re = cliente == ClienteRecargo ? (l.iva == 10 ? 1.4 : 5.2) : 0;
         if (con_lotes(a)) {
             l.lote = QStringLiteral("L%1").arg(mes_);
-            l.caducidad = QDate(2027, mes_, 1);
+            l.caducidad = QDate(anio_ + 1, mes_, 1);
         }
         r.push_back(l);
     }
@@ -120,6 +130,17 @@ void Escenario::paso(const QString& nombre, const std::function<void()>& f) {
         f();
     } catch (const std::exception& e) {
         falla(QStringLiteral("error: ") + QString::fromUtf8(e.what()));
+    }
+    // What the step issued is declared by the program's sender before the company is checked,
+    // as it would be within a minute at the user's desk.
+    if (firma_.verifactu && ctx_.aeat && !c_.fichero_empresa().isEmpty()) {
+        try {
+            // While the AEAT is down the records wait for it.
+            if (const QString e = c_.envia_verifactu(); !e.isEmpty() && !aeat_caida_)
+                falla(QStringLiteral("envío VERI*FACTU: ") + e);
+        } catch (const std::exception& e) {
+            falla(QStringLiteral("envío VERI*FACTU: ") + QString::fromUtf8(e.what()));
+        }
     }
     if (!c_.fichero_empresa().isEmpty())
         for (const QString& m : comprueba_todo(ctx_)) falla(m);
@@ -219,7 +240,7 @@ void Escenario::maestros() {
     cuota.precio = 60;
     for (int i = 0; i < tamano_.plantillas; ++i) {
         const qint32 cliente = 1 + (2 + 11 * i) % Clientes;
-        if (!c_.plantilla_periodica(cliente, {cuota}, QDate(2026, 2, 1), &error))
+        if (!c_.plantilla_periodica(cliente, {cuota}, QDate(anio_, 2, 1), &error))
             falla(QStringLiteral("plantilla periódica del cliente %1: %2").arg(cliente).arg(error));
     }
 }
@@ -252,7 +273,7 @@ void Escenario::compras() {
             l.cantidad = 20;
             l.precio = 12;
             l.lote = QStringLiteral("L%1").arg(mes_);
-            l.caducidad = QDate(2027, mes_, 1);
+            l.caducidad = QDate(anio_ + 1, mes_, 1);
             lineas.push_back(l);
         }
         const qint32 p = c_.pedido_proveedor(proveedor, lineas, &error);
@@ -621,7 +642,7 @@ void Escenario::reapertura() {
 }
 
 void Escenario::informe_trimestral() {
-    const QDate desde(2026, mes_ - 2, 1), hasta = dia_del_mes(31);
+    const QDate desde(anio_, mes_ - 2, 1), hasta = dia_del_mes(31);
     const auto [suma, documentos] = c_.informe_lineas_albaranes(desde, hasta);
     // Each line's amount as shown (to the cent), added: its gross at the cent less its discount,
     // as the document's totals take it.
@@ -647,7 +668,7 @@ void Escenario::informe_trimestral() {
 }
 
 void Escenario::listado_trimestral() {
-    const QDate desde(2026, mes_ - 2, 1), hasta = dia_del_mes(31);
+    const QDate desde(anio_, mes_ - 2, 1), hasta = dia_del_mes(31);
     const ListadoUsuario l = c_.listado_facturas(desde, hasta);
     if (!l.error.isEmpty()) return falla(QStringLiteral("listado de facturas del usuario: ") + l.error);
     // The quarter's invoices from the books, each total recomputed from its rows.
@@ -679,8 +700,8 @@ void Escenario::listado_trimestral() {
 }
 
 void Escenario::libros_iva() {
-    c_.fija_dia(QDate(2027, 1, 20));
-    const QDate desde(2026, 1, 1), hasta(2026, 12, 31);
+    c_.fija_dia(QDate(anio_ + 1, 1, 20));
+    const QDate desde(anio_, 1, 1), hasta(anio_, 12, 31);
     for (const bool repercutido : {true, false}) {
         QString error;
         const QString hoja = c_.exporta_libro_iva_hoja(repercutido, desde, hasta, &error);
@@ -693,14 +714,88 @@ void Escenario::libros_iva() {
 }
 
 void Escenario::modelo_347() {
-    c_.fija_dia(QDate(2027, 1, 15));
-    ctx_.listado_347 = c_.modelo_347(2026);
-    ctx_.anio_347 = 2026;
+    c_.fija_dia(QDate(anio_ + 1, 1, 15));
+    ctx_.listado_347 = c_.modelo_347(anio_);
+    ctx_.anio_347 = anio_;
+}
+
+void Escenario::ultima_factura_aeat_caida() {
+    c_.fija_dia(QDate(anio_, 12, 31));
+    aeat_caida_ = true;
+    cae_aeat_(true);
+    const qint32 cliente = cliente_al_azar();
+    QString error;
+    const qint32 f = c_.factura_en_ventana(cliente, lineas_al_azar(cliente), &error);
+    if (!f) return falla(QStringLiteral("la última factura del año tecleada en su ventana: ") + nombra(error));
+    informe_.documentos += 1;
+    if (const QString e = c_.emite(QStringLiteral("Facturas de Venta"), f); !e.isEmpty())
+        falla(QStringLiteral("emitir la última factura del año %1: %2").arg(f).arg(e));
+}
+
+void Escenario::empresa_nuevo_anio() {
+    c_.fija_dia(QDate(anio_ + 1, 1, 21));
+    DatosFirma d = firma_.datos;
+    d.codigo = firma_.codigo_nuevo_anio;
+    d.anio = QString::number(anio_ + 1);
+    const QString vieja = c_.ruta_empresa();
+    QString error;
+    if (!c_.crea_empresa_nuevo_anio(d, &error)) throw std::runtime_error(error.toStdString());
+    // The year before keeps its records; the new company's continue its chain.
+    ctx_.empresas_anteriores << vieja;
+    codigo_anterior_ = firma_.datos.codigo;
+    firma_.datos = d;
+    // The certificate password is kept for this user and this file's path: the new company's is
+    // typed again.
+    if (tras_alta_) tras_alta_(c_);
+    if (c_.valor(QStringLiteral("SELECT count(*) FROM [Registros VeriFactu]")).toInt() != 0)
+        falla(QStringLiteral("la empresa del nuevo año trae registros VERI*FACTU del año anterior"));
+}
+
+void Escenario::facturas_nuevo_anio() {
+    ++anio_;
+    mes_ = 1;
+    facturas_mes_.clear();
+    QString error;
+    // The delivery notes the old year left pending, invoiced in the new company, and an invoice
+    // typed in its window; all issued, the AEAT up again.
+    c_.fija_dia(QDate(anio_, 1, 22));
+    if (aeat_caida_) {
+        cae_aeat_(false);
+        aeat_caida_ = false;
+    }
+    QStringList errores;
+    const std::vector<qint32> facturadas = c_.factura_albaranes(&errores);
+    for (const QString& e : errores) falla(QStringLiteral("facturación de albaranes: ") + nombra(e));
+    informe_.documentos += static_cast<int>(facturadas.size());
+    const qint32 cliente = cliente_al_azar();
+    if (!c_.factura_en_ventana(cliente, lineas_al_azar(cliente), &error))
+        falla(QStringLiteral("factura del nuevo año tecleada en su ventana: ") + nombra(error));
+    else
+        informe_.documentos += 1;
+    for (qint32 n : c_.sin_emitir(QStringLiteral("Facturas de Venta"))) {
+        const QString e = c_.emite(QStringLiteral("Facturas de Venta"), n);
+        if (!e.isEmpty()) falla(QStringLiteral("emitir la factura %1 del nuevo año: %2").arg(n).arg(e));
+        else facturas_mes_.push_back(n);
+    }
+    if (facturas_mes_.empty()) falla(QStringLiteral("ninguna factura emitida en el nuevo año"));
+}
+
+void Escenario::reabre_anio_anterior() {
+    // The old company opened again at the same desk: what it had waiting goes from its own
+    // sender, once; the new year's records, made after it, come after it on the chain.
+    const QString nueva = c_.ruta_empresa();
+    c_.cierra_empresa();
+    QString error;
+    if (!c_.abre_empresa(codigo_anterior_, &error)) throw std::runtime_error(error.toStdString());
+    if (tras_alta_) tras_alta_(c_);
+    ctx_.empresas_posteriores = {nueva};
+    ctx_.empresas_anteriores.clear();
 }
 
 Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int meses) {
     mes_ = 1;
     tras_alta_ = tras_alta;
+    c_.fija_dia(QDate(anio_, 1, 2));
     paso(QStringLiteral("alta de la empresa"), [&] {
         QString error;
         if (!c_.arranca(&error)) throw std::runtime_error(error.toStdString());
@@ -738,8 +833,15 @@ Informe Escenario::ejecuta(const std::function<void(Conductor&)>& tras_alta, int
         if (mes_ == 9) paso(QStringLiteral("cierre y reapertura"), [&] { reapertura(); });
     }
     mes_ = meses;
+    const bool nuevo_anio = firma_.verifactu && !firma_.codigo_nuevo_anio.isEmpty() && meses == 12;
+    if (nuevo_anio && cae_aeat_) paso(QStringLiteral("última factura del año con la AEAT caída"), [&] { ultima_factura_aeat_caida(); });
     paso(QStringLiteral("modelo 347"), [&] { modelo_347(); });
     paso(QStringLiteral("libros de I.V.A."), [&] { libros_iva(); });
+    if (nuevo_anio) {
+        paso(QStringLiteral("empresa del nuevo año"), [&] { empresa_nuevo_anio(); });
+        paso(QStringLiteral("facturas del nuevo año"), [&] { facturas_nuevo_anio(); });
+        if (cae_aeat_) paso(QStringLiteral("la empresa del año anterior declara lo que tenía pendiente"), [&] { reabre_anio_anterior(); });
+    }
     for (const FicheroRemesa& f : ctx_.remesas) {
         if (f.ruta.isEmpty()) continue;
         if (f.tipo == FicheroRemesa::Tipo::Sepa) ++informe_.ficheros_sepa;

@@ -42,11 +42,15 @@ struct Tamano {
 struct Firma {
     DatosFirma datos;
     bool tbai = false;
+    bool verifactu = false;   // declares to the AEAT, and goes on into the new year's company
+    QString codigo_nuevo_anio;
 };
 
-// The Valencia firm (TicketBAI off) and the Gipuzkoa firm (TicketBAI on).
+// The Valencia firm (TicketBAI off), the Gipuzkoa firm (TicketBAI on) and the Madrid firm
+// (VERI*FACTU on, its first year under the obligation).
 Firma firma_valencia();
 Firma firma_gipuzkoa();
+Firma firma_madrid();
 
 struct TiempoPaso {
     QString paso;      // "mes 3, facturación de albaranes"
@@ -72,6 +76,11 @@ public:
     // The company made and the twelve months run; `tras_alta` runs once the company is open
     // (the TicketBAI settings). `meses` cuts the year short for a quick run.
     Informe ejecuta(const std::function<void(Conductor&)>& tras_alta, int meses = 12);
+    // What the test AEAT holds (VERI*FACTU firm only), for the checks.
+    void declara_a(std::function<Contexto::Aeat()> aeat) { ctx_.aeat = std::move(aeat); }
+    // How the scenario takes the AEAT down (true) and up again: the year's last invoice is issued
+    // during an outage and waits in the old company when the new year's company is made.
+    void cae_aeat_con(std::function<void(bool)> f) { cae_aeat_ = std::move(f); }
 
 private:
     // Runs one step, then every check; a throw or a check that broke goes into the report.
@@ -99,6 +108,10 @@ private:
     void libros_iva();
     void informe_trimestral();
     void listado_trimestral();
+    void ultima_factura_aeat_caida();
+    void empresa_nuevo_anio();
+    void facturas_nuevo_anio();
+    void reabre_anio_anterior();
 
     std::vector<LineaVenta> lineas_al_azar(qint32 cliente);
     qint32 cliente_al_azar();
@@ -112,11 +125,15 @@ private:
     Contexto ctx_;
     Informe informe_;
     int mes_ = 1;
+    int anio_ = 2026;
     QString paso_;
     std::vector<qint32> facturas_mes_;
     int restauraciones_ = 0;
     std::set<QString> vistos_;
     std::function<void(Conductor&)> tras_alta_;
+    std::function<void(bool)> cae_aeat_;
+    bool aeat_caida_ = false;
+    QString codigo_anterior_;   // the old year's company, once the new one is made
 };
 
 }  // namespace tarnex::escenario

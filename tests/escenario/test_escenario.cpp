@@ -1,9 +1,10 @@
-// A business year of two firms, month by month, through every area in sequence, the whole company
+// A business year of three firms, month by month, through every area in sequence, the whole company
 // checked after every step. `--tamano grande` multiplies the documents by 20 (for profiling).
 
 #include "Comprobaciones.h"
 #include "Escenario.h"
 #include "PruebaTbai.h"
+#include "PruebaVerifactu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,25 +50,32 @@ struct FalloConocido {
     bool (*es)(const QString& fallo);
 };
 
-// None at present.
+// None at present in the years without VERI*FACTU.
 const std::vector<FalloConocido> kFallosConocidos = {};
 
-void comprueba_fallos(const Informe& inf) {
-    std::vector<int> vistos(std::size(kFallosConocidos), 0);
+// The VERI*FACTU year's, with what the test AEAT found wrong in what it received ("AEAT: ...").
+const std::vector<FalloConocido> kFallosConocidosVerifactu = {
+    {"lo que la empresa del año anterior tenía pendiente al hacerse la del nuevo año llega a la AEAT después de "
+     "los registros de la nueva, generados tras él: la AEAT recibe la cadena fuera de orden",
+     [](const QString& f) { return f.startsWith(QStringLiteral("AEAT: cadena de")); }},
+};
+
+void comprueba_fallos(const Informe& inf, const std::vector<FalloConocido>& conocidos = kFallosConocidos) {
+    std::vector<int> vistos(std::size(conocidos), 0);
     QStringList nuevos;
     for (const QString& f : inf.fallos) {
         bool conocido = false;
-        for (size_t i = 0; i < std::size(kFallosConocidos) && !conocido; ++i)
-            if (kFallosConocidos[i].es(f)) {
+        for (size_t i = 0; i < std::size(conocidos) && !conocido; ++i)
+            if (conocidos[i].es(f)) {
                 ++vistos[i];
                 conocido = true;
-                std::printf("FALLO CONOCIDO (%s): %s\n", kFallosConocidos[i].nombre, qPrintable(f));
+                std::printf("FALLO CONOCIDO (%s): %s\n", conocidos[i].nombre, qPrintable(f));
             }
         if (!conocido) nuevos << f;
     }
     EXPECT_TRUE(nuevos.isEmpty()) << qPrintable(nuevos.join(QLatin1Char('\n')));
-    for (size_t i = 0; i < std::size(kFallosConocidos); ++i)
-        EXPECT_GT(vistos[i], 0) << "ya no se ve, quítelo de la lista: " << kFallosConocidos[i].nombre;
+    for (size_t i = 0; i < std::size(conocidos); ++i)
+        EXPECT_GT(vistos[i], 0) << "ya no se ve, quítelo de la lista: " << conocidos[i].nombre;
 }
 
 // The checker's own rounding: half away from zero on the decimal value at any size, so that a
@@ -114,6 +122,41 @@ TEST(Escenario, GipuzkoaFirmYearWithTicketBai) {
     });
     informa(inf);
     comprueba_fallos(inf);
+}
+
+// What the test AEAT holds, as the checks read it: the requests read once each, as they come.
+std::function<Contexto::Aeat()> vista_aeat(pruebas::AeatPrueba& aeat) {
+    auto leidas = std::make_shared<QList<QByteArray>>();
+    return [&aeat, leidas] {
+        for (int n = leidas->size() + 1; n <= aeat.peticiones(); ++n) leidas->append(aeat.peticion(n));
+        return Contexto::Aeat{aeat.recibidos(), *leidas};
+    };
+}
+
+// A firm in common territory through its first year under VERI*FACTU, declaring to the test AEAT
+// (which runs on the scenario's clock, as the program does), then into the new year's company,
+// whose invoices continue the same chain.
+TEST(Escenario, MadridFirmYearWithVerifactuIntoTheNewYearsCompany) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    pruebas::AeatPrueba aeat;
+    Conductor c(dir.path() + QStringLiteral("/programa"));
+    c.al_fijar_dia([&](const QDateTime& t) { aeat.reloj(t); });
+    Escenario e(c, firma_madrid(), tamano_pedido(), 20270103u, {}, esquema_sepa());
+    e.declara_a(vista_aeat(aeat));
+    e.cae_aeat_con([&](bool caida) { aeat.modo(caida ? QStringLiteral("error503") : QStringLiteral("acepta")); });
+    Informe inf = e.ejecuta([&](Conductor& k) {
+        k.activa_verifactu(aeat.url(), pruebas::certificados().cliente_p12, pruebas::certificados().ca);
+    });
+    // What the AEAT found of every request: schemas, fingerprints, the chain, the times.
+    for (const QString& p : aeat.problemas().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) inf.fallos << QStringLiteral("AEAT: ") + p;
+    informa(inf);
+    comprueba_fallos(inf, kFallosConocidosVerifactu);
+    const QStringList recibidos = aeat.recibidos();
+    EXPECT_GT(recibidos.size(), 100);
+    // The last invoice of the year, made while the AEAT was down, went later with Incidencia.
+    EXPECT_TRUE(std::any_of(recibidos.begin(), recibidos.end(), [](const QString& l) { return l.endsWith(QStringLiteral("|S")); }))
+        << qPrintable(recibidos.mid(recibidos.size() - 5).join(QLatin1Char('\n')));
 }
 
 // The checks are worth only what they catch: one month of the Valencia firm, then rows changed
@@ -211,6 +254,105 @@ TEST(Escenario, EachCheckNamesAChangeMadeOutsideTheProgram) {
     const QStringList antes = comprueba_todo(ctx);
     ctx.agencia = [] { return QList<QByteArray>{}; };
     EXPECT_TRUE(nombrado(antes, "cadena TicketBAI", "la agencia no recibió"));
+}
+
+
+// The same for the VERI*FACTU chain: one month of the Madrid firm declared to the test AEAT, then
+// its records, an invoice's QR and what the AEAT holds changed behind the program's back.
+TEST(Escenario, TheVerifactuCheckNamesAChangeMadeOutsideTheProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    pruebas::AeatPrueba aeat;
+    Conductor c(dir.path() + QStringLiteral("/programa"));
+    c.al_fijar_dia([&](const QDateTime& t) { aeat.reloj(t); });
+    Escenario e(c, firma_madrid(), Tamano{}, 20270103u, {}, esquema_sepa());
+    const auto real = vista_aeat(aeat);
+    e.declara_a(real);
+    const Informe inf = e.ejecuta([&](Conductor& k) {
+        k.activa_verifactu(aeat.url(), pruebas::certificados().cliente_p12, pruebas::certificados().ca);
+    }, 1);
+    ASSERT_FALSE(c.fichero_empresa().isEmpty());
+    EXPECT_TRUE(inf.fallos.isEmpty()) << qPrintable(inf.fallos.join(QLatin1Char('\n')));
+    Contexto ctx;
+    ctx.c = &c;
+    ctx.esquema_sepa = esquema_sepa();
+    ctx.aeat = real;
+    const auto sqlite = [&](const QString& sql) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {c.ruta_empresa(), sql});
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    };
+    const auto nombrado = [&](const QStringList& antes, const char* palabras) {
+        QStringList nuevos;
+        for (const QString& f : comprueba_todo(ctx))
+            if (!antes.contains(f)) nuevos << f;
+        const bool hay = std::any_of(nuevos.begin(), nuevos.end(), [&](const QString& f) {
+            return f.startsWith(QStringLiteral("cadena VERI*FACTU: ")) && f.contains(QString::fromUtf8(palabras));
+        });
+        return ::testing::AssertionResult(hay) << qPrintable(nuevos.join(QLatin1Char('\n')));
+    };
+    ASSERT_TRUE(comprueba_todo(ctx).isEmpty()) << qPrintable(comprueba_todo(ctx).join(QLatin1Char('\n')));
+    ASSERT_GT(c.valor(QStringLiteral("SELECT count(*) FROM [Registros VeriFactu]")).toInt(), 5);
+    const QString primero = QStringLiteral("(SELECT min(ID) FROM [Registros VeriFactu])");
+    const QString segundo = QStringLiteral("(SELECT min(ID) FROM [Registros VeriFactu] WHERE ID > (SELECT min(ID) FROM [Registros VeriFactu]))");
+    const struct {
+        const char* palabras;
+        QString cambio, deshace;
+    } casos[] = {
+        // A record's amount, in its row, then in the XML it keeps (and sent).
+        {"ImporteTotal", "UPDATE [Registros VeriFactu] SET ImporteTotal = '1' || ImporteTotal WHERE ID = " + primero,
+         "UPDATE [Registros VeriFactu] SET ImporteTotal = substr(ImporteTotal, 2) WHERE ID = " + primero},
+        {"no es la de sus datos",
+         "UPDATE [Registros VeriFactu] SET Xml = replace(Xml, '<sum1:ImporteTotal>', '<sum1:ImporteTotal>1') WHERE ID = " + segundo,
+         "UPDATE [Registros VeriFactu] SET Xml = replace(Xml, '<sum1:ImporteTotal>1', '<sum1:ImporteTotal>') WHERE ID = " + segundo},
+        // A record the AEAT's schema refuses (a kind of invoice it does not know).
+        {"fuera del esquema",
+         "UPDATE [Registros VeriFactu] SET Xml = replace(Xml, '<sum1:TipoFactura>F', '<sum1:TipoFactura>Z') WHERE ID = " + segundo,
+         "UPDATE [Registros VeriFactu] SET Xml = replace(Xml, '<sum1:TipoFactura>Z', '<sum1:TipoFactura>F') WHERE ID = " + segundo},
+        // A broken link: the previous fingerprint the row keeps.
+        {"su registro anterior", "UPDATE [Registros VeriFactu] SET HuellaAnterior = lower(HuellaAnterior) WHERE ID = " + segundo,
+         "UPDATE [Registros VeriFactu] SET HuellaAnterior = upper(HuellaAnterior) WHERE ID = " + segundo},
+        // The QR a header prints.
+        {"el QR de la cabecera", "UPDATE [Cabecera Facturas de Venta] SET QrVerifactu = QrVerifactu || '0' WHERE Numero = "
+                                 "(SELECT min(Numero) FROM [Cabecera Facturas de Venta] WHERE NumeroE > 0)",
+         "UPDATE [Cabecera Facturas de Venta] SET QrVerifactu = substr(QrVerifactu, 1, length(QrVerifactu) - 1) WHERE Numero = "
+         "(SELECT min(Numero) FROM [Cabecera Facturas de Venta] WHERE NumeroE > 0)"},
+        // An issued invoice whose record is gone.
+        {"emitidas sin registro VERI*FACTU", "DELETE FROM [Registros VeriFactu] WHERE ID = (SELECT max(ID) FROM [Registros VeriFactu])", {}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.palabras);
+        const QStringList antes = comprueba_todo(ctx);
+        ASSERT_TRUE(sqlite(k.cambio));
+        EXPECT_TRUE(nombrado(antes, k.palabras));
+        if (!k.deshace.isEmpty()) {
+            ASSERT_TRUE(sqlite(k.deshace));
+        }
+    }
+    // What the AEAT holds: lost, declared twice, or for another amount.
+    const struct {
+        const char* palabras;
+        std::function<Contexto::Aeat()> vista;
+    } agencias[] = {
+        {"la AEAT no tiene", [] { return Contexto::Aeat{}; }},
+        {"declarada 2 veces", [&] {
+             Contexto::Aeat a = real();
+             a.recibidos += a.recibidos;
+             return a;
+         }},
+        {"la AEAT tiene", [&] {
+             Contexto::Aeat a = real();
+             for (QByteArray& p : a.peticiones) p.replace("ImporteTotal>", "ImporteTotal>9");
+             return a;
+         }},
+    };
+    for (const auto& k : agencias) {
+        SCOPED_TRACE(k.palabras);
+        ctx.aeat = real;
+        const QStringList antes = comprueba_todo(ctx);
+        ctx.aeat = k.vista;
+        EXPECT_TRUE(nombrado(antes, k.palabras));
+    }
 }
 
 }  // namespace

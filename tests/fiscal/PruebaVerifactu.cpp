@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -36,9 +37,11 @@ QString AeatPrueba::url() const {
 QString AeatPrueba::carpeta() const { return dir_->path(); }
 
 void AeatPrueba::pon(const QString& fichero, const QString& texto) {
-    QFile f(dir_->path() + "/" + fichero);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Replaced whole: the server, reading it at any moment, never meets it half-written.
+    QSaveFile f(dir_->path() + "/" + fichero);
+    f.open(QIODevice::WriteOnly);
     f.write(texto.toUtf8());
+    f.commit();
 }
 
 QStringList AeatPrueba::recibidos() const {

@@ -22,6 +22,11 @@ public:
     void pon(const QString& fichero, const QString& texto);
     void modo(const QString& m) { pon(QStringLiteral("modo"), m); }
     void suelta() { pon(QStringLiteral("suelta"), QStringLiteral("1")); }
+    // The AEAT's clock set to `momento` (a test whose program runs on a clock of its own), going on
+    // from there with this machine's.
+    void reloj(const QDateTime& momento) {
+        pon(QStringLiteral("adelanto"), QString::number(QDateTime::currentDateTimeUtc().msecsTo(momento) / 1000.0, 'f', 3));
+    }
     // Each record received, as "<NumSerieFactura>|<operation>|<fingerprint>|<state>|<Incidencia>".
     QStringList recibidos() const;
     // How many times a number came as a record (of an operation).

@@ -27,6 +27,8 @@
 #include "users/SeleccionEmpresa.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -404,6 +406,37 @@ TEST_F(PruebaVerifactu, TheNewYearsCompanyContinuesTheChainWithoutTheOldRecords)
     ASSERT_EQ(otra.size(), 2);
     EXPECT_EQ(otra[1].orden, 3);
     comprueba_cadena({otra[1]}, nuevos[0].huella);
+}
+
+// The same after the company was restored from a backup into another folder, whose chain store
+// knows nothing yet: the new year's company made there, with no records of its own, still goes on
+// from the old company's chain (its installation and head), never a second PrimerRegistro.
+TEST_F(PruebaVerifactu, TheNewYearsCompanyOfARestoredCompanyContinuesItsChain) {
+    servicio_ficheros_banco_copia.instala([](BaseDatos&) { return 0; });
+    servicio_puesto_fichero_banco.instala([](const QString&) { return std::optional<QString>(); });
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    const QList<Fila> viejos = registros(*bd);
+    // The folder as a restore leaves it: the company file without the store of the folder it came from.
+    ASSERT_TRUE(QDir(QFileInfo(ruta("01.MDB")).absolutePath() + "/VeriFactu").removeRecursively());
+    ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "EMPRESA DE PRUEBAS SL"}, {13, "B00000034"}, {28, "2027"}}, false))
+        << msg.textos_mostrados().join("\n").toStdString();
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    estado().FicheroEmpresa = "07.MDB";
+    bd = BaseDatos::abre("07.MDB");
+    estado().BaseDatosEmpresa = bd;
+    bd->Execute("DELETE FROM SeriesFacturacion");
+    bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('F27', 'Facturas', "
+                "'Facturas de Venta', 1)");
+    guardado(1, {{{1, 20, 21, 0}}});
+    const ResultadoDocumento r = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), 1, "F27");
+    ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    const QList<Fila> nuevos = registros(*bd);
+    ASSERT_EQ(nuevos.size(), 1);
+    EXPECT_EQ(nuevos[0].orden, 2);
+    EXPECT_EQ(nuevos[0].cadena, viejos[0].cadena);
+    comprueba_cadena(nuevos, viejos[0].huella);
 }
 
 // A second firm on the installation: its own chain on the same installation, and from then on

@@ -71,6 +71,30 @@ std::optional<CabezaVerifactu> propia(BaseDatos& empresa, const QString& nif, QS
                            rs->valor(3).toString()};
 }
 
+// The last record of the issuer's chain among the other company files of the folder, with its
+// installation: where the chain goes on when the installation's store has no head for the issuer
+// (a company restored from a backup into another folder, and its new year's company made there,
+// which has no records of its own, before either issued anything).
+std::optional<CabezaVerifactu> en_la_carpeta(const QString& empresa, const QString& nif, QString* instalacion) {
+    std::optional<CabezaVerifactu> mejor;
+    const QDir dir(QFileInfo(empresa).absolutePath());
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.MDB")}, QDir::Files, QDir::Name)) {
+        if (f.absoluteFilePath() == empresa) continue;
+        try {
+            auto bd = BaseDatos::abre(f.absoluteFilePath(), true);
+            QString de;
+            const std::optional<CabezaVerifactu> c = propia(*bd, nif, &de);
+            if (c && (!mejor || c->orden > mejor->orden)) {
+                mejor = c;
+                *instalacion = de;
+            }
+        } catch (const std::exception&) {
+            // A file that cannot be read now, or is no company's, holds no head.
+        }
+    }
+    return mejor;
+}
+
 // Whether the company file at `ruta` holds the record `c`: its issue landed.
 bool confirmada_en(const QString& ruta, const CabezaVerifactu& c) {
     try {
@@ -112,8 +136,17 @@ TurnoCadenaVerifactu::TurnoCadenaVerifactu(const QString& nif, BaseDatos& empres
         t.confirma();
     }
     QString propia_instalacion;
-    const std::optional<CabezaVerifactu> mia = propia(empresa, nif_, &propia_instalacion);
+    std::optional<CabezaVerifactu> mia = propia(empresa, nif_, &propia_instalacion);
     cabeza_ = fila(bd, nif_, Cabeza);
+    if (!cabeza_) {
+        // The store knows no head of the issuer here: the issuer's other company files in the
+        // folder may (a new PrimerRegistro would break the chain the AEAT holds).
+        QString otra_instalacion;
+        if (const auto otra = en_la_carpeta(empresa_, nif_, &otra_instalacion); otra && (!mia || otra->orden > mia->orden)) {
+            mia = otra;
+            propia_instalacion = otra_instalacion;
+        }
+    }
     // A company file ahead of the installation (brought from elsewhere) goes on from its own.
     if (!cabeza_ || (mia && mia->orden > cabeza_->orden)) cabeza_ = mia;
     instalacion_ = bd.valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM Instalaciones WHERE Emisor = ?"), {nif_})
