@@ -381,6 +381,8 @@ set(FUENTES_schema
     src/schema/PasoIndicesTerceros.h
     src/schema/PasoNumeracionVencimientos.cpp
     src/schema/PasoNumeracionVencimientos.h
+    src/schema/PasoEntregaPedido.cpp
+    src/schema/PasoEntregaPedido.h
     src/schema/PasoPedidoProforma.cpp
     src/schema/PasoPedidoProforma.h
     src/schema/PasoRecibosRemesados.cpp

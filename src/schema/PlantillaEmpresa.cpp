@@ -18,6 +18,7 @@
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
 #include "schema/PasoPedidoProforma.h"
+#include "schema/PasoEntregaPedido.h"
 #include "schema/PasosEnvioVerifactu.h"
 #include "schema/PasosVerifactu.h"
 #include "schema/PasosCompras.h"
@@ -243,6 +244,7 @@ void registra_esquema() {
     registra_tablas_proveedores();
     registra_pasos_cola_tbai();
     registra_paso_pedido_proforma();
+    registra_paso_entrega_pedido();
     registra_pasos_envio_verifactu();
     registra_pasos_registros();
     registra_pasos_recibos_factura();

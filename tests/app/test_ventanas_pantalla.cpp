@@ -14,6 +14,7 @@
 #include "core/widgets/RutinasVentanas.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
+#include "ui/controls/ACPRibbon.h"
 #include "ui/main/ComandosPrincipal.h"
 #include "ui/main/frmGestion.h"
 #include "users/BaseUsuarios.h"
@@ -49,6 +50,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -726,6 +728,83 @@ TEST_F(VentanasPantalla, TheDescriptionOfTheLinesGridTakesTheRoomAndTheTaxColumn
         QApplication::processEvents();
     }
     EXPECT_TRUE(mal.isEmpty()) << mal.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The caption of the main ribbon's tab on show.
+QString pestana_principal(frmGestion* principal) {
+    const ACPRibbon* r = principal->ACPRibbon1();
+    return r->modelo().pestanas()[r->diseno().pestanas[r->pestana_seleccionada()].registro].TabCaption;
+}
+
+// Alt and a letter go first to the window the focus is in, and the main window's ribbon takes only
+// the letters that window has none for: inside «Clientes» Alt+F presses its «&Factura» (a new
+// invoice of the client on show) and leaves the main ribbon alone; in the main window Alt+F is
+// its «&Fichero» tab; inside «Clientes» Alt+V, which the window does not have, is the main
+// ribbon's «&Ventas» tab. Real key events on the real windows.
+TEST_F(VentanasPantalla, AltAndALetterGoToTheFocusedWindowBeforeTheMainRibbon) {
+    base_datos_empresa().Execute("INSERT INTO Clientes (Codigo, [Razon Social], NIF) VALUES (7, 'Ana', '12345678Z')");
+    auto* principal = new frmGestion;
+    estado().FormularioPrincipal = principal;
+    principal->Ribbon0();
+    principal->show();
+    auto facturas = [] {
+        QList<QWidget*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmFacVentas") && w->isVisible()) l << w;
+        return l;
+    };
+    auto activa = [](QWidget* ventana, QWidget* foco) {
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana);
+        foco->setFocus();
+        QApplication::processEvents();
+    };
+
+    // In the main window: its ribbon's tab, no invoice.
+    principal->ACPRibbon1()->TabMouse_Click(0);
+    activa(principal, principal);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : principal, Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(pestana_principal(principal), "&Fichero");
+    EXPECT_TRUE(facturas().isEmpty());
+    QTest::keyClick(principal->ACPRibbon1(), Qt::Key_Escape);
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(principal, "mnuFicClientes_Click"));
+    QApplication::processEvents();
+    QWidget* clientes = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmClientes") && w->isVisible()) clientes = w;
+    ASSERT_NE(clientes, nullptr);
+    QLineEdit* busqueda = clientes->findChild<QLineEdit*>(QStringLiteral("bdBusqueda"));
+    ASSERT_NE(busqueda, nullptr);
+
+    // Inside «Clientes»: its own «&Factura», for the client on show.
+    principal->ACPRibbon1()->TabMouse_Click(0);
+    activa(clientes, busqueda);
+    ASSERT_EQ(QApplication::focusWidget(), busqueda);
+    QTest::keyClick(busqueda, Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QList<QWidget*> abiertas = facturas();
+    ASSERT_EQ(abiertas.size(), 1);
+    EXPECT_EQ(abiertas.first()->property("ClienteObra").toString(), "7");
+    EXPECT_EQ(pestana_principal(principal), "&Empresa");
+    abiertas.first()->hide();
+
+    // A letter «Clientes» has none for: the main ribbon's.
+    activa(clientes, busqueda);
+    QTest::keyClick(busqueda, Qt::Key_V, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(pestana_principal(principal), "&Ventas");
+    EXPECT_EQ(facturas().size(), 0);
+    QTest::keyClick(principal->ACPRibbon1(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), busqueda);
+    delete principal;
 }
 
 }  // namespace

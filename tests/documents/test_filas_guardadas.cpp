@@ -135,7 +135,7 @@ TEST_F(FilasGuardadas, SavesStoreTheSameValuesAndSeals) {
     ASSERT_TRUE(f.genera_factura(n).rechazo.isEmpty());
 
     const QString t = filas();
-    EXPECT_EQ(Md5Hex(t).toUpper().toStdString(), "59317D925B52A844C61C9A6EAD7BEFE7") << t.toStdString();
+    EXPECT_EQ(Md5Hex(t).toUpper().toStdString(), "23770D4CF4F3577CC4B04EC0C85CA32E") << t.toStdString();
     for (qint32 numero : {2600001, 2600002})
         EXPECT_EQ(SelloHashDocumento("Facturas de Venta", numero, false), "Emitida") << numero;
     for (qint32 numero : {2600031, 2600032})

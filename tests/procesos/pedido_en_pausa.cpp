@@ -6,7 +6,9 @@
 // client's code), the number it types, and where it stops; "sirve-factura=<cantidad>" serves that
 // quantity of article "A" of the order into an invoice; "convierte=<origen>|<destino>" converts
 // document <pedido> of kind <origen> whole into kind <destino> («Convertir») (an order paid on account served in parts), and
-// "recibe-factura=<cantidad>" receives it so into a purchase invoice: "guarda" (a save of the document
+// "recibe-factura=<cantidad>" receives it so into a purchase invoice; "borra=<tipo>" deletes
+// document <pedido> of kind <tipo> with its dues (stopping at "elimina", written and not yet
+// committed). Where it stops: "guarda" (a save of the document
 // service, written and not yet committed), "convierte" (a conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits
 // for a line on its input; "guarda" first prints "listo" and waits for a line before its save.
 // Every message shown is printed as "mensaje: <text>"; it prints "fin <0|1>" at the end (1: it
@@ -120,6 +122,14 @@ bool convierte(const QString& tipos, qint32 origen, qint32 numero) {
     return r.ok();
 }
 
+// The delete of document `numero` of kind `tipo` («Eliminar», its dues with it).
+bool borra(const QString& tipo, qint32 numero) {
+    const ResultadoDocumento r =
+        ServicioDocumentos::elimina(base_datos_empresa(), ServicioDocumentos::clase(tipo), numero, true);
+    if (!r.texto.isEmpty()) pruebas::escribe_mensaje_hijo(r.texto);
+    return r.ok();
+}
+
 // A colleague's save, once the test says: one client, in its own transaction.
 bool guarda(qint32 codigo) {
     pruebas::espera_al_test(QStringLiteral("listo"));
@@ -146,6 +156,8 @@ int main(int argc, char** argv) {
             if (accion == QLatin1String("rectifica")) return rectifica(pedido, numero);
             if (accion.startsWith(QLatin1String("convierte=")))
                 return convierte(accion.section(QLatin1Char('='), 1), pedido, numero);
+            if (accion.startsWith(QLatin1String("borra=")))
+                return borra(accion.section(QLatin1Char('='), 1), pedido);
             if (accion.startsWith(QLatin1String("sirve-factura=")))
                 return sirve_factura(pedido, numero, accion.section(QLatin1Char('='), 1).toDouble());
             if (accion.startsWith(QLatin1String("recibe-factura=")))

@@ -6,7 +6,9 @@ on the control and data connections with the test's certificate (unless --sin-tl
 it, as a server that goes at that moment does; with --corta-tras-rnto it renames the file as
 asked and drops the connection instead of confirming the rename; with --rechaza-fin REPLY it
 answers the end of every upload with REPLY ("552 ...") and keeps nothing of it, as a server over
-its quota does. Prints
+its quota does; with --corta-en-datos it drops the connections once a megabyte of an upload has
+arrived, keeping the part it holds, as a server or a line that goes halfway does; with
+--rechaza-dele it refuses every deletion. Prints
 the port it listens on and runs until its standard input is closed."""
 import argparse
 import os
@@ -39,6 +41,8 @@ def main():
     p.add_argument("--corta-tras-stor", action="store_true")
     p.add_argument("--corta-tras-rnto", action="store_true")
     p.add_argument("--rechaza-fin")
+    p.add_argument("--corta-en-datos", action="store_true")
+    p.add_argument("--rechaza-dele", action="store_true")
     a = p.parse_args()
 
     logging.basicConfig(level=logging.WARNING)
@@ -81,6 +85,17 @@ def main():
                 resp = a.rechaza_fin
             base(self, resp, logfun)
         manejador = type("Rechaza", (manejador,), {"ftp_STOR": guarda, "respond": responde_fin})
+    if a.corta_en_datos:
+        def lee(self, base=manejador.dtp_handler.handle_read_event):
+            base(self)
+            if self.tot_bytes_received > 1024 * 1024 and self.file_obj is not None:
+                self.file_obj.flush()
+                self.cmd_channel.close()
+        manejador = type("CortaEnDatos", (manejador,),
+                         {"dtp_handler": type("DatosCortados", (manejador.dtp_handler,), {"handle_read_event": lee})})
+    if a.rechaza_dele:
+        manejador = type("SinBorrar", (manejador,),
+                         {"ftp_DELE": lambda self, ruta: self.respond("550 No se permite borrar.")})
     manejador.authorizer = autorizador
     servidor = FTPServer(("127.0.0.1", 0), manejador)
     print(servidor.address[1], flush=True)

@@ -26,6 +26,9 @@ struct Transferencia {
     // The data's end: the server's reply once the file's transfer ended ("226", or its refusal).
     bool transfiriendo = false;
     QString fin_transferencia;
+    // The upload's command went: from then on the server may hold part of the file under its
+    // provisional name.
+    bool stor_ido = false;
     // The rename to the file's own name went, and whether the server answered it.
     bool renombre_ido = false, renombre_respondido = false;
 
@@ -49,7 +52,9 @@ int depura(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* propio) 
     auto* t = static_cast<Transferencia*>(propio);
     if (tipo == CURLINFO_HEADER_OUT) {
         // What goes out holds the login: only the rename is looked at, never shown.
-        if (QByteArray(datos, static_cast<qsizetype>(tamano)).toUpper().startsWith("RNTO")) t->renombre_ido = true;
+        const QByteArray orden = QByteArray(datos, static_cast<qsizetype>(tamano)).toUpper();
+        if (orden.startsWith("STOR")) t->stor_ido = true;
+        if (orden.startsWith("RNTO")) t->renombre_ido = true;
         return 0;
     }
     if (tipo != CURLINFO_HEADER_IN) return 0;
@@ -114,6 +119,77 @@ QString motivo(CURLcode c, const QString& respuesta) {
     default: t = QStringLiteral("Fallo en la transferencia (%1)").arg(static_cast<int>(c)); break;
     }
     return respuesta.isEmpty() ? t : t + QStringLiteral(" (") + respuesta + QLatin1Char(')');
+}
+
+// The replies to the commands a clean-up sends, each by the command it answers.
+struct Limpieza {
+    QByteArray ultima_orden;
+    QString respuesta_dele, respuesta_size;
+};
+
+int depura_limpieza(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* propio) {
+    auto* l = static_cast<Limpieza*>(propio);
+    const QByteArray texto(datos, static_cast<qsizetype>(tamano));
+    if (tipo == CURLINFO_HEADER_OUT) {
+        l->ultima_orden = texto.left(4).toUpper();
+        return 0;
+    }
+    if (tipo != CURLINFO_HEADER_IN) return 0;
+    for (const QByteArray& linea : texto.split('\n')) {
+        const QString r = QString::fromUtf8(linea).trimmed();
+        if (r.size() < 3 || (r.size() > 3 && r[3] != QLatin1Char(' '))) continue;
+        if (l->ultima_orden == "DELE")
+            l->respuesta_dele = r;
+        else if (l->ultima_orden == "SIZE")
+            l->respuesta_size = r;
+    }
+    return 0;
+}
+
+// Deletes the provisional file an upload that did not end left on the server, on a connection of
+// its own (the upload's may be gone), as securely as the upload went and bounded in time. True when
+// the server no longer holds it: deleted, or answered that no such file is there.
+bool borra_provisional(const DestinoFtp& destino, const QString& servidor,
+                       const QString& provisional) {
+    CURL* curl = curl_easy_init();
+    if (!curl) return false;
+    Limpieza l;
+    struct Ordenes {
+        curl_slist* l = nullptr;
+        ~Ordenes() { curl_slist_free_all(l); }
+    } ordenes;
+    // Each may fail without ending the rest: a refused delete is told by the size that follows.
+    ordenes.l = curl_slist_append(ordenes.l, "*TYPE I");
+    ordenes.l = curl_slist_append(ordenes.l, ("*DELE " + provisional).toUtf8().constData());
+    ordenes.l = curl_slist_append(ordenes.l, ("*SIZE " + provisional).toUtf8().constData());
+    const QByteArray url = "ftp://" + servidor.toUtf8() + "/";
+    const QByteArray usuario = destino.usuario.toUtf8(), clave = destino.clave.toUtf8();
+    const QByteArray ca = autoridades().toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(
+        curl, CURLOPT_USE_SSL,
+        static_cast<long>(destino.permite_sin_cifrar ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    if (!usuario.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, clave.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, ordenes.l);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, depura_limpieza);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &l);
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return l.respuesta_dele.startsWith(QLatin1Char('2')) ||
+           l.respuesta_size.startsWith(QLatin1String("550"));
 }
 
 }  // namespace
@@ -194,6 +270,11 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
 
     t.avisa(FtpResolviendo);
     const CURLcode c = curl_easy_perform(curl);
+    // Why it was not sent, told once the server holds nothing more of it.
+    auto no_enviado = [&](long numero, const QString& descripcion) {
+        r.numero = numero;
+        r.descripcion = descripcion;
+    };
     r.enviado = c == CURLE_OK;
     // Only the rename gives the file its name: once it has gone unanswered, the file may be there.
     const bool renombre_sin_respuesta = t.renombre_ido && !t.renombre_respondido;
@@ -203,25 +284,25 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     } else if (c == CURLE_ABORTED_BY_CALLBACK) {
         r.cancelado = true;
         r.quiza_enviado = renombre_sin_respuesta;
-        falla(static_cast<long>(c),
-              r.quiza_enviado ? QStringLiteral("Envío cancelado cuando el fichero ya había salido: puede haber llegado al "
-                                               "servidor")
-                              : QStringLiteral("Envío cancelado: el fichero no se ha enviado"));
+        no_enviado(static_cast<long>(c),
+                   r.quiza_enviado ? QStringLiteral("Envío cancelado cuando el fichero ya había salido: puede haber llegado al "
+                                                    "servidor")
+                                   : QStringLiteral("Envío cancelado: el fichero no se ha enviado"));
     } else if (renombre_sin_respuesta) {
         r.quiza_enviado = true;
-        falla(static_cast<long>(c), QStringLiteral("Sin confirmación del servidor cuando el fichero ya había salido: "
+        no_enviado(static_cast<long>(c), QStringLiteral("Sin confirmación del servidor cuando el fichero ya había salido: "
                                                    "puede haber llegado (") +
                                         motivo(c, {}) + QLatin1Char(')'));
     } else if (clase_fin == QLatin1Char('4') || clase_fin == QLatin1Char('5')) {
         // Refused at the end of its data (a quota, a full disk, a check of the file): not kept.
-        falla(static_cast<long>(c), QStringLiteral("El servidor no admite el fichero (") + t.fin_transferencia +
+        no_enviado(static_cast<long>(c), QStringLiteral("El servidor no admite el fichero (") + t.fin_transferencia +
                                         QStringLiteral("): no se ha enviado"));
     } else if (c == CURLE_QUOTE_ERROR) {
-        falla(static_cast<long>(c), QStringLiteral("El servidor no deja dar al fichero su nombre (") + t.respuesta +
+        no_enviado(static_cast<long>(c), QStringLiteral("El servidor no deja dar al fichero su nombre (") + t.respuesta +
                                         QStringLiteral("): no se ha enviado"));
     } else if (t.transfiriendo) {
         // Ended before the rename: whatever the server holds has another name.
-        falla(static_cast<long>(c), QStringLiteral("Se ha cortado la conexión con el servidor antes de que confirmara "
+        no_enviado(static_cast<long>(c), QStringLiteral("Se ha cortado la conexión con el servidor antes de que confirmara "
                                                    "el fichero: no se ha enviado (") +
                                         motivo(c, {}) + QLatin1Char(')'));
     } else {
@@ -230,11 +311,17 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
         const bool del_servidor = c == CURLE_LOGIN_DENIED || c == CURLE_REMOTE_ACCESS_DENIED || c == CURLE_UPLOAD_FAILED;
         QString respuesta = del_servidor ? t.respuesta : QString();
         if (!destino.clave.isEmpty() && respuesta.contains(destino.clave)) respuesta.clear();
-        falla(static_cast<long>(c), motivo(c, respuesta));
+        no_enviado(static_cast<long>(c), motivo(c, respuesta));
     }
     if (t.conectado) t.avisa(FtpDesconectando);
     curl_easy_cleanup(curl);
     if (t.conectado) t.avisa(FtpDesconectado);
+    // Once the upload's command went, the server may hold part of the file under its provisional
+    // name: it is deleted, and where that cannot be done the user is told it may remain.
+    if (!r.enviado && t.stor_ido && !borra_provisional(destino, servidor, provisional))
+        r.descripcion += QStringLiteral("; puede quedar en el servidor un fichero parcial «") + provisional +
+                         QStringLiteral("», que puede borrar");
+    if (!r.enviado) t.avisa(FtpError, r.descripcion);
     return r;
 }
 

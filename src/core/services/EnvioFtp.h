@@ -40,7 +40,9 @@ struct ResultadoFtp {
 
 // Uploads the local file `fichero` as "/" + `nombre` in the root folder of the account: under a
 // provisional name ("<nombre>.<random>.subiendo"), renamed to `nombre` once the server has it whole,
-// so that a stop or a failure halfway leaves nothing under `nombre`. `aviso`
+// so that a stop or a failure halfway leaves nothing under `nombre`; the provisional part is then
+// deleted on a connection of its own, and where the server keeps it the reason says so, naming it.
+// `aviso`
 // receives each state with its text: the server's last reply for FtpRespuesta, the reason for
 // FtpError, empty otherwise. It is called on the calling thread. `parar`, asked at least once a
 // second in every wait, ends the upload when it answers true; a stop once the rename has gone

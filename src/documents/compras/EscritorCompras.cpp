@@ -152,10 +152,15 @@ private:
         const int decimales = decimales_formato(formato_vencimiento(moneda_o_principal(t.MonedaDocumento)));
         const Importe entrega = a_importe(v.isNull() ? 0.0 : v.toDouble(), decimales);
         const Importe lleva = cobrado_de_origen(false, entrega, total_documento_mostrado(t));
+        // What came from the order is kept apart, to go back to it if the document goes.
+        const bool propia =
+            bd.definicion_tabla(d.clase->tabla_cabecera()).posicion_campo(QStringLiteral("Entrega Pedido")) >= 0;
         EscrituraSellada(d.clase->nombre, d.numero, [&] {
-            bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?")
-                           .arg(cita_identificador(d.clase->tabla_cabecera())),
-                       {lleva.a_doble(), d.numero});
+            bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ?%2 WHERE [Numero] = ?")
+                           .arg(cita_identificador(d.clase->tabla_cabecera()),
+                                propia ? QStringLiteral(", [Entrega Pedido] = ?") : QString()),
+                       propia ? QVariantList{lleva.a_doble(), lleva.a_doble(), d.numero}
+                              : QVariantList{lleva.a_doble(), d.numero});
         });
         if (!d.clase->tabla_vencimientos.isEmpty() && !lleva.es_cero()) escribe_pagado(bd, d, lleva);
         return entrega - lleva;

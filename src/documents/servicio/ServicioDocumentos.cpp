@@ -26,6 +26,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
+#include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/AjustesTbai.h"
 #include "schema/ImportaTabla.h"
@@ -397,6 +398,61 @@ std::optional<QString> pedido_servido(BaseDatos& bd, const ClaseDocumento& orige
     return std::nullopt;
 }
 
+// The part of a document's money on account that came from the order it was served, received or
+// converted from ([Entrega Pedido], written when the order's deposit moved), as far as the
+// document still holds it: what the order gets back when the document goes.
+struct EntregaDePedido {
+    QString pedidos;   // the orders' kind
+    qint32 pedido = 0;
+    int decimales = 2;
+    Importe importe;
+};
+
+std::optional<EntregaDePedido> entrega_de_pedido(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const QString columna = clase.es_compra() ? QStringLiteral("Pedido Recibido") : QStringLiteral("Pedido Servido");
+    const DefTabla def = bd.definicion_tabla(clase.tabla_cabecera());
+    for (const QString& c : {columna, QStringLiteral("Entrega Pedido"), QStringLiteral("EntregaCuenta")})
+        if (def.posicion_campo(c) < 0) return std::nullopt;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE(%1, 0), COALESCE([Entrega Pedido], 0), "
+                                              "COALESCE([EntregaCuenta], 0) FROM %2 WHERE [Numero] = ?")
+                                   .arg(cita_identificador(columna), cita_identificador(clase.tabla_cabecera())),
+                               TipoRecordset::Dinamico, {numero});
+    if (rs->Eof()) return std::nullopt;
+    EntregaDePedido e;
+    e.pedido = rs->valor(0).toInt();
+    const double movida = rs->valor(1).toDouble(), tiene = rs->valor(2).toDouble();
+    rs.reset();
+    if (e.pedido == 0 || movida <= 0 || tiene <= 0) return std::nullopt;
+    e.pedidos = clase.es_compra() ? documentos::PedidosProveedores : documentos::PedidosClientes;
+    const ClaseDocumento& pedidos = ServicioDocumentos::clase(e.pedidos);
+    const QVariant moneda = bd.valor_consulta(QStringLiteral("SELECT [Moneda] FROM %1 WHERE [Numero] = ?")
+                                                  .arg(cita_identificador(pedidos.tabla_cabecera())),
+                                              {e.pedido});
+    // An order that is gone has nothing to take back.
+    if (moneda.isNull() && !existe(bd, pedidos, e.pedido)) return std::nullopt;
+    // In the order's currency, at the decimals of its documents' totals (the served document's too).
+    e.decimales = decimales_formato(formato_vencimiento(moneda_o_principal(moneda.toInt())));
+    e.importe = std::min(a_importe(movida, e.decimales), a_importe(tiene, e.decimales));
+    if (e.importe <= Importe()) return std::nullopt;
+    return e;
+}
+
+// Gives the order back what it gave the document that goes, in the caller's transaction: with the
+// file held, added to what the order holds now.
+void devuelve_entrega(BaseDatos& bd, const EntregaDePedido& e) {
+    const ClaseDocumento& pedidos = ServicioDocumentos::clase(e.pedidos);
+    const QString tabla = cita_identificador(pedidos.tabla_cabecera());
+    const QVariant ahora =
+        bd.valor_consulta(QStringLiteral("SELECT COALESCE([EntregaCuenta], 0) FROM %1 WHERE [Numero] = ?").arg(tabla),
+                          {e.pedido});
+    if (ahora.isNull()) return;
+    const Importe suma = a_importe(ahora.toDouble(), e.decimales) + e.importe;
+    EscrituraSellada(pedidos.nombre, e.pedido, [&] {
+        bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?").arg(tabla),
+                   {suma.a_doble(), e.pedido});
+    });
+}
+
 void exige_no_traspasado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     if (clase.nombre == documentos::AlbaranesVenta) exige_no_traspasados(bd, traspaso_albaranes_venta(), {numero});
     if (clase.nombre == documentos::AlbaranesCompra) exige_no_traspasados(bd, traspaso_albaranes_compra(), {numero});
@@ -645,10 +701,17 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
     exige_no_traspasado(bd, clase, numero);
     const std::set<qint32> antes = factura_albaranes(clase) ? albaranes_guardados(bd, clase, numero) : std::set<qint32>();
+    // The order it was served from reads pending again once it goes: the deposit it took goes back
+    // to the order with it. Not when its dues stay (kept without their document): the deposit's
+    // payment «Pagado» stays among them.
+    const std::optional<EntregaDePedido> entrega =
+        borrar_vencimientos || clase.tabla_vencimientos.isEmpty() ? entrega_de_pedido(bd, clase, numero) : std::nullopt;
     ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
     if (!r.ok()) return r;
+    if (entrega) devuelve_entrega(bd, *entrega);
     // The notes it billed are released whichever wording of the mark names it.
     (void)ajusta_albaranes(bd, clase, numero, antes, {}, false);
+    pausa("elimina");
     tr.confirma();
     return r;
 }

@@ -808,10 +808,14 @@ private:
         const Importe lleva = cobrado_de_origen(false, a_importe(entrega, decimales), total_escrito(d));
         if (lleva.es_cero()) return {};
         const ClaseDocumento& clase = *d.clase;
+        // What came from the order is kept apart, to go back to it if the document goes.
+        const bool propia = bd.definicion_tabla(clase.tabla_cabecera()).posicion_campo(QStringLiteral("Entrega Pedido")) >= 0;
         EscrituraSellada(clase.nombre, d.numero, [&] {
-            bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?")
-                           .arg(cita_identificador(clase.tabla_cabecera())),
-                       {lleva.a_doble(), d.numero});
+            bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ?%2 WHERE [Numero] = ?")
+                           .arg(cita_identificador(clase.tabla_cabecera()),
+                                propia ? QStringLiteral(", [Entrega Pedido] = ?") : QString()),
+                       propia ? QVariantList{lleva.a_doble(), lleva.a_doble(), d.numero}
+                              : QVariantList{lleva.a_doble(), d.numero});
         });
         bd.Execute(QStringLiteral("UPDATE [Cabecera Pedidos de Clientes] SET [EntregaCuenta] = ? WHERE [Numero] = ?"),
                    {(a_importe(entrega, decimales) - lleva).a_doble(), p_.pedido});

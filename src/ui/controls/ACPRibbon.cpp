@@ -17,12 +17,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
+#include <vector>
 
 namespace tarnex {
 
@@ -80,6 +82,13 @@ QChar letra_de_tecla(int k) {
     return {};
 }
 
+// Every ribbon alive, in the order they were made: the access letters are handed out among them
+// by window, never by the order their filters happen to run in.
+std::vector<ACPRibbon*>& cintas() {
+    static std::vector<ACPRibbon*> c;
+    return c;
+}
+
 }  // namespace
 
 ACPRibbon::ACPRibbon(QWidget* parent) : QWidget(parent) {
@@ -92,10 +101,12 @@ ACPRibbon::ACPRibbon(QWidget* parent) : QWidget(parent) {
     // system's window text, tab captions black.
     colores_ = {0xFFFFFF, 0x000000, 0x000000, colores_sistema::TextoVentana, 0x464646, 0xFFFFFF};
     qApp->installEventFilter(this);
+    cintas().push_back(this);
     instala_accesibilidad_ribbon();
 }
 
 ACPRibbon::~ACPRibbon() {
+    std::erase(cintas(), this);
     if (qApp) qApp->removeEventFilter(this);
 }
 
@@ -677,6 +688,7 @@ bool ACPRibbon::tecla_acceso(QChar letra) {
     }
     TabMouse_Click(elegida);
     foco_boton_ = -1;
+    activa_ventana();
     setFocus(Qt::ShortcutFocusReason);
     teclas_de_pestana_ = true;
     update();
@@ -700,6 +712,7 @@ bool ACPRibbon::tecla_de_boton(QChar l) {
     if (!hasFocus()) {
         QWidget* f = QApplication::focusWidget();
         if (f != this) foco_anterior_ = f;
+        activa_ventana();
         setFocus(Qt::ShortcutFocusReason);
     }
     foco_boton_ = sig;
@@ -708,13 +721,22 @@ bool ACPRibbon::tecla_de_boton(QChar l) {
     return true;
 }
 
+// A letter typed in a working window may select a tab of the main window's ribbon: the keys that
+// follow go to the ribbon only once its window is the active one.
+void ACPRibbon::activa_ventana() {
+    if (!window()->isActiveWindow()) window()->activateWindow();
+}
+
 void ACPRibbon::devuelve_foco() {
     foco_boton_ = -1;
     teclas_de_pestana_ = false;
-    if (foco_anterior_)
+    if (foco_anterior_) {
+        // Back to the window the letter came from.
+        if (!foco_anterior_->window()->isActiveWindow()) foco_anterior_->window()->activateWindow();
         foco_anterior_->setFocus(Qt::OtherFocusReason);
-    else
+    } else {
         clearFocus();
+    }
     foco_anterior_ = nullptr;
     update();
 }
@@ -773,19 +795,42 @@ bool ACPRibbon::event(QEvent* e) {
 }
 
 bool ACPRibbon::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress) return false;
+    // One of the ribbons hands out the letters for all.
+    if (evento->type() != QEvent::KeyPress || cintas().empty() || cintas().front() != this) return false;
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
     auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w || w->window() != window() || !isVisible() || !isEnabled()) return false;
+    if (!w) return false;
     const QChar letra = letra_de_tecla(tecla->key());
     if (letra.isNull()) return false;
-    try {
-        return tecla_acceso(letra);
-    } catch (const ErrorTarnex& e) {
-        muestra_error(e);
-        return true;
+    return reparte_tecla_acceso(w->window(), letra);
+}
+
+// Alt and a letter belong first to the window the focus is in: its own controls (their mnemonics
+// take the key before any ribbon sees it) and then its own ribbon. Only a letter that window has
+// none for goes to the ribbon of the window it belongs to (the main window's, for a working
+// window), and so on up; a modal window keeps its keys.
+bool ACPRibbon::reparte_tecla_acceso(QWidget* ventana, QChar letra) {
+    const bool sube = !ventana->isModal() && !QApplication::activeModalWidget();
+    for (QWidget* v = ventana; v; v = sube && v->parentWidget() ? v->parentWidget()->window() : nullptr) {
+        // A copy: a command a letter runs may make or delete ribbons.
+        const std::vector<QPointer<ACPRibbon>> de_la_ventana = [&] {
+            std::vector<QPointer<ACPRibbon>> l;
+            for (ACPRibbon* r : cintas())
+                if (r->window() == v && r->isVisible() && r->isEnabled()) l.emplace_back(r);
+            return l;
+        }();
+        for (const QPointer<ACPRibbon>& r : de_la_ventana) {
+            if (!r) continue;
+            try {
+                if (r->tecla_acceso(letra)) return true;
+            } catch (const ErrorTarnex& e) {
+                muestra_error(e);
+                return true;
+            }
+        }
     }
+    return false;
 }
 
 }  // namespace tarnex

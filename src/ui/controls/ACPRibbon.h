@@ -131,6 +131,9 @@ private:
     // share it. False when none has it.
     bool tecla_de_boton(QChar letra);
     void devuelve_foco();
+    void activa_ventana();
+    // Hands Alt and a letter typed in `ventana` to the ribbon it belongs to; false when none has it.
+    static bool reparte_tecla_acceso(QWidget* ventana, QChar letra);
     QObject* destino_comando(const QString& comando) const;
     bool boton_activo(int elemento) const;
     const QPixmap& pieza(int numero) const;

@@ -242,34 +242,77 @@ TEST_F(Uve, AnUploadEndedWithoutItsConfirmationIsToldWhatTheServerHolds) {
         EXPECT_FALSE(l.contains(" Todo Listo Informe enviado."));
         EXPECT_FALSE(l.contains(" Subiendo archivo: TPV"));
         EXPECT_EQ(subidos().contains("0334567A.CSV"), c.guardado) << subidos().join('|').toStdString();
+        EXPECT_TRUE(subidos().filter(".subiendo").isEmpty()) << subidos().join('|').toStdString();
+        EXPECT_FALSE(errores.first().contains("parcial")) << errores.first().toStdString();
         if (c.guardado) EXPECT_EQ(lee(raiz_ + "/0334567A.CSV"), lee(carpeta() + "/uve/0334567A.CSV"));
         w->close();
     }
 }
 
-// «Cancelar» while the file's data goes leaves nothing under its name on the server.
-TEST_F(Uve, AnUploadCancelledHalfwayLeavesNothingUnderItsName) {
-    const auto s = servidor(true);
-    ASSERT_FALSE(s->puerto.isEmpty());
+// «Cancelar» while the file's data goes, or a connection dropped halfway, leaves nothing on the
+// server: never the file under its name, and its provisional part is deleted on a connection of
+// its own. A server that refuses that deletion keeps the part, and the user is told its name.
+TEST_F(Uve, AnUploadCancelledOrDroppedHalfwayLeavesNothingOnTheServer) {
+    struct Caso {
+        const char* nombre;
+        QStringList modo;
+        bool cancela;
+        QString descripcion;   // how it begins
+        bool queda;            // the part stays, and is named
+    };
+    const Caso casos[] = {
+        {"cancelled", {}, true, "Envío cancelado: el fichero no se ha enviado", false},
+        {"dropped", {"--corta-en-datos"}, false,
+         "Se ha cortado la conexión con el servidor antes de que confirmara el fichero: no se ha enviado (", false},
+        {"cancelled, no deletion", {"--rechaza-dele"}, true, "Envío cancelado: el fichero no se ha enviado", true},
+        {"dropped, no deletion", {"--corta-en-datos", "--rechaza-dele"}, false,
+         "Se ha cortado la conexión con el servidor antes de que confirmara el fichero: no se ha enviado (", true},
+    };
     QFile grande(ruta("grande.csv"));
     ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
     grande.write(QByteArray(16 * 1024 * 1024, 'x'));
     grande.close();
-    DestinoFtp d;
-    d.servidor = "127.0.0.1:" + s->puerto;
-    d.usuario = "cuenta";
-    d.clave = "s3creta";
-    // Stopped as soon as the server holds part of it.
-    const auto parar = [&] {
-        for (const QFileInfo& f : QDir(raiz_).entryInfoList(QDir::Files))
-            if (f.size() > 0) return true;
-        return false;
-    };
-    const ResultadoFtp r = sube_fichero_ftp(d, ruta("grande.csv"), "GRANDE.CSV", {}, parar);
-    ASSERT_TRUE(r.cancelado) << r.descripcion.toStdString();
-    EXPECT_FALSE(r.quiza_enviado);
-    EXPECT_EQ(r.descripcion, "Envío cancelado: el fichero no se ha enviado");
-    EXPECT_FALSE(QFile::exists(raiz_ + "/GRANDE.CSV")) << subidos().join('|').toStdString();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& f : subidos()) QFile::remove(raiz_ + "/" + f);
+        const auto s = servidor(true, c.modo);
+        ASSERT_FALSE(s->puerto.isEmpty());
+        DestinoFtp d;
+        d.servidor = "127.0.0.1:" + s->puerto;
+        d.usuario = "cuenta";
+        d.clave = "s3creta";
+        // Stopped (where it is) as soon as the server holds part of it; the real name is watched
+        // all along.
+        bool con_nombre = false;
+        const auto parar = [&] {
+            con_nombre = con_nombre || QFile::exists(raiz_ + "/GRANDE.CSV");
+            if (!c.cancela) return false;
+            for (const QFileInfo& f : QDir(raiz_).entryInfoList(QDir::Files))
+                if (f.size() > 0) return true;
+            return false;
+        };
+        QStringList errores;
+        const ResultadoFtp r = sube_fichero_ftp(d, ruta("grande.csv"), "GRANDE.CSV", [&](int estado, const QString& t) {
+            if (estado == FtpError) errores << t;
+        }, parar);
+        EXPECT_FALSE(r.enviado);
+        EXPECT_EQ(r.cancelado, c.cancela) << r.descripcion.toStdString();
+        EXPECT_FALSE(r.quiza_enviado);
+        EXPECT_TRUE(r.descripcion.startsWith(c.descripcion)) << r.descripcion.toStdString();
+        EXPECT_EQ(errores, QStringList{r.descripcion});
+        EXPECT_FALSE(con_nombre);
+        EXPECT_FALSE(QFile::exists(raiz_ + "/GRANDE.CSV")) << subidos().join('|').toStdString();
+        const QStringList partes = subidos().filter(QRegularExpression("^GRANDE\\.CSV\\..+\\.subiendo$"));
+        if (!c.queda) {
+            EXPECT_EQ(subidos(), QStringList()) << subidos().join('|').toStdString();
+            EXPECT_FALSE(r.descripcion.contains("parcial")) << r.descripcion.toStdString();
+        } else {
+            ASSERT_EQ(partes.size(), 1) << subidos().join('|').toStdString();
+            EXPECT_TRUE(r.descripcion.endsWith("; puede quedar en el servidor un fichero parcial «" + partes.first() +
+                                               "», que puede borrar"))
+                << r.descripcion.toStdString();
+        }
+    }
 }
 
 TEST_F(Uve, PlainFtpOnlyWhereTheInstallationAllowsIt) {
