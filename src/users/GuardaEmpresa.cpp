@@ -27,6 +27,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -313,8 +314,9 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
     const QString imagen = t.temporal + QStringLiteral("-copia");
     {
         CopiaInstantanea copia(actual, imagen);
+        // The passes after the first read the file again: the bar never goes back for them.
         const auto avance = [&a](qint64 hecho, qint64 total) {
-            a.fija_hecho(total > 0 ? 45 * hecho / total : 0);
+            a.fija_hecho(std::max(a.hecho(), total > 0 ? 45 * hecho / total : 0));
             return !a.cancelada();
         };
         for (int intento = 1;; ++intento) {
@@ -327,7 +329,8 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
             if (!copia.quieta() && intento < IntentosSinRetencion) continue;
             bool detenida = false;
             copia.al_dia(avance, &detenida);
-            if (detenida) throw ProcesoCancelado{};
+            // A stop asked meanwhile comes before the marks.
+            if (detenida || a.para()) throw ProcesoCancelado{};
             if (t.conservar && actual.existe_tabla(tabla_traspasos())) {
                 Traspaso traspaso{t.fichero, t.nombre, t.cerrojo, {}};
                 for (const QString& x : tablas_vencimientos()) traspaso.tablas_vencimientos.push_back(x);

@@ -97,6 +97,11 @@ CopiaInstantanea::CopiaInstantanea(BaseDatos& origen, const QString& destino)
     : origen_(origen), destino_(destino), e_(std::make_unique<Estado_>()) {
     if (QFileInfo::exists(destino))
         throw ErrorTarnex(errores::BaseDatosYaExiste, QStringLiteral("La base de datos '%1' ya existe").arg(destino));
+    // The change counter moves with every commit only under the rollback journal, which is the
+    // layer's; a file in another mode is not copied this way.
+    if (origen.valor_consulta(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        throw ErrorTarnex(errores::ErrorBaseDatos,
+                          QStringLiteral("El archivo '%1' no se puede copiar mientras se escribe en él").arg(origen.Name()));
     e_->vfs = sqlite3_vfs_find(nullptr);
     e_->memoria = std::make_unique<char[]>(size_t(e_->vfs->szOsFile));
     e_->destino = reinterpret_cast<sqlite3_file*>(e_->memoria.get());
