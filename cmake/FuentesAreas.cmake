@@ -98,6 +98,8 @@ set(FUENTES_core_data
     src/core/data/ConexionTransacciones.cpp
     src/core/data/ConexionTurnos.cpp
     src/core/data/ConexionValores.cpp
+    src/core/data/CopiaInstantanea.cpp
+    src/core/data/CopiaInstantanea.h
     src/core/data/DefinicionCompartida.h
     src/core/data/Definiciones.h
     src/core/data/DefinicionesTablas.cpp

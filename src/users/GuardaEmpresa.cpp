@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/CopiaInstantanea.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/platform/CerrojosEjecucion.h"
@@ -26,11 +27,11 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
 
 namespace tarnex {
 
@@ -285,55 +286,78 @@ struct TrabajoCopia {
     std::map<QString, QVariant> heredados;
 };
 
-// The snapshot of the open company `bd` into `temporal`, by a reader of its own while `bd` holds
-// the file for writing (SQLite compacts only outside a transaction, and a connection of this
-// thread is this thread's one). False when the user stopped it.
-bool instantanea(BaseDatos& bd, const QString& temporal, Avance& a) {
-    bool hecha = false;
-    std::exception_ptr fallo;
-    const QString origen = bd.Name();
-    std::thread lector([&] {
-        try {
-            auto l = BaseDatos::abre(origen);
-            hecha = l->compacta_en(temporal, [&a](qint64 hecho, qint64 total) {
-                a.fija_hecho(total > 0 ? 60 * hecho / total : 0);
-                return !a.cancelada();
-            });
-        } catch (...) {
-            fallo = std::current_exception();
-        }
-    });
-    lector.join();
-    if (fallo) std::rethrow_exception(fallo);
-    return hecha;
-}
+// How often the copy goes back to read the file again when a colleague's commit came between its
+// last pass and the hold, before it brings the copy up to date inside the hold instead.
+constexpr int IntentosSinRetencion = 3;
 
 void sigue_o_para(Avance& a, qint64 hecho) {
     a.fija_hecho(hecho);
     if (a.para()) throw ProcesoCancelado{};
 }
 
-// The copy's work, on the worker with its own connection to the open company: the snapshot and
-// the marks of what it carries in one write hold of the open company (nothing changes between
-// them, and what a colleague holds in a transaction of its own lands first, or waits); then the
-// new file's changes in one transaction of the new file. A stop at any step leaves the marks out.
+// The copy's work, on the worker with its own connection to the open company. The open company
+// is copied page by page under short shared locks, colleagues' saves going on meanwhile, until the
+// copy is the file as one commit left it; then the write hold, taken only to check that nothing
+// was committed since (or, after a few tries, to bring the copy up to date under it) and to write
+// the marks of what the new company carries, so that a colleague's save meets the hold no longer
+// than any other short write. The copy is compacted into the new file once the hold is gone, and
+// the new file's changes go in one transaction of the new file. A stop at any step leaves the
+// marks out.
 void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
     BaseDatos& actual = base_datos_empresa();
     a.fija_total(100);
     a.fija_texto(QStringLiteral("Copiando la empresa abierta"));
+    // What another new company took (or is taking) is not carried twice: told before the copy, and
+    // checked again in the hold.
+    if (t.conservar)
+        if (const QString otra = texto_traspaso_anterior(actual); !otra.isEmpty()) throw TraspasadoEmpresaNueva(otra);
+    const QString imagen = t.temporal + QStringLiteral("-copia");
     {
-        Transaccion retencion(actual);
-        punto("retenida");
-        // What another new company took (or is taking) is not carried twice.
-        if (t.conservar)
-            if (const QString otra = texto_traspaso_anterior(actual); !otra.isEmpty()) throw TraspasadoEmpresaNueva(otra);
-        if (!instantanea(actual, t.temporal, a)) throw ProcesoCancelado{};
-        if (t.conservar && actual.existe_tabla(tabla_traspasos())) {
-            Traspaso traspaso{t.fichero, t.nombre, t.cerrojo, {}};
-            for (const QString& x : tablas_vencimientos()) traspaso.tablas_vencimientos.push_back(x);
-            marca_traspasos(actual, traspaso);
+        CopiaInstantanea copia(actual, imagen);
+        // The passes after the first read the file again: the bar never goes back for them.
+        const auto avance = [&a](qint64 hecho, qint64 total) {
+            a.fija_hecho(std::max(a.hecho(), total > 0 ? 45 * hecho / total : 0));
+            return !a.cancelada();
+        };
+        for (int intento = 1;; ++intento) {
+            if (copia.copia(avance) == CopiaInstantanea::Estado::Detenida) throw ProcesoCancelado{};
+            Transaccion retencion(actual);
+            punto("retenida");
+            if (t.conservar)
+                if (const QString otra = texto_traspaso_anterior(actual); !otra.isEmpty())
+                    throw TraspasadoEmpresaNueva(otra);
+            if (!copia.quieta() && intento < IntentosSinRetencion) continue;
+            bool detenida = false;
+            copia.al_dia(avance, &detenida);
+            // A stop asked meanwhile comes before the marks.
+            if (detenida || a.para()) throw ProcesoCancelado{};
+            if (t.conservar && actual.existe_tabla(tabla_traspasos())) {
+                Traspaso traspaso{t.fichero, t.nombre, t.cerrojo, {}};
+                for (const QString& x : tablas_vencimientos()) traspaso.tablas_vencimientos.push_back(x);
+                marca_traspasos(actual, traspaso);
+            }
+            retencion.confirma();
+            break;
         }
-        retencion.confirma();
+        copia.conserva();
+    }
+    sigue_o_para(a, 45);
+    // Nobody else holds the image: compacted into the new file at its own pace.
+    {
+        bool hecha = false;
+        try {
+            auto imagen_bd = BaseDatos::abre(imagen);
+            hecha = imagen_bd->compacta_en(t.temporal, [&a](qint64 hecho, qint64 total) {
+                a.fija_hecho(45 + (total > 0 ? 15 * hecho / total : 0));
+                return !a.cancelada();
+            });
+            imagen_bd->Close();
+        } catch (...) {
+            QFile::remove(imagen);
+            throw;
+        }
+        QFile::remove(imagen);
+        if (!hecha) throw ProcesoCancelado{};
     }
     punto("compactada");
     sigue_o_para(a, 60);

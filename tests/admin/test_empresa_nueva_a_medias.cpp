@@ -33,7 +33,12 @@ TEST_F(EmpresaNuevaAMedias, AKilledCopyLeavesNothingAfterTheNextStart) {
     pruebas::empresa_de_plantilla("01.MDB")->Execute(
         "INSERT INTO [Recibos de Clientes] ([Numero], [Estado]) VALUES (5, 'Pendiente')");
     estado().BaseDatosEmpresa.reset();
-    for (const char* punto : {"compactada", "modificada"}) {
+    // Killed in the company's hold before its marks (the copy made, nothing marked), or later.
+    const struct {
+        const char* punto;
+        int marcas;
+    } casos[] = {{"retenida", 0}, {"compactada", 1}, {"modificada", 1}};
+    for (const auto& [punto, marcas] : casos) {
         QProcess hijo;
         hijo.start(TARNEX_EMPRESA_NUEVA_A_MEDIAS, {carpeta(), "01.MDB", punto});
         ASSERT_TRUE(hijo.waitForReadyRead(60000)) << punto << hijo.readAllStandardError().toStdString();
@@ -55,7 +60,7 @@ TEST_F(EmpresaNuevaAMedias, AKilledCopyLeavesNothingAfterTheNextStart) {
         // write that meets them takes the receipt, and they go.
         auto bd = BaseDatos::abre(carpeta() + "/01.MDB");
         Transaccion t(*bd);
-        ASSERT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 1) << punto;
+        ASSERT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), marcas) << punto;
         EXPECT_EQ(texto_traspasados(*bd, "Recibos de Clientes", {5}), QString()) << punto;
         t.confirma();
         EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM [Traspasos Empresa Nueva]").toInt(), 0) << punto;

@@ -1,5 +1,5 @@
 // Makes the new year's company (code 7, what is pending kept) of a company of the program folder
-// and stops at a named point of the copy ("compactada", "modificada") until a line comes on its
+// and stops at a named point of the copy ("retenida", "compactada", "modificada") until a line comes on its
 // input: a second workstation for the tests that kill it there or let it go on while another run
 // meets it. Arguments: the program folder, the company file and the point. Prints "parado" when it
 // has stopped, every message as "mensaje: <text>" (answered with its first button), and at the

@@ -14,7 +14,12 @@
 #include "core/data/BaseDatos.h"
 #include "core/platform/TraspasosEmpresaNueva.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <atomic>
+#include <set>
+#include <thread>
 #include <ostream>
 #include <string>
 
@@ -244,6 +249,77 @@ TEST_F(AlbaranYEmpresaNueva, LaConversionQueEsperaALaCopiaEsRechazadaNombrandoLa
                            .arg(Nota))
                   .toInt(),
               1);
+}
+
+// The new year's company made at another workstation of a company file grown large (over 300 MB,
+// rows under an index), while this workstation saves notes one after another, each in a write of
+// its own that waits at most half a second for the file (the data layer's wait, shortened here so
+// that a copy holding the company for the whole copy of the file would get a save refused). No
+// save is refused, and every note is either carried to the new company and marked as carried
+// here, or neither, the carried ones being those saved first: nothing carried twice, nothing lost.
+TEST_F(AlbaranYEmpresaNueva, LosGuardadosDeOtroPuestoNoSeRechazanMientrasSeCopiaUnaEmpresaGrande) {
+    // Rows with an index, as a company's tables hold them: a copy that compacts rebuilds the index.
+    bd().Execute("CREATE TABLE [Relleno] ([Clave] TEXT, [Datos] TEXT)");
+    bd().Execute("CREATE INDEX [Relleno Clave] ON [Relleno] ([Clave])");
+    {
+        Transaccion t(bd());
+        bd().Execute("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1200000) "
+                     "INSERT INTO [Relleno] ([Clave], [Datos]) SELECT hex(randomblob(12)), hex(randomblob(100)) FROM c");
+        t.confirma();
+    }
+    ASSERT_GT(QFileInfo(ruta("01.MDB")).size(), 300LL << 20);
+    fija_espera_bloqueo(500);   // for the connection the saving thread opens
+    std::atomic<bool> basta{false};
+    std::vector<qint32> guardadas;
+    QStringList rechazos;
+    std::thread colega([&] {
+        auto b = BaseDatos::abre(QStringLiteral("01.MDB"));
+        for (qint32 n = 2700001; !basta; ++n) {
+            try {
+                Transaccion t(*b);
+                documento(*b, "Albaranes de Venta", n,
+                          {{"Fecha", QDate(2026, 6, 1)}, {"Cliente", 7}, {"Forma de Pago", 2}}, {{"A", 1, 100, 0, 21}});
+                t.confirma();
+                guardadas.push_back(n);
+            } catch (const std::exception& e) {
+                rechazos << QString::fromUtf8(e.what());
+            }
+            QThread::msleep(20);
+        }
+        b->Close();
+    });
+    QProcess copia;
+    copia.start(TARNEX_EMPRESA_NUEVA_A_MEDIAS, {carpeta(), "01.MDB", "ninguna"});
+    const QString salida = termina(copia);
+    basta = true;
+    colega.join();
+    fija_espera_bloqueo(120000);
+    SCOPED_TRACE(salida.toStdString());
+    ASSERT_TRUE(salida.contains("fin 1"));
+    EXPECT_TRUE(rechazos.isEmpty()) << rechazos.join(" / ").toStdString();
+    ASSERT_FALSE(guardadas.empty());
+    const auto numeros = [](BaseDatos& b, const QString& sql) {
+        std::set<qint32> r;
+        b.recorre_consulta(sql, {}, [&r](std::vector<QVariant>& f) { r.insert(f[0].toInt()); });
+        return r;
+    };
+    const std::set<qint32> aqui = numeros(bd(), "SELECT [Numero] FROM [Cabecera Albaranes de Venta] WHERE [Numero] > 2700000");
+    const std::set<qint32> marcadas = numeros(
+        bd(), "SELECT [Numero] FROM [Traspasos Empresa Nueva] WHERE [Tabla] = 'Albaranes de Venta' AND [Numero] > 2700000");
+    auto nueva = BaseDatos::abre(QStringLiteral("07.MDB"), true);
+    const std::set<qint32> llevadas =
+        numeros(*nueva, "SELECT [Numero] FROM [Cabecera Albaranes de Venta] WHERE [Numero] > 2700000");
+    EXPECT_EQ(aqui, std::set<qint32>(guardadas.begin(), guardadas.end()));
+    EXPECT_EQ(llevadas, marcadas);
+    EXPECT_EQ(nueva->valor_consulta("SELECT COUNT(*) FROM [Cabecera Albaranes de Venta] WHERE [Numero] > 2700000").toInt(),
+              int(llevadas.size()));
+    // Those saved before the marks went, those after stayed: the carried ones are the first saves.
+    if (!llevadas.empty()) {
+        EXPECT_EQ(*llevadas.rbegin() - *llevadas.begin() + 1, qint32(llevadas.size()));
+        EXPECT_EQ(*llevadas.begin(), *aqui.begin());
+    }
+    EXPECT_EQ(nueva->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+    nueva->Close();
 }
 
 // With no overlap: once the new company has taken the pending notes, each path of the open company
