@@ -40,14 +40,14 @@ public:
     // compare and write what differs). `seguimiento` gets the bytes read so far in the pass and
     // the file's size after every chunk; answering false stops the copy at once.
     Estado copia(const std::function<bool(qint64 hecho, qint64 total)>& seguimiento, int pasadas = 4);
+    // Inside a write transaction of `origen`: whether the copy already is the file as it stands
+    // (a coherent copy and no commit since), told from the counter alone.
+    bool quieta();
     // Inside a write transaction of `origen` (so that nobody else commits meanwhile): true when
     // the copy already is the file as it stands; otherwise one pass under that transaction reads
     // the file, writes the chunks that differ, and returns false (the copy is then the file as it
     // stands too). `detenida` is set when `seguimiento` stopped that pass (the copy is then
     // incomplete).
-    // Inside a write transaction of `origen`: whether the copy already is the file as it stands
-    // (a coherent copy and no commit since), told from the counter alone.
-    bool quieta();
     bool al_dia(const std::function<bool(qint64 hecho, qint64 total)>& seguimiento, bool* detenida = nullptr);
 
     // The change counter the copy was taken at (valid after Coherente or `al_dia`).
