@@ -370,6 +370,8 @@ set(FUENTES_schema
     src/schema/PasoDocumentosVenta.cpp
     src/schema/PasoDocumentosVenta.h
     src/schema/PasoEsquema.cpp
+    src/schema/SellosConservados.cpp
+    src/schema/SellosConservados.h
     src/schema/PasoEsquema.h
     src/schema/PasoEstadoRecibos.cpp
     src/schema/PasoEstadoRecibos.h

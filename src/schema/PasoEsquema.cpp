@@ -5,6 +5,7 @@
 #include "core/data/LecturaAcotada.h"
 #include "core/text/MensajesEstandar.h"
 #include "schema/Actualizaciones.h"
+#include "schema/SellosConservados.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -137,7 +138,12 @@ ResultadoPaso ejecuta_paso(const PasoEsquema& paso, const QString& fichero, bool
         if (paso.previo) paso.previo(ctx);
         ctx.bd().BeginTrans();
         transaccion = true;
-        if (paso.trabajo) paso.trabajo(ctx);
+        if (paso.trabajo) {
+            // A change of a sealed document's fields keeps the seals that held.
+            SellosConservados sellos(ctx.bd());
+            paso.trabajo(ctx);
+            sellos.resella();
+        }
         registra_clave(ctx.bd(), paso.clave);
         ctx.bd().CommitTrans();
         transaccion = false;

@@ -6,6 +6,8 @@
 #include "core/data/ModBasedatos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/registros/ComprobacionSellos.h"
+#include "schema/EdicionEsquema.h"
+#include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 
 namespace tarnex::pruebas {
@@ -41,6 +43,73 @@ TEST_F(ComprobacionSellos, AllAtOnceGivesWhatEachDocumentGivesAlone) {
     for (int n : {10, 11, 14}) EXPECT_EQ(todos.value(n), "Modificada") << n;
     EXPECT_EQ(todos.value(15, "nada"), (50 % 4 == 0 || 15 % 4 == 0) ? "nada" : "Modificada");
     EXPECT_TRUE(comprueba_sellos_tipo(bd(), "Pedidos de Clientes").isEmpty());
+}
+
+
+// An upgrade step that adds, fills or moves a field of a sealed document's tables seals again
+// what held just before it, and leaves as found a seal that did not hold or a document never
+// sealed: an upgrade never makes the log read an untouched invoice as changed, nor mends one
+// that was. The program's own steps that add fields to these tables, and steps of every kind of
+// change, each run on a file whose tables lack the field.
+TEST_F(ComprobacionSellos, AnUpgradeThatChangesASealedTablesFieldsKeepsTheVerdictOfEveryDocument) {
+    using namespace esquema;
+    const QString tipo = "Facturas de Venta";
+    const QString cab = "Cabecera " + tipo, lin = "Lineas " + tipo;
+    std::map<int, PasoEsquema> reales;
+    for (const PasoEsquema& p : cadena_actualizacion())
+        if (p.numero == 150 || p.numero == 157) reales[p.numero] = p;
+    ASSERT_EQ(reales.size(), 2u);
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;   // the file as it stood before the step
+        std::function<void(ContextoPaso&)> trabajo;
+    };
+    const Caso casos[] = {
+        {"un campo de la cabecera", [] {}, [&](ContextoPaso& c) { agrega_si_falta(c.bd(), cab, texto("PruebaA", 20)); }},
+        {"un campo de las líneas, con valor", [] {},
+         [&](ContextoPaso& c) { agrega_si_falta(c.bd(), lin, doble("PruebaB"), 1.5); }},
+        {"un campo movido y otro cambiado", [] {},
+         [&](ContextoPaso& c) {
+             c.bd().mueve_campo(lin, "Precio", 0);
+             // The first text field of the header, made wider.
+             for (const DefCampo& f : c.bd().definicion_tabla(cab).Campos)
+                 if (f.Tipo == TipoCampo::Texto && f.Nombre != "hash") {
+                     DefCampo ancho = f;
+                     ancho.Tamano += 10;
+                     c.bd().modifica_campo(cab, f.Nombre, ancho);
+                     break;
+                 }
+         }},
+        {"paso 150", [&] { for (const char* f : {"QrVerifactu", "EstadoVerifactu"}) bd().borra_campo(cab, f); },
+         reales[150].trabajo},
+        {"paso 157", [&] { bd().borra_campo(cab, "Entrega Pedido"); }, reales[157].trabajo},
+    };
+    int clave = 0;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        bd().Execute("DELETE FROM [" + lin + "]");
+        bd().Execute("DELETE FROM [" + cab + "]");
+        k.prepara();
+        for (int n = 1; n <= 6; ++n) {
+            documento(tipo, n, 3);
+            if (n != 5) SelloHashDocumento(tipo, n, true);
+        }
+        bd().Execute("UPDATE [" + lin + "] SET Cantidad = 9 WHERE Numero = 3 AND Linea = 2");
+        bd().Execute("UPDATE [" + cab + "] SET Cliente = 2 WHERE Numero = 4");
+        const QHash<qint32, QString> antes = comprueba_sellos_tipo(bd(), tipo);
+        ASSERT_EQ(antes.value(1), "Emitida");
+        ASSERT_EQ(antes.value(3), "Modificada");
+        ASSERT_EQ(antes.value(5), "NO Controlado");
+        PasoEsquema paso;
+        paso.numero = 9000;
+        paso.nombre = paso.clave = QString("PruebaSellos%1").arg(++clave);
+        paso.politica = PoliticaError::Ninguna;
+        paso.trabajo = k.trabajo;
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_EQ(ejecuta_paso(paso, ruta("01.MDB")), ResultadoPaso::Aplicado);
+        EXPECT_EQ(comprueba_sellos_tipo(bd(), tipo), antes);
+        for (int n = 1; n <= 6; ++n) EXPECT_EQ(SelloHashDocumento(tipo, n, false), antes.value(n)) << n;
+    }
 }
 
 }  // namespace

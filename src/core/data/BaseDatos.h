@@ -185,6 +185,24 @@ void fija_espera_bloqueo(int milisegundos);
 // this program starts waiting for a lock another program holds. Empty: nothing is called.
 void fija_aviso_espera_bloqueo(std::function<void()> aviso);
 
+// While one lives, called on its thread before each change of a table's fields (a field added, or
+// the table rebuilt to remove, change or move one), with the file and the table: for a routine
+// that must read the rows as they stand before the change. The one before it comes back when it
+// goes; a change made from inside the call calls nothing.
+class AvisoCambioCampos {
+public:
+    explicit AvisoCambioCampos(std::function<void(BaseDatos& bd, const QString& tabla)> aviso);
+    ~AvisoCambioCampos();
+    AvisoCambioCampos(const AvisoCambioCampos&) = delete;
+    AvisoCambioCampos& operator=(const AvisoCambioCampos&) = delete;
+
+private:
+    std::function<void(BaseDatos&, const QString&)> aviso_;
+    AvisoCambioCampos* anterior_;
+    friend void avisa_cambio_campos(BaseDatos& bd, const QString& tabla);
+};
+void avisa_cambio_campos(BaseDatos& bd, const QString& tabla);
+
 // A long run writing from a worker thread (counted; each start has its end). While one runs, a
 // read of the interface refused as busy waits for the run's commit instead of failing.
 void marca_escritura_fondo(bool empieza);

@@ -507,6 +507,7 @@ void BaseDatos::renombra_tabla(const QString& nombre, const QString& nuevo) {
 void BaseDatos::agrega_campo(const QString& tabla, const DefCampo& campo,
                              const QVariant& valor_filas) {
     comprueba_escritura();
+    avisa_cambio_campos(*this, tabla);
     Conexion& c = *conexion();
     // Fields added one after another to a table share the pass that empties them.
     Conexion::SinVaciados sv(c);
@@ -697,6 +698,7 @@ void BaseDatos::borra_indice(const QString& tabla, const QString& indice) {
 void BaseDatos::reconstruye_tabla(const QString& tabla, const DefTabla& nueva_def,
                                   const std::map<QString, QString>& origen) {
     comprueba_escritura();
+    avisa_cambio_campos(*this, tabla);
     Conexion& c = *conexion();
     auto vieja = tabla_existente(c, tabla);
     DefTabla nueva = ordenada(nueva_def);
@@ -823,6 +825,30 @@ int BaseDatos::indexa_contadores() {
     }
     paso.confirma();
     return n;
+}
+
+namespace {
+thread_local AvisoCambioCampos* aviso_cambio_campos = nullptr;
+thread_local bool avisando_cambio_campos = false;
+}  // namespace
+
+AvisoCambioCampos::AvisoCambioCampos(std::function<void(BaseDatos&, const QString&)> aviso)
+    : aviso_(std::move(aviso)), anterior_(aviso_cambio_campos) {
+    aviso_cambio_campos = this;
+}
+
+AvisoCambioCampos::~AvisoCambioCampos() { aviso_cambio_campos = anterior_; }
+
+void avisa_cambio_campos(BaseDatos& bd, const QString& tabla) {
+    if (!aviso_cambio_campos || !aviso_cambio_campos->aviso_ || avisando_cambio_campos) return;
+    avisando_cambio_campos = true;
+    try {
+        aviso_cambio_campos->aviso_(bd, tabla);
+    } catch (...) {
+        avisando_cambio_campos = false;
+        throw;
+    }
+    avisando_cambio_campos = false;
 }
 
 }  // namespace tarnex
