@@ -176,6 +176,15 @@ void frmFacRectificativasVentas::tras_mostrar_lineas(const Documento& d) {
         // A state that cannot be read shows the document as not sent.
     }
     pon_texto_emision(enviada, d.emitido());
+    // Issued under VERI*FACTU: the button tells where its record stands, as an invoice's does.
+    if (!con_tbai() && d.emitido()) {
+        try {
+            if (const QString vf = estado_verifactu(d.numero); !vf.isEmpty())
+                boton_emitir()->setText(QStringLiteral("VERI*FACTU: ") + vf);
+        } catch (const std::exception&) {
+            // A state that cannot be read leaves the caption «Factura Emitida».
+        }
+    }
 }
 
 std::optional<bool> frmFacRectificativasVentas::solo_cabecera(bool nuevo, qint32 numero) {

@@ -254,6 +254,12 @@ TEST_F(VentanaRectificativasVenta, TheCauseAndKindOfRectificationAreChosenSavedA
     EXPECT_TRUE(w->modificado());
     w->guardar();
     EXPECT_EQ(guardados().toStdString(), "R4|S");
+    // Issued under VERI*FACTU, the button tells its record's state.
+    bd().Execute("UPDATE [" + kTabla + "] SET [SerieE] = 'R24', [NumeroE] = 1, [EstadoVerifactu] = 'Pendiente' "
+                 "WHERE [Numero] = 1300001");
+    abre();
+    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "VERI*FACTU: Pendiente");
+    bd().Execute("UPDATE [" + kTabla + "] SET [SerieE] = NULL, [NumeroE] = NULL, [EstadoVerifactu] = NULL");
 
     abre();
     causa = w->findChild<QComboBox*>("cmbCausaRectificacion");
