@@ -7,7 +7,9 @@ Prints the port once it listens. Every request is validated against the official
 (xmllint, offline entry files), and so is every answer it gives. It keeps what it holds as the
 AEAT would (the last record of each invoice, with its state), recomputes every fingerprint,
 follows each issuer's chain over the records it received, and checks the 240 s of
-FechaHoraHusoGenRegistro. What it finds wrong in a request that it would not refuse is written
+FechaHoraHusoGenRegistro against its own clock: a record older than that in a request without
+Incidencia is accepted with errors (2004); one within them in a request with Incidencia «S» (which
+covers every record of the request) is a problem. What it finds wrong in a request that it would not refuse is written
 to <folder>/problemas (one line each), which the tests expect empty.
 
 Each request body is kept as <folder>/peticion_<n>.xml; each record received as a line of
@@ -32,6 +34,8 @@ The answer to a registration follows the text of <folder>/modo, read per request
 <folder>/rechazar holds NumSerieFactura values (one a line) refused with 1109 in any mode that answers.
 <folder>/espera holds TiempoEsperaEnvio (default 0). <folder>/modo_consulta: normal | error503 | corta.
 <folder>/pagina: records per page of a query (default 10000).
+<folder>/adelanto: seconds the AEAT's clock runs ahead of this machine's (default 0), so that a test
+moves it on with the program's clock.
 """
 import datetime, hashlib, http.server, os, subprocess, sys, tempfile, threading, time
 import xml.etree.ElementTree as ET
@@ -159,7 +163,8 @@ def cabecera_xml(prefijo, nombre, nif, version=False):
 
 
 def ahora_madrid():
-    return datetime.datetime.now(datetime.timezone.utc).astimezone()
+    adelanto = float(lee("adelanto", "0") or "0")
+    return (datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(seconds=adelanto)).astimezone()
 
 
 def registra(peticion, modo):
@@ -212,13 +217,17 @@ def registra(peticion, modo):
             pass   # the same record again: the duplicate below tells it
         elif not primero and (not cadena or previa != cadena[-1]):
             problema("cadena de %s: anterior %s, última recibida %s" % (num, previa, cadena[-1] if cadena else "ninguna"))
-        if estado != "Incorrecto" and not incidencia:
+        if estado != "Incorrecto":
             try:
                 generado = datetime.datetime.fromisoformat(t(r, sf("FechaHoraHusoGenRegistro")))
-                if abs((ahora_madrid() - generado).total_seconds()) > 240:
+                retraso = abs((ahora_madrid() - generado).total_seconds())
+                if retraso > 240 and not incidencia:
                     estado, codigo = "AceptadoConErrores", "2004"
                     texto = ("El valor del campo FechaHoraHusoGenRegistro debe ser la fecha actual del sistema de la "
                              "AEAT, admitiéndose un margen de error de: 240 segundos.")
+                elif retraso <= 240 and incidencia:
+                    # Incidencia covers the whole request: a record on time has no place in it.
+                    problema("%s va en una remisión con Incidencia y se generó hace %d s" % (num, retraso))
             except ValueError:
                 estado, codigo, texto = "Incorrecto", "1244", "El campo FechaHoraHusoGenRegistro tiene un formato incorrecto."
         clave_f = (nif, num, fecha)

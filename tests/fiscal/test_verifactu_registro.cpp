@@ -24,6 +24,7 @@
 #include "schema/AjustesTbai.h"
 #include "schema/CuadernoSepa.h"
 #include "users/GuardaEmpresa.h"
+#include "users/SeleccionEmpresa.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -580,6 +581,54 @@ TEST_F(PruebaVerifactu, ASecondNifOnTheInstallationHasItsOwnChainAndMarksMultipl
     comprueba_cadena(otra);
     EXPECT_TRUE(primera[0].xml.contains("<sum1:IndicadorMultiplesOT>N</sum1:IndicadorMultiplesOT>"));
     EXPECT_TRUE(otra[0].xml.contains("<sum1:IndicadorMultiplesOT>S</sum1:IndicadorMultiplesOT>"));
+}
+
+// IndicadorMultiplesOT says, at each issue, whether the company files of the program folder hold
+// more than one company NIF: copies of the template company written as another workstation would
+// write them, a NIF changed, files that hold no company, a company retired.
+TEST_F(PruebaVerifactu, IndicadorMultiplesOTSaysWhetherTheCompanyFilesHoldMoreThanOneNif) {
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("plantilla.tmp")));
+    const auto empresa = [&](const QString& fichero, const QString& nif) {
+        if (!QFile::exists(ruta(fichero))) ASSERT_TRUE(QFile::copy(ruta("plantilla.tmp"), ruta(fichero)));
+        auto otra = BaseDatos::abre(ruta(fichero));
+        otra->Execute("UPDATE [Datos Empresa] SET NIF = ?", {nif});
+    };
+    qint32 n = 0;
+    const auto indicador = [&]() -> QString {
+        guardado(++n, {{{1, 10, 21, 0}}});
+        const ResultadoDocumento r = emite(n);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+        for (const Fila& f : registros(*bd)) {
+            if (f.numero != n) continue;
+            static const QRegularExpression marca("<sum1:IndicadorMultiplesOT>([SN])</sum1:IndicadorMultiplesOT>");
+            const QRegularExpressionMatch m = marca.match(f.xml);
+            EXPECT_EQ(valida(f.xml).codigo, 0);
+            return m.hasMatch() ? m.captured(1) : QStringLiteral("sin marca");
+        }
+        return QStringLiteral("sin registro");
+    };
+    ASSERT_TRUE(nif_correcto("A99800005"));
+    ASSERT_FALSE(nif_correcto("B00000035"));
+    EXPECT_EQ(indicador(), "N");                        // one company
+    empresa("02.MDB", "B-00000034");
+    EXPECT_EQ(indicador(), "N");                        // two files, one NIF
+    empresa("02.MDB", "A99800005");
+    EXPECT_EQ(indicador(), "S");                        // its NIF changed: two NIFs
+    // A damaged file and a company with no valid NIF count as nothing, and stop no issue.
+    {
+        QFile roto(ruta("03.MDB"));
+        ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+        roto.write(QByteArray(4096, 'x'));
+    }
+    empresa("04.MDB", "B00000035");
+    EXPECT_EQ(indicador(), "S");
+    ASSERT_TRUE(QFile::rename(ruta("02.MDB"), ruta(nombre_empresa_retirada("02.MDB"))));   // as retiring does
+    EXPECT_EQ(indicador(), "N");
+    empresa("04.MDB", "A99800005");
+    EXPECT_EQ(indicador(), "S");
+    // The open company's own NIF changed in its file: it is read as it stands.
+    bd->Execute("UPDATE [Datos Empresa] SET NIF = 'A99800005'");
+    EXPECT_EQ(indicador(), "N");
 }
 
 namespace {

@@ -189,13 +189,23 @@ TEST_F(EnvioVerifactu, TheAeatsWaitIsKeptUnlessAFullRequestIsWaiting) {
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
 
+// Records made more than the AEAT's 240 s before they go (the program was closed, or the AEAT down)
+// go by themselves in requests marked Incidencia; a record whose send failed but that is still on
+// time goes without it, with the fresh ones. The program's clock runs here as the AEAT's does.
 TEST_F(EnvioVerifactu, RecordsHeldBackByAnOutageGoInARequestOfTheirOwnMarkedIncidencia) {
+    reloj(QDateTime());
     GuardarConfiguracion("VeriFactu", "UrlEnvio", "https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
-    const qint64 a = registro("I/1"), b = registro("I/2");
+    DatosRegistro antiguo;
+    antiguo.generado = QDateTime::currentDateTime().addSecs(-300);
+    const qint64 a = registro("I/1", antiguo), b = registro("I/2", antiguo), x = registro("I/3");
+    const QString generado = columna(a, "FechaHoraHusoGenRegistro");
     ResultadoEnvioVerifactu r = envia_cola_verifactu();
     EXPECT_TRUE(r.motivo.contains("No se puede conectar")) << r.motivo.toStdString();
     EXPECT_EQ(columna(a, "Estado"), "Pendiente");
+    // Marked when it was taken for its request; the one on time, failed as well, is not.
     EXPECT_EQ(columna(a, "Incidencia"), "true");
+    EXPECT_EQ(columna(x, "Estado"), "Pendiente");
+    EXPECT_EQ(columna(x, "Incidencia"), "false");
     // Growing waits: a later pass leaves it alone, each failed attempt waits longer, one row kept.
     const QDateTime p1 = bd->valor_consulta("SELECT ProximoIntento FROM [Registros VeriFactu] WHERE ID = ?", {a}).toDateTime();
     EXPECT_GT(p1, ahora().addSecs(30));
@@ -205,17 +215,25 @@ TEST_F(EnvioVerifactu, RecordsHeldBackByAnOutageGoInARequestOfTheirOwnMarkedInci
     EXPECT_EQ(columna(a, "Intentos"), "2");
     const QDateTime p2 = bd->valor_consulta("SELECT ProximoIntento FROM [Registros VeriFactu] WHERE ID = ?", {a}).toDateTime();
     EXPECT_GT(p2, p1.addSecs(30));
-    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(filas(), 3);
 
-    // The AEAT back: the delayed records go first, by themselves, with Incidencia; then the new one.
+    // The AEAT back: the delayed records go first, by themselves, with Incidencia; then the others.
     GuardarConfiguracion("VeriFactu", "UrlEnvio", aeat.url());
-    const qint64 c = registro("I/3");
+    const qint64 c = registro("I/4");
     envia_cola_verifactu(true);
     ASSERT_EQ(aeat.peticiones(), 2);
     EXPECT_TRUE(aeat.peticion(1).contains("<sum1:Incidencia>S</sum1:Incidencia>"));
     EXPECT_EQ(aeat.peticion(1).count("<sum:RegistroFactura>"), 2);
     EXPECT_FALSE(aeat.peticion(2).contains("Incidencia"));
-    for (qint64 id : {a, b, c}) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    EXPECT_EQ(aeat.peticion(2).count("<sum:RegistroFactura>"), 2);
+    // Taken as on time by the AEAT, none with 2004; each once; the delayed ones keep their time.
+    for (qint64 id : {a, b, x, c}) EXPECT_EQ(columna(id, "Estado"), "Correcto") << columna(id, "Codigo").toStdString();
+    EXPECT_EQ(aeat.recibidos(),
+              QStringList({"I/1|Alta|" + columna(a, "Huella") + "|Correcto|S", "I/2|Alta|" + columna(b, "Huella") + "|Correcto|S",
+                           "I/3|Alta|" + columna(x, "Huella") + "|Correcto|N", "I/4|Alta|" + columna(c, "Huella") + "|Correcto|N"}));
+    EXPECT_EQ(columna(a, "FechaHoraHusoGenRegistro"), generado);
+    EXPECT_TRUE(aeat.peticion(1).contains("<sum1:FechaHoraHusoGenRegistro>" + generado.toUtf8()));
+    for (qint64 id : {x, c}) EXPECT_EQ(columna(id, "Incidencia"), "false");
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
 

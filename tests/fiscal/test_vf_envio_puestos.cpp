@@ -38,7 +38,13 @@ protected:
 
 TEST_F(EnvioVerifactuPuestos, TwoSendersAtOnceSendEachRecordOnceWhileRecordsAreMade) {
     QStringList numeros;
-    for (int i = 1; i <= 10; ++i) registro(numeros.emplace_back(QStringLiteral("D/%1").arg(i)));
+    // The first ones were made while no program sent, long enough ago to go marked Incidencia.
+    DatosRegistro retrasado;
+    retrasado.generado = QDateTime::currentDateTime().addSecs(-300);
+    for (int i = 1; i <= 10; ++i) {
+        retrasado.num_serie = numeros.emplace_back(QStringLiteral("D/%1").arg(i));
+        registro(retrasado.num_serie, retrasado);
+    }
     auto uno = lanza(QStringLiteral("ninguno"));
     auto otro = lanza(QStringLiteral("ninguno"));
     // Records made here while both send: their write transactions overlap the senders' own. Each
@@ -55,7 +61,13 @@ TEST_F(EnvioVerifactuPuestos, TwoSendersAtOnceSendEachRecordOnceWhileRecordsAreM
     const QString a = termina(*uno), b = termina(*otro);
     EXPECT_TRUE(a.contains("fin")) << a.toStdString() << uno->readAllStandardError().toStdString();
     EXPECT_TRUE(b.contains("fin")) << b.toStdString() << otro->readAllStandardError().toStdString();
+    // None taken as late (2004): the delayed ones went by themselves with Incidencia, the rest without.
     EXPECT_EQ(filas("Estado = 'Correcto'"), 40);
+    for (const QString& l : aeat.recibidos()) {
+        const QString num = l.section('|', 0, 0);
+        EXPECT_EQ(l.section('|', 4, 4), num.section('/', 1).toInt() <= 10 ? "S" : "N") << l.toStdString();
+    }
+    EXPECT_EQ(filas("Incidencia = 1"), 10);
     todos_una_vez(numeros);
 }
 

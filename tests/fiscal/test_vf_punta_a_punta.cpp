@@ -12,6 +12,13 @@
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/QrVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
+#include "fiscal/verifactu/frmVerifactuHistorico.h"
+#include "schema/CuadernoSepa.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLabel>
+#include <QTreeView>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -159,6 +166,94 @@ TEST_F(VerifactuPuntaAPunta, RectifyingInvoicesOfEachCauseAndKindAreDeclaredAndA
     EXPECT_TRUE(columna(ids[1], "Xml").contains("<sum1:BaseRectificada>100.00</sum1:BaseRectificada>"
                                                 "<sum1:CuotaRectificada>21.00</sum1:CuotaRectificada>"));
     EXPECT_EQ(columna(ids[0], "ImporteTotal"), "-24.20");
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+// An outage while invoices are issued: the AEAT down (the connection refused), or answering 503
+// (the request may have gone, so it is asked first). The program's clock goes on past the AEAT's
+// 240 s; when the AEAT is back, the delayed records go by themselves marked Incidencia, the fresh
+// one after them without it, each declared once and none accepted with errors (2004). The records
+// window tells what became of them.
+TEST_F(VerifactuPuntaAPunta, RecordsDelayedByAnOutageGoByThemselvesMarkedIncidenciaAndFreshOnesWithout) {
+    const QString caida = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+    qint32 numero = 2600100;
+    const QDateTime inicio = QDateTime::currentDateTime();
+    qint64 pasado = 0;
+    // The program's clock and the AEAT's, moved on together.
+    const auto pasan = [&](qint64 segundos) {
+        pasado += segundos;
+        reloj(inicio.addSecs(pasado));
+        aeat.pon("adelanto", QString::number(pasado));
+    };
+    for (const QString& modo : {QStringLiteral("apagada"), QStringLiteral("error503")}) {
+        SCOPED_TRACE(modo.toStdString());
+        const int antes = aeat.recibidos().size();
+        // The AEAT fails: one invoice's send fails, the next is issued with the program then closed.
+        pasan(60);
+        if (modo == QLatin1String("apagada")) GuardarConfiguracion("VeriFactu", "UrlEnvio", caida);
+        else aeat.modo("error503");
+        const qint64 a = emite(++numero);
+        ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+        EXPECT_FALSE(r.motivo.isEmpty());
+        const qint64 b = emite(++numero);
+        for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Incidencia"), "false");   // on time when they failed
+        const QString generado_a = columna(a, "FechaHoraHusoGenRegistro"), xml_a = columna(a, "Xml");
+
+        // Ten minutes later, the program runs again.
+        pasan(600);
+        if (modo == QLatin1String("apagada")) {
+            // The AEAT still down: the delayed records are taken as such, and wait so.
+            r = envia_cola_verifactu(true);
+            EXPECT_TRUE(r.motivo.contains("No se puede conectar")) << r.motivo.toStdString();
+            for (qint64 id : {a, b}) {
+                EXPECT_EQ(columna(id, "Estado"), "Pendiente");
+                EXPECT_EQ(columna(id, "Incidencia"), "true");
+            }
+            frmVerifactuHistorico w;
+            w.lista()->setCurrentIndex(w.lista()->model()->index(0, 0));   // newest first: b
+            ASSERT_EQ(w.elegido(), b);
+            const QString detalle = w.findChild<QLabel*>("lblDetalle")->text();
+            EXPECT_TRUE(detalle.contains("retrasado por una incidencia: irá a la AEAT marcado con incidencia"))
+                << detalle.toStdString();
+            EXPECT_FALSE(detalle.contains("enviado con incidencia")) << detalle.toStdString();
+        }
+        GuardarConfiguracion("VeriFactu", "UrlEnvio", aeat.url());
+        aeat.modo("acepta");
+        const qint64 c = emite(++numero);
+        r = envia_cola_verifactu(true);
+        for (qint64 id : {a, b, c})
+            EXPECT_EQ(columna(id, "Estado"), "Correcto")
+                << columna(id, "Codigo").toStdString() << " " << columna(id, "Descripcion").toStdString();
+        // What the AEAT took, in order, with each request's Incidencia: the delayed ones by
+        // themselves, then the fresh one; each once.
+        const QStringList llegados = aeat.recibidos().mid(antes);
+        EXPECT_EQ(llegados, QStringList({columna(a, "NumSerieFactura") + "|Alta|" + columna(a, "Huella") + "|Correcto|S",
+                                         columna(b, "NumSerieFactura") + "|Alta|" + columna(b, "Huella") + "|Correcto|S",
+                                         columna(c, "NumSerieFactura") + "|Alta|" + columna(c, "Huella") + "|Correcto|N"}));
+        EXPECT_EQ(columna(c, "Incidencia"), "false");
+        // The delayed record went as it was made.
+        EXPECT_EQ(columna(a, "FechaHoraHusoGenRegistro"), generado_a);
+        EXPECT_EQ(columna(a, "Xml"), xml_a);
+
+        frmVerifactuHistorico w;
+        const auto detalle = [&](qint64 id) {
+            for (int f = 0; f < w.lista()->model()->rowCount(); ++f) {
+                w.lista()->setCurrentIndex(w.lista()->model()->index(f, 0));
+                if (w.elegido() == id) return w.findChild<QLabel*>("lblDetalle")->text();
+            }
+            return QString();
+        };
+        EXPECT_TRUE(detalle(a).contains("enviado con incidencia")) << detalle(a).toStdString();
+        EXPECT_TRUE(detalle(a).contains(generado_a)) << detalle(a).toStdString();
+        EXPECT_FALSE(detalle(c).contains("incidencia")) << detalle(c).toStdString();
+        if (const QByteArray destino = qgetenv("TARNEX_CAPTURA"); !destino.isEmpty()) {
+            detalle(a);
+            w.resize(1300, 520);
+            w.show();
+            QApplication::processEvents();
+            w.grab().save(QString::fromLocal8Bit(destino) + modo + QStringLiteral(".png"));
+        }
+    }
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
 

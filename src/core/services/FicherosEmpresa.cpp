@@ -114,6 +114,17 @@ void lista_ficheros_empresa() {
     }
 }
 
+QStringList rutas_ficheros_empresa() {
+    QStringList r;
+    const QDir dir(ruta_programa(QString()));
+    for (const QString& n : lista_carpeta(QStringLiteral("*.") + extension())) {
+        if (!es_fichero_empresa(n)) continue;
+        if (r.size() >= 100) break;
+        r << QDir::cleanPath(dir.absoluteFilePath(n));
+    }
+    return r;
+}
+
 QString siguiente_fichero_empresa() {
     auto& e = estado();
     if (e.IndiceFicheroEmpresa <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace tarnex {
@@ -24,6 +25,10 @@ bool es_fichero_empresa(const QString& nombre);
 // Fills FicherosEmpresa (entries 1 to 100) with the company files of the program folder,
 // upper-cased, in name order.
 void lista_ficheros_empresa();
+
+// The absolute paths of the company files of the program folder, in name order (as the list
+// above, without touching it).
+QStringList rutas_ficheros_empresa();
 
 // The next company file of the list (rebuilt when IndiceFicheroEmpresa is 0), or an empty text
 // after the last.

@@ -32,8 +32,6 @@ std::shared_ptr<BaseDatos> cadenas(const QString& empresa) {
                                    "Huella VARCHAR(64), PRIMARY KEY (Emisor, Estado))"));
         bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Instalaciones (Emisor VARCHAR(9) NOT NULL PRIMARY KEY, "
                                    "NumeroInstalacion VARCHAR(100) NOT NULL)"));
-        bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Empresas (Empresa VARCHAR(255) NOT NULL PRIMARY KEY, "
-                                   "Emisor VARCHAR(9) NOT NULL)"));
     }
     return bd;
 }
@@ -129,10 +127,6 @@ TurnoCadenaVerifactu::TurnoCadenaVerifactu(const QString& nif, BaseDatos& empres
         if (instalacion_.isEmpty()) instalacion_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         bd.Execute(QStringLiteral("INSERT INTO Instalaciones (Emisor, NumeroInstalacion) VALUES (?, ?)"), {nif_, instalacion_});
     }
-    // Written once per company file: the issue pays no write for it.
-    if (bd.valor_consulta(QStringLiteral("SELECT Emisor FROM Empresas WHERE Empresa = ?"), {empresa_}).toString() != nif_)
-        bd.Execute(QStringLiteral("INSERT OR REPLACE INTO Empresas (Empresa, Emisor) VALUES (?, ?)"), {empresa_, nif_});
-    multiples_ = bd.valor_consulta(QStringLiteral("SELECT count(DISTINCT Emisor) FROM Empresas")).toInt() > 1;
 }
 
 TurnoCadenaVerifactu::~TurnoCadenaVerifactu() {

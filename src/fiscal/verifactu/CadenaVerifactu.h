@@ -2,7 +2,7 @@
 
 // The VERI*FACTU chains of this installation: one per issuer NIF and installation, across every
 // series and every company file of the NIF (the new year's company continues the chain of the one
-// it was made from). Its head, the installation's number and the NIFs it serves are kept in
+// it was made from). Its head and the installation's number are kept in
 // "VeriFactu/Cadenas.db" beside the company files, where every workstation that opens them meets
 // the same ones; each company file keeps its own records in [Registros VeriFactu].
 
@@ -46,8 +46,6 @@ public:
     // The installation's number: made the first time, the same for every workstation, company
     // file and firm of the installation (a company file brought from elsewhere keeps its own).
     const QString& instalacion() const { return instalacion_; }
-    // More than one NIF issues under VERI*FACTU from this installation.
-    bool multiples_obligados() const { return multiples_; }
 
     // The issue's record as the head to be, recorded at once with the company file's path.
     void propone(const CabezaVerifactu& nueva);
@@ -60,7 +58,6 @@ private:
     std::unique_ptr<QLockFile> cerrojo_;
     std::shared_ptr<BaseDatos> bd_;   // the installation's file, open while the turn lives
     bool propuesta_ = false;
-    bool multiples_ = false;
 };
 
 }  // namespace tarnex

@@ -169,13 +169,14 @@ struct Fila {
     IdFactura factura;
     QString huella;
     QByteArray xml;
+    QString generado;        // FechaHoraHusoGenRegistro, as the record carries it
     bool incidencia = false;
     int intentos = 0;
 };
 
 const QString ColumnasFila = QStringLiteral(
     "ID, TipoDocumento, Numero, Operacion, IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Huella, Xml, "
-    "Incidencia, Intentos");
+    "Incidencia, Intentos, FechaHoraHusoGenRegistro");
 
 Fila fila_de(const Recordset& rs) {
     Fila f;
@@ -188,7 +189,20 @@ Fila fila_de(const Recordset& rs) {
     f.xml = rs.valor(8).toString().toUtf8();
     f.incidencia = rs.valor(9).toBool();
     f.intentos = rs.valor(10).toInt();
+    f.generado = rs.valor(11).toString().trimmed();
     return f;
+}
+
+// The AEAT takes a record as sent on time while its FechaHoraHusoGenRegistro is at most this far
+// from its own clock (past it: 2004, accepted with errors).
+constexpr qint64 MargenAeat = 240;
+
+// Whether the record goes as delayed by an incident when sent at `momento`: it was so already
+// (the flag, once set, stays), or it was made more than the AEAT's margin before.
+bool va_con_incidencia(const Fila& f, const QDateTime& momento) {
+    if (f.incidencia) return true;
+    const QDateTime generado = QDateTime::fromString(f.generado, Qt::ISODate);
+    return generado.isValid() && generado.secsTo(momento) > MargenAeat;
 }
 
 std::optional<Fila> primera(BaseDatos& bd, const QString& donde, const QVariantList& p = {}) {
@@ -262,13 +276,12 @@ void aplica_linea(BaseDatos& bd, const Fila& f, const LineaRespuesta& l, const Q
     else ++r.correctos;
 }
 
-// A request's records that the answer did not settle.
+// A request's records that the answer did not settle. What the delay makes of them is judged when
+// they go again.
 enum class Destino { Pendiente, Enviando };
-void deja(BaseDatos& bd, const std::vector<Fila>& filas, Destino d, const QString& codigo, const QString& texto,
-          bool incidencia) {
+void deja(BaseDatos& bd, const std::vector<Fila>& filas, Destino d, const QString& codigo, const QString& texto) {
     for (const Fila& f : filas) {
         Cambios c{{QStringLiteral("Codigo"), codigo.left(10)}, {QStringLiteral("Descripcion"), texto}};
-        if (incidencia) c.emplace_back(QStringLiteral("Incidencia"), true);
         if (d == Destino::Pendiente) c.emplace_back(QStringLiteral("ProximoIntento"), tras_espera_creciente(f.intentos));
         pon_estado(bd, f, d == Destino::Pendiente ? Pendiente : Enviando, c);
     }
@@ -385,27 +398,39 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
         p->r->espera_hasta = proximo;
         return std::nullopt;
     }
-    // Records of one kind (delayed by an incident or not) and one issuer, in chain order, taken in
-    // the file's write hold: a record another sender took meanwhile is not among them.
+    // Records of one kind and one issuer, in chain order, taken in the file's write hold: a record
+    // another sender took meanwhile is not among them. The kind is the first one's: delayed past
+    // the AEAT's margin (a failed send, the program closed), which go in requests of their own
+    // marked Incidencia, or on time; the request ends where the kind changes, so no record ever
+    // goes in the other kind's request and none overtakes another. A delayed record is marked so
+    // here, in the write that takes it, and keeps its FechaHoraHusoGenRegistro.
+    bool incidencia = false;
     std::vector<Fila> filas;
     {
         Transaccion t(bd);
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND COALESCE(Incidencia, 0) = ? AND "
-                                                  "IDEmisorFactura = ? ORDER BY Cadena, Orden LIMIT %4")
+        // The moment the hold is had (another workstation's write may have been waited for).
+        const QDateTime al_tomar = ahora();
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND IDEmisorFactura = ? ORDER BY Cadena, "
+                                                  "Orden LIMIT %4")
                                        .arg(ColumnasFila, Tabla, due)
                                        .arg(p->limite),
-                                   TipoRecordset::Dinamico, pd + QVariantList{cabeza->incidencia, cabeza->factura.nif});
-        for (; !rs->Eof(); rs->MoveNext()) filas.push_back(fila_de(*rs));
+                                   TipoRecordset::Dinamico, pd + QVariantList{cabeza->factura.nif});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Fila f = fila_de(*rs);
+            if (filas.empty()) incidencia = va_con_incidencia(f, al_tomar);
+            else if (va_con_incidencia(f, al_tomar) != incidencia) break;
+            filas.push_back(std::move(f));
+        }
         rs.reset();
         std::vector<Fila> tomadas;
         for (Fila& f : filas) {
             ++f.intentos;
-            if (!pon_estado(bd, f, Enviando,
-                            {{QStringLiteral("FechaEnvio"), ya},
-                             {QStringLiteral("Intentos"), f.intentos},
-                             {QStringLiteral("Descripcion"), QStringLiteral("Enviado a la AEAT, esperando su respuesta")}},
-                            Pendiente))
-                continue;
+            Cambios c{{QStringLiteral("FechaEnvio"), al_tomar},
+                      {QStringLiteral("Intentos"), f.intentos},
+                      {QStringLiteral("Descripcion"), QStringLiteral("Enviado a la AEAT, esperando su respuesta")}};
+            if (incidencia && !f.incidencia) c.emplace_back(QStringLiteral("Incidencia"), true);
+            if (!pon_estado(bd, f, Enviando, c, Pendiente)) continue;
+            f.incidencia = incidencia;
             tomadas.push_back(std::move(f));
         }
         t.confirma();
@@ -415,7 +440,6 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
     gancho_envio(QStringLiteral("antes_peticion"));
     QList<QByteArray> xml;
     for (const Fila& f : filas) xml << f.xml;
-    const bool incidencia = cabeza->incidencia;
     const QByteArray cuerpo = peticion_registro(obligado_de(bd, cabeza->factura.nif), xml, incidencia);
     auto lote = std::make_shared<std::vector<Fila>>(std::move(filas));
     auto aplica = [p, lote](const RespuestaHttpTbai& h) {
@@ -436,8 +460,7 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
                 if (k < 0) {
                     // Not named by the answer: what became of it is asked before it goes again.
                     deja(bd, {f}, Destino::Enviando, {},
-                         QStringLiteral("La respuesta de la AEAT no lo nombra: se le preguntará antes de enviarlo de nuevo"),
-                         false);
+                         QStringLiteral("La respuesta de la AEAT no lo nombra: se le preguntará antes de enviarlo de nuevo"));
                     continue;
                 }
                 usada[static_cast<std::size_t>(k)] = true;
@@ -471,7 +494,7 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
         }
         if (resp.rechazo_entero()) {
             const QString texto = QStringLiteral("La AEAT ha rechazado el envío entero: ") + resp.texto_fallo;
-            deja(bd, *lote, Destino::Pendiente, resp.codigo_fallo, texto, false);
+            deja(bd, *lote, Destino::Pendiente, resp.codigo_fallo, texto);
             t.confirma();
             p->r->motivo = texto;
             return false;
@@ -479,7 +502,7 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
         if (h.estado_http == 401) {
             const QString texto = QStringLiteral("La AEAT ha rechazado el certificado de cliente (HTTP 401): compruebe que "
                                                  "es el de la empresa, o de quien la representa, y que no ha caducado");
-            deja(bd, *lote, Destino::Pendiente, QStringLiteral("401"), texto, false);
+            deja(bd, *lote, Destino::Pendiente, QStringLiteral("401"), texto);
             t.confirma();
             p->r->motivo = texto;
             return false;
@@ -500,17 +523,17 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
                 que = h.error;
             const QString texto = que + QStringLiteral(". Puede haberse enviado: se preguntará a la AEAT antes de "
                                                        "enviarlo de nuevo");
-            deja(bd, *lote, Destino::Enviando, resp.codigo_fallo, texto, !cancelado);
+            deja(bd, *lote, Destino::Enviando, resp.codigo_fallo, texto);
             t.confirma();
             p->r->motivo = texto;
             return false;
         }
-        // Never went: it waits, as delayed by an incident (unless the user stopped it).
+        // Never went: it waits (with growing waits, unless the user stopped it).
         if (cancelado) {
             for (const Fila& f : *lote)
                 pon_estado(bd, f, Pendiente, {{QStringLiteral("Descripcion"), h.error}, {QStringLiteral("ProximoIntento"), QVariant()}});
         } else {
-            deja(bd, *lote, Destino::Pendiente, {}, h.error, true);
+            deja(bd, *lote, Destino::Pendiente, {}, h.error);
         }
         t.confirma();
         p->r->motivo = h.error;

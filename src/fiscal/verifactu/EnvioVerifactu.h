@@ -14,8 +14,11 @@
 // (by the month and number, comparing the fingerprint) before any of them goes again.
 // Each answer's TiempoEsperaEnvio is kept in [Envio VeriFactu]: the next request waits that long
 // unless 1,000 records are waiting. A request refused whole, or never delivered, leaves its records
-// waiting with growing waits; records held back by an outage go later in requests of their own,
-// marked `Incidencia`.
+// waiting with growing waits. A record that goes more than the AEAT's 240 s after its
+// FechaHoraHusoGenRegistro (held back by an outage, or by the program being closed) goes in a
+// request of its own kind, marked `Incidencia` «S», never beside records on time; the row's
+// `Incidencia` is set in the write that takes it for that request, and the record itself, with its
+// time, is never rewritten.
 
 #include <QDateTime>
 #include <QString>

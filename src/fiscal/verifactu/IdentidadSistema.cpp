@@ -1,8 +1,17 @@
 #include "fiscal/verifactu/IdentidadSistema.h"
 
 #include "core/config/Configuracion.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/LecturaAcotada.h"
+#include "core/data/Recordset.h"
+#include "core/services/FicherosEmpresa.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
+
+#include <map>
 #include <mutex>
 
 #ifndef TARNEX_VERSION
@@ -22,7 +31,70 @@ const QString Domicilio = QStringLiteral("Calle Mayor, 1\n28001 Madrid\nEspaña"
 const QString Lugar = QStringLiteral("Madrid");
 const QString Fecha = QStringLiteral("1 de enero de 2027");
 
+// The NIF read from a company file, with what the file was like on disk when it was read.
+struct NifLeido {
+    QDateTime modificado;
+    qint64 tamano = -1;
+    QString nif;   // empty: no valid NIF, or the file could not be read
+};
+
+std::mutex cerrojo_nifs;
+std::map<QString, NifLeido>& nifs_leidos() {
+    static std::map<QString, NifLeido> m;
+    return m;
+}
+
+QString nif_de(BaseDatos& bd) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa] LIMIT 1"));
+    if (rs->Eof()) return {};
+    QString n = rs->valor(0).toString();
+    n = n.remove(QLatin1Char('-')).remove(QLatin1Char(' ')).trimmed().toUpper();
+    return nif_correcto(n) ? n : QString();
+}
+
+QString nif_de_fichero(const QString& ruta) {
+    try {
+        auto bd = BaseDatos::abre(ruta, true);
+        comprueba_tablas_llanas(*bd, {QStringLiteral("Datos Empresa")});
+        LecturaAcotada acotada(*bd);
+        return nif_de(*bd);
+    } catch (const std::exception&) {
+        return {};   // a damaged or foreign file holds no company
+    }
+}
+
 }  // namespace
+
+bool varios_nif_en_instalacion(BaseDatos& abierta) {
+    QSet<QString> nifs;
+    const QString propia = QFileInfo(abierta.Name()).absoluteFilePath();
+    try {
+        if (const QString n = nif_de(abierta); !n.isEmpty()) nifs.insert(n);
+    } catch (const std::exception&) {
+        // Its record cannot be read: its issue says so by itself.
+    }
+    const QStringList ficheros = rutas_ficheros_empresa();
+    std::lock_guard<std::mutex> g(cerrojo_nifs);
+    std::map<QString, NifLeido>& leidos = nifs_leidos();
+    std::map<QString, NifLeido> vigentes;
+    for (const QString& f : ficheros) {
+        const QFileInfo i(f);
+        if (i.absoluteFilePath() == propia) continue;
+        NifLeido n;
+        n.modificado = i.lastModified();
+        n.tamano = i.size();
+        const auto antes = leidos.find(f);
+        if (antes != leidos.end() && antes->second.modificado == n.modificado && antes->second.tamano == n.tamano)
+            n.nif = antes->second.nif;
+        else
+            n.nif = nif_de_fichero(f);
+        if (!n.nif.isEmpty()) nifs.insert(n.nif);
+        vigentes.emplace(f, std::move(n));
+    }
+    // A file gone from the folder (deleted, retired) is forgotten.
+    leidos = std::move(vigentes);
+    return nifs.size() > 1;
+}
 
 IdentidadSistema lee_identidad_sistema() {
     IdentidadSistema i;

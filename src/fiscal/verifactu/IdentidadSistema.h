@@ -10,6 +10,8 @@
 
 namespace tarnex {
 
+class BaseDatos;
+
 struct IdentidadSistema {
     QString nombre_razon_productor;
     QString nif_productor;
@@ -30,6 +32,13 @@ const IdentidadSistema& identidad_sistema();
 // The same, read now (the settings as they stand).
 IdentidadSistema lee_identidad_sistema();
 
+// Whether the installation holds more than one company NIF (the records' IndicadorMultiplesOT):
+// the distinct valid NIFs of the «Datos Empresa» of the company files of the program folder.
+// `abierta` is the company at work, read through its own handle (inside its write transaction, as
+// it stands); every other file is read read-only once, and again only after it changed on disk
+// (its NIF edited, or the file replaced), so an issue pays a listing of the folder. A company
+// created or deleted is seen at once. A file that cannot be read counts as nothing.
+bool varios_nif_en_instalacion(BaseDatos& abierta);
 
 // "S" or "N", as the record's TipoUsoPosible... fields write a flag.
 inline QString s_n(bool si) { return si ? QStringLiteral("S") : QStringLiteral("N"); }

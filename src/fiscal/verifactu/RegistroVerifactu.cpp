@@ -103,7 +103,7 @@ QString nombre_documento(const QString& tipo, qint32 numero, const QString& impr
     return QStringLiteral("%1 nº %2%3").arg(s).arg(numero).arg(impreso.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(impreso));
 }
 
-SistemaVerifactu sistema_de(const TurnoCadenaVerifactu& turno) {
+SistemaVerifactu sistema_de(const TurnoCadenaVerifactu& turno, BaseDatos& bd) {
     const IdentidadSistema& i = identidad_sistema();
     SistemaVerifactu s;
     s.nombre_razon = i.nombre_razon_productor;
@@ -114,7 +114,7 @@ SistemaVerifactu sistema_de(const TurnoCadenaVerifactu& turno) {
     s.solo_verifactu = i.solo_verifactu;
     s.multi_ot = i.multi_ot;
     s.numero_instalacion = turno.instalacion();
-    s.multiples_ot = turno.multiples_obligados();
+    s.multiples_ot = varios_nif_en_instalacion(bd);
     return s;
 }
 
@@ -460,7 +460,7 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     auto turno = std::make_shared<TurnoCadenaVerifactu>(r.id.nif, bd);
     pausa_verifactu("cabeza");
     r.anterior = enlace(turno->cabeza(), r.huella_anterior);
-    r.sistema = sistema_de(*turno);
+    r.sistema = sistema_de(*turno, bd);
     r.fecha_hora_huso = fecha_hora_huso_verifactu(ahora());
     r.huella = huella_alta_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.tipo_factura, r.cuota_total, r.importe_total,
                                      r.huella_anterior, r.fecha_hora_huso);
@@ -543,7 +543,7 @@ void anula_verifactu(const QString& tipo, qint32 numero) {
     r.rechazo_previo = anulacion && anulacion->estado == Incorrecto;
     auto turno = std::make_shared<TurnoCadenaVerifactu>(id.nif, bd);
     r.anterior = enlace(turno->cabeza(), r.huella_anterior);
-    r.sistema = sistema_de(*turno);
+    r.sistema = sistema_de(*turno, bd);
     r.fecha_hora_huso = fecha_hora_huso_verifactu(ahora());
     r.huella = huella_anulacion_verifactu(id.nif, id.num_serie, id.fecha, r.huella_anterior, r.fecha_hora_huso);
     const QByteArray xml = xml_registro_anulacion(r);

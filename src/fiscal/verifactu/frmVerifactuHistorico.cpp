@@ -3,6 +3,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
+#include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/MensajesEstandar.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
@@ -40,6 +41,15 @@ QString estado_visible(const QString& e, const QString& duplicado) {
     if (e == verifactu::Duplicado)
         return duplicado.isEmpty() ? QStringLiteral("Ya en la AEAT") : QStringLiteral("Ya en la AEAT (%1)").arg(duplicado);
     return e;
+}
+
+// What the Incidencia mark says of a record: it is set when a record delayed past the AEAT's
+// margin is taken for a request, so it went so, unless that request never left.
+QString incidencia(const QString& e, bool marcado) {
+    if (!marcado) return {};
+    if (e == verifactu::Pendiente)
+        return QStringLiteral(" · retrasado por una incidencia: irá a la AEAT marcado con incidencia");
+    return QStringLiteral(" · enviado con incidencia (retrasado)");
 }
 
 QString fecha_hora(const QVariant& v) {
@@ -103,7 +113,7 @@ void frmVerifactuHistorico::carga() {
                            "TipoFactura, Operacion, Subsanacion, RechazoPrevio, Estado, Codigo, Descripcion, CSV, "
                            "FechaEnvio, Intentos, ProximoIntento, EstadoRegistroDuplicado, Huella, Incidencia, "
                            "(SELECT max(s.Orden) FROM [Registros VeriFactu] s WHERE s.Cadena = r.Cadena AND "
-                           "s.TipoDocumento = r.TipoDocumento AND s.Numero = r.Numero) = Orden "
+                           "s.TipoDocumento = r.TipoDocumento AND s.Numero = r.Numero) = Orden, FechaHoraHusoGenRegistro "
                            "FROM [Registros VeriFactu] r%1 ORDER BY Cadena, Orden DESC")
                 .arg(uno ? QStringLiteral(" WHERE r.TipoDocumento = ? AND r.Numero = ?") : QString()),
             TipoRecordset::Dinamico, uno ? QVariantList{tipo_, numero_} : QVariantList{});
@@ -128,9 +138,9 @@ void frmVerifactuHistorico::carga() {
                              rs->valor(11).toString(),
                              rs->valor(12).toString().left(200), rs->valor(13).toString(), fecha_hora(rs->valor(14)),
                              rs->valor(15).toString(), e == verifactu::Pendiente ? fecha_hora(rs->valor(16)) : QString()});
-            detalles_.push_back(QStringLiteral("%1 %2 · huella %3%4\n%5")
+            detalles_.push_back(QStringLiteral("%1 %2 · huella %3 · generado %4%5\n%6")
                                     .arg(rs->valor(4).toString(), rs->valor(5).toString(), rs->valor(18).toString(),
-                                         rs->valor(19).toBool() ? QStringLiteral(" · enviado con incidencia") : QString(),
+                                         rs->valor(21).toString(), incidencia(e, rs->valor(19).toBool()),
                                          rs->valor(12).toString()));
         }
         rs.reset();
@@ -143,7 +153,7 @@ void frmVerifactuHistorico::carga() {
         if (bd->existe_tabla(QStringLiteral("Envio VeriFactu"))) {
             const QDateTime proximo =
                 bd->valor_consulta(QStringLiteral("SELECT ProximoEnvio FROM [Envio VeriFactu] ORDER BY ID LIMIT 1")).toDateTime();
-            if (proximo.isValid() && proximo > QDateTime::currentDateTime())
+            if (proximo.isValid() && proximo > ahora())
                 resumen << QStringLiteral("la AEAT pide esperar hasta las %1").arg(proximo.toString(QStringLiteral("HH:mm:ss")));
         }
         ui_->lblEstado->setText(resumen.join(QStringLiteral(" · ")));
