@@ -934,6 +934,7 @@ set(FUENTES_documents
     src/documents/ventas/frmFacPeriodica.ui
     src/documents/ventas/frmFacRectificativasVentas.cpp
     src/documents/ventas/frmFacRectificativasVentas.h
+    src/documents/ventas/frmFacRectificativasVentas.ui
     src/documents/ventas/frmFacVentas.cpp
     src/documents/ventas/frmFacVentas.h
     src/documents/ventas/frmFacVentas.ui

@@ -31,11 +31,23 @@ void registros_verifactu(ContextoPaso& ctx) {
             agrega_cada_si_falta(bd, QString::fromLatin1(t), {memo("QrVerifactu"), texto("EstadoVerifactu", 30)});
 }
 
+// What a sales rectifying invoice says of itself to the AEAT: its cause (R1 to R4, by the article
+// of the VAT law it rests on) and whether it states the differences (I) or replaces the invoice
+// it rectifies (S). A stored invoice keeps them empty, read as R1 and I, as it was declared.
+void rectificacion_verifactu(ContextoPaso& ctx) {
+    BaseDatos& bd = ctx.bd();
+    const QString t = QStringLiteral("Cabecera Facturas Rectificativas de Venta");
+    if (bd.existe_tabla(t))
+        agrega_cada_si_falta(bd, t, {texto("CausaRectificacion", 2), texto("TipoRectificacion", 1)});
+}
+
 }  // namespace
 
 void registra_pasos_verifactu() {
     registra_paso({.numero = 150, .nombre = QStringLiteral("comprueba_RegistrosVeriFactu"),
                    .clave = QStringLiteral("RegistrosVeriFactu"), .trabajo = registros_verifactu});
+    registra_paso({.numero = 156, .nombre = QStringLiteral("comprueba_RectificacionVerifactu"),
+                   .clave = QStringLiteral("RectificacionVerifactu"), .trabajo = rectificacion_verifactu});
 }
 
 }  // namespace tarnex

@@ -122,6 +122,25 @@ def huella_anulacion(r):
     return hashlib.sha256(texto.encode("utf-8")).hexdigest().upper()
 
 
+def reglas_alta(r):
+    """The AEAT's rules on an alta's kind that the schema leaves open: (code, text), or None."""
+    tipo = t(r, sf("TipoFactura"))
+    rectificativa = tipo in ("R1", "R2", "R3", "R4", "R5")
+    clase = t(r, sf("TipoRectificativa"))
+    if rectificativa != (clase != ""):
+        return "1114", "TipoRectificativa solo y siempre en las facturas rectificativas."
+    if not rectificativa and r.find(sf("FacturasRectificadas")) is not None:
+        return "1117", "FacturasRectificadas solo en las facturas rectificativas."
+    if (clase == "S") != (r.find(sf("ImporteRectificacion")) is not None):
+        return "1118", "ImporteRectificacion solo y siempre en las rectificativas por sustitución."
+    destinatarios = r.find(sf("Destinatarios")) is not None
+    if tipo in ("F1", "F3", "R1", "R2", "R3", "R4") and not destinatarios:
+        return "1189", "Destinatarios es obligatorio en este tipo de factura."
+    if tipo in ("F2", "R5") and destinatarios:
+        return "1190", "Destinatarios no puede informarse en este tipo de factura."
+    return None
+
+
 def sobre(cuerpo):
     return ('<?xml version="1.0" encoding="UTF-8"?><env:Envelope xmlns:env="%s"><env:Header/><env:Body>%s'
             '</env:Body></env:Envelope>' % (SOAP, cuerpo)).encode("utf-8")
@@ -182,8 +201,12 @@ def registra(peticion, modo):
         cadena = cadenas.setdefault(nif, [])
         previa = t(r, sf("Encadenamiento", "RegistroAnterior", "Huella"))
         primero = t(r, sf("Encadenamiento", "PrimerRegistro")) == "S"
+        regla = reglas_alta(r) if alta is not None else None
         if nif != nif_cab:
             estado, codigo, texto = "Incorrecto", "1108", "El NIF del IDEmisorFactura debe ser el mismo que el NIF del ObligadoEmision."
+        elif regla:
+            problema("%s: %s %s" % (num, regla[0], regla[1]))
+            estado, (codigo, texto) = "Incorrecto", regla
         elif calculada != huella:
             problema("huella de %s: %s, calculada %s" % (num, huella, calculada))
             estado, codigo, texto = "AceptadoConErrores", "2000", "El cálculo de la huella suministrada es incorrecta."

@@ -47,15 +47,16 @@ protected:
                ") es anterior a la del último documento encadenado (F26-1, de 19/06/2026).\n"
                "La fecha del documento debe ser el 19/06/2026 o posterior.";
     }
-    // Every amount of the message of a rectifying invoice with lines 1 × 50 at 21 % and 2 × 10 at 10 %.
-    void declarada_en_negativo(const QString& fichero) {
+    // Every amount of the message of a rectifying invoice with lines 1 × 50 at 21 % and 2 × 10 at 10 %,
+    // and its cause.
+    void declarada_en_negativo(const QString& fichero, const char* causa = "R1") {
         const Salida esquema = valida_tbai(fichero);
         EXPECT_EQ(esquema.codigo, 0) << esquema.texto.toStdString();
         const struct {
             const char* expresion;
             const char* esperado;
         } reglas[] = {
-            {"string(//FacturaRectificativa/Codigo)", "R1"},
+            {"string(//FacturaRectificativa/Codigo)", causa},
             {"string(//FacturaRectificativa/Tipo)", "I"},
             {"count(//ImporteRectificacionSustitutiva)", "0"},
             {"string(//ImporteTotalFactura)", "-82.50"},
@@ -147,9 +148,11 @@ TEST_F(OrdenSignoTbai, BizkaiaBatchesCarryTheSameNegativeAmounts) {
     factura(2600001, {{{2, 50, 21, 0}}, {{2, 10, 10, 0}}});
     ASSERT_EQ(emite_tbai("Facturas de Venta", 2600001).estado, EstadoEnvioTbai::Aceptado);
     rectificativa({{{1, 50, 21, 0}}, {{2, 10, 10, 0}}});
+    // A bad debt's rectification (art. 80.4), as its window stored it.
+    bd->Execute("UPDATE [Cabecera Facturas Rectificativas de Venta] SET CausaRectificacion = 'R3' WHERE Numero = 1300001");
     ASSERT_EQ(emite_tbai(kRect, 1300001).estado, EstadoEnvioTbai::Aceptado);
     const QString lote = guarda("lote_rectificativa.xml", descomprime_gzip(agencia.peticiones().last()));
     const QByteArray base64 = xpath(lote, "string(/*/FacturasEmitidas/FacturaEmitida[1]/TicketBai)").toLatin1();
     ASSERT_FALSE(base64.isEmpty());
-    declarada_en_negativo(guarda("lote_rectificativa_factura.xml", QByteArray::fromBase64(base64)));
+    declarada_en_negativo(guarda("lote_rectificativa_factura.xml", QByteArray::fromBase64(base64)), "R3");
 }

@@ -345,6 +345,151 @@ TEST_F(PruebaVerifactu, TicketsGoAsSimplifiedInvoicesUpToTheirLimit) {
     }
 }
 
+// A rectifying invoice by its cause and how it corrects: by differences its own (credit) amounts,
+// by substitution the rectified invoice as this one leaves it, with the rectified invoice's amounts
+// in ImporteRectificacion; what the record cannot say is refused naming the field.
+TEST_F(PruebaVerifactu, RectifyingInvoicesGoByTheirCauseByDifferencesOrBySubstitution) {
+    FacturaTbai f;
+    f.tipo = Rectificativa;
+    f.emisor_nif = "B00000034";
+    f.emisor_nombre = "EMPRESA DE PRUEBAS SL";
+    f.destinatario = DestinatarioTbai{"12345678Z", "ES", "02", "CLIENTE ESPAÑOL SA", {}, {}};
+    f.serie = "F26";
+    f.numero_emitido = "9";
+    f.fecha = QDate(2026, 6, 15);
+    f.rectificada = FacturaOriginalTbai{"F26", "1", QDate(2026, 6, 1), 1};
+    // 50,00 at 21 % given back, with the sign of a credit as the fiscal view gives it.
+    f.desglose = {{21, -50, -10.5, 0, 0}};
+    f.total = -60.5;
+    FacturaTbai o = f;
+    o.tipo = Factura;
+    o.rectificada.reset();
+    o.numero_emitido = "1";
+    o.desglose = {{21, 100, 21, 0, 0}, {10, 10, 1, 0, 0}};
+    o.total = 132;
+    FacturaTbai con_recargo = o;
+    con_recargo.desglose = {{21, 100, 21, 5.2, 5.2}};
+    con_recargo.total = 126.2;
+    struct Caso {
+        const char* que;
+        const char* causa;
+        const char* como;
+        const FacturaTbai* original;
+        const char* tipo;        // empty: refused
+        const char* rechazo;     // the field the refusal names
+        const char* cuota;
+        const char* importe;
+        const char* rectificado;   // "base|cuota|recargo" under S
+    };
+    const Caso casos[] = {
+        {"an error founded in law (80 Uno, Dos, Seis)", "R1", "I", nullptr, "R1", "", "-10.50", "-60.50", ""},
+        {"insolvency proceedings (80.3)", "R2", "I", nullptr, "R2", "", "-10.50", "-60.50", ""},
+        {"bad debts (80.4)", "R3", "I", nullptr, "R3", "", "-10.50", "-60.50", ""},
+        {"any other cause", "R4", "I", nullptr, "R4", "", "-10.50", "-60.50", ""},
+        {"by substitution: the invoice as corrected", "R2", "S", &o, "R2", "", "11.50", "71.50", "110.00|22.00|"},
+        {"by substitution of an invoice with surcharge", "R1", "S", &con_recargo, "R1", "", "15.70", "65.70",
+         "100.00|21.00|5.20"},
+        {"by substitution with the rectified invoice unknown", "R1", "S", nullptr, "", "ImporteRectificacion", "", "", ""},
+        {"a stored cause that is none of the four", "R7", "I", nullptr, "", "TipoFactura", "", "", ""},
+        {"a stored kind that is neither", "R1", "X", nullptr, "", "TipoRectificativa", "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        FacturaTbai t = f;
+        t.causa_rectificacion = c.causa;
+        t.tipo_rectificacion = c.como;
+        QString rechazo;
+        RegistroAltaVerifactu r = alta_de_factura(t, {}, &rechazo, c.original);
+        if (QByteArray(c.tipo).isEmpty()) {
+            EXPECT_TRUE(rechazo.startsWith(c.rechazo)) << rechazo.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(rechazo.isEmpty()) << rechazo.toStdString();
+        EXPECT_EQ(r.tipo_factura, c.tipo);
+        EXPECT_EQ(r.tipo_rectificativa, c.como);
+        ASSERT_EQ(r.rectificadas.size(), 1);
+        EXPECT_EQ(r.rectificadas[0].num_serie, "F26 - 1");
+        EXPECT_EQ(r.cuota_total, c.cuota);
+        EXPECT_EQ(r.importe_total, c.importe);
+        EXPECT_EQ(QStringList({r.base_rectificada, r.cuota_rectificada, r.cuota_recargo_rectificado}).join('|'),
+                  QString(c.rectificado).isEmpty() ? "||" : c.rectificado);
+        EXPECT_EQ(rechazo_alta_verifactu(r, "factura rectificativa nº 9"), "");
+        r.sistema = {"TARNEX SOFTWARE SA", "A99800005", "Tarnex Gestion", "TX", "1.0", "1", false, true, false};
+        r.fecha_hora_huso = "2026-06-15T10:30:00+02:00";
+        r.huella = huella_alta_verifactu(r.id.nif, r.id.num_serie, r.id.fecha, r.tipo_factura, r.cuota_total,
+                                         r.importe_total, {}, r.fecha_hora_huso);
+        const QString xml = QString::fromUtf8(xml_registro_alta(r));
+        EXPECT_EQ(xml.contains("<sum1:ImporteRectificacion>"), QByteArray(c.como) == "S");
+        EXPECT_EQ(errores_esquema_verifactu(xml.toUtf8(), "B00000034", "EMPRESA DE PRUEBAS SL"), "");
+        const Salida s = valida(xml);
+        EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    }
+}
+
+// Through the issue: the cause and kind the rectifying invoice was saved with (through the
+// document service, as its window saves them), a substitution's amounts read from the rectified
+// invoice's breakdown, a stored invoice of before read as R1 by differences, and a rectified
+// invoice not issued refused naming the field and the document, with nothing issued.
+TEST_F(PruebaVerifactu, ARectifyingInvoiceIsIssuedAsItsSavedCauseAndKindSays) {
+    guardado(1, {{{2, 50, 21, 0}}, {{1, 10, 10, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    const ClaseDocumento& clase = ServicioDocumentos::clase(Rectificativa);
+    const auto guarda_como = [&](qint32 n, const char* causa, const char* como) {
+        std::optional<Documento> d = ServicioDocumentos::carga(*bd, clase, n);
+        ASSERT_TRUE(d.has_value());
+        // A stored one of before reads as it was declared.
+        EXPECT_EQ(d->causa_rectificacion, "R1");
+        EXPECT_EQ(d->tipo_rectificacion, "I");
+        d->causa_rectificacion = causa;
+        d->tipo_rectificacion = como;
+        ASSERT_TRUE(ServicioDocumentos::guarda(*bd, *d, false, true).ok());
+        EXPECT_EQ(ServicioDocumentos::carga(*bd, clase, n)->causa_rectificacion, causa);
+    };
+    guardado(5, {{{1, 50, 21, 0}}}, 1, Rectificativa, 1);
+    guarda_como(5, "R3", "I");
+    guardado(6, {{{1, 50, 21, 0}}}, 1, Rectificativa, 1);
+    guarda_como(6, "R2", "S");
+    for (qint32 n : {5, 6}) {
+        const ResultadoDocumento r = emite(n, Rectificativa);
+        ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << n << " " << r.texto.toStdString();
+    }
+    const QList<Fila> filas = registros(*bd);
+    ASSERT_EQ(filas.size(), 3);
+    comprueba_cadena(filas);
+    EXPECT_EQ(filas[1].tipo_factura, "R3");
+    EXPECT_TRUE(filas[1].xml.contains("<sum1:TipoRectificativa>I</sum1:TipoRectificativa>"));
+    EXPECT_EQ(filas[1].importe, "-60.50");
+    EXPECT_EQ(filas[2].tipo_factura, "R2");
+    EXPECT_TRUE(filas[2].xml.contains("<sum1:TipoRectificativa>S</sum1:TipoRectificativa>"));
+    // Invoice 1 declared 110.00 and 22.00; corrected by this one it is 50.00 + 10.50 at 21 % and
+    // 10.00 + 1.00 at 10 %.
+    EXPECT_TRUE(filas[2].xml.contains("<sum1:ImporteRectificacion><sum1:BaseRectificada>110.00</sum1:BaseRectificada>"
+                                      "<sum1:CuotaRectificada>22.00</sum1:CuotaRectificada></sum1:ImporteRectificacion>"))
+        << filas[2].xml.toStdString();
+    EXPECT_EQ(filas[2].cuota, "11.50");
+    EXPECT_EQ(filas[2].importe, "71.50");
+    for (const Fila& f : filas) {
+        const Salida s = valida(f.xml);
+        EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    }
+
+    // The rectified invoice saved but never issued: its record could not name it, by either kind.
+    guardado(2, {{{1, 30, 21, 0}}});
+    qint32 n = 6;
+    for (const char* como : {"I", "S"}) {
+        SCOPED_TRACE(como);
+        guardado(++n, {{{1, 10, 21, 0}}}, 1, Rectificativa, 2);
+        guarda_como(n, "R1", como);
+        const ResultadoDocumento r = emite(n, Rectificativa);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+        EXPECT_TRUE(r.texto.contains("FacturasRectificadas")) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains(QStringLiteral("nº %1").arg(n))) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains("No se ha emitido.")) << r.texto.toStdString();
+        EXPECT_TRUE(valor("SELECT SerieE FROM [Cabecera " + Rectificativa + "] WHERE Numero = ?", {n}).isNull());
+    }
+    EXPECT_EQ(registros(*bd).size(), 3);
+}
+
 TEST_F(PruebaVerifactu, OneAgencyPerCompanyAndTheNifCheckedBeforeActivation) {
     GuardarConfiguracion("VeriFactu", "Activar", "0");
     GuardarConfiguracion("tBai", "Activar", "1");

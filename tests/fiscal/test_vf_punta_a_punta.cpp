@@ -120,6 +120,55 @@ TEST_F(VerifactuPuntaAPunta, AnIssuedInvoiceIsDeclaredOnceAndARefusalIsMendedAtT
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
 
+// Rectifying invoices by their causes, by differences and by substitution, issued through the
+// document service and declared: the test AEAT holds each as its kind (TipoRectificativa only on
+// them, ImporteRectificacion only and always with «S», their recipient) and finds nothing wrong.
+TEST_F(VerifactuPuntaAPunta, RectifyingInvoicesOfEachCauseAndKindAreDeclaredAndAccepted) {
+    const qint64 original = emite(2600001);
+    const QString rectificada = columna(original, "NumSerieFactura");
+    const ClaseDocumento& clase = ServicioDocumentos::clase("Facturas Rectificativas de Venta");
+    struct Caso {
+        const char* causa;
+        const char* como;
+    };
+    const Caso casos[] = {{"R1", "I"}, {"R2", "S"}, {"R3", "I"}, {"R4", "S"}};
+    qint32 n = 2600010;
+    QList<qint64> ids;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.causa);
+        ++n;
+        factura(n, {{1, 20, 21, 0}}, 1, "Facturas Rectificativas de Venta", 2600001);
+        bd->Execute("UPDATE [Cabecera Facturas Rectificativas de Venta] SET SerieE = NULL, NumeroE = NULL, Emitida = 0 "
+                    "WHERE Numero = ?",
+                    {n});
+        std::optional<Documento> d = ServicioDocumentos::carga(*bd, clase, n);
+        ASSERT_TRUE(d.has_value());
+        d->causa_rectificacion = c.causa;
+        d->tipo_rectificacion = c.como;
+        ASSERT_TRUE(ServicioDocumentos::guarda(*bd, *d, false, true).ok());
+        const ResultadoDocumento r = ServicioDocumentos::emite(*bd, clase, n, "F26");
+        ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+        ids << valor("SELECT MAX(ID) FROM [Registros VeriFactu] WHERE TipoDocumento = 'Facturas Rectificativas de Venta' "
+                     "AND Numero = ?",
+                     {n})
+                   .toLongLong();
+        EXPECT_EQ(columna(ids.last(), "TipoFactura"), c.causa);
+    }
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_EQ(r.enviados, 5);
+    for (qint64 id : ids) {
+        EXPECT_EQ(columna(id, "Estado"), "Correcto")
+            << columna(id, "Codigo").toStdString() << " " << columna(id, "Descripcion").toStdString();
+        EXPECT_TRUE(columna(id, "Xml").contains("<sum1:NumSerieFactura>" + rectificada + "</sum1:NumSerieFactura>"));
+    }
+    // By substitution: 100,00 + 21,00 rectified, the invoice left at 80,00 + 16,80.
+    EXPECT_EQ(columna(ids[1], "ImporteTotal"), "96.80");
+    EXPECT_TRUE(columna(ids[1], "Xml").contains("<sum1:BaseRectificada>100.00</sum1:BaseRectificada>"
+                                                "<sum1:CuotaRectificada>21.00</sum1:CuotaRectificada>"));
+    EXPECT_EQ(columna(ids[0], "ImporteTotal"), "-24.20");
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
 // An outage while invoices are issued: the AEAT down (the connection refused), or answering 503
 // (the request may have gone, so it is asked first). The program's clock goes on past the AEAT's
 // 240 s; when the AEAT is back, the delayed records go by themselves marked Incidencia, the fresh

@@ -181,6 +181,10 @@ void lee_cabecera(Documento& d, const QVariantMap& fila) {
     if (fila.contains(QStringLiteral("Aplicar Comision"))) d.aplicar_comision = v("Aplicar Comision").toString();
     d.portes_debidos = v("Tipo Portes").toString() != QLatin1String("P");
     d.inversion_sujeto_pasivo = v("InversionSujetoPasivo").toBool();
+    const QString causa = v("CausaRectificacion").toString().trimmed();
+    d.causa_rectificacion = causa.isEmpty() ? QStringLiteral("R1") : causa;
+    const QString como = v("TipoRectificacion").toString().trimmed();
+    d.tipo_rectificacion = como.isEmpty() ? QStringLiteral("I") : como;
     d.moneda = v("Moneda").toInt();
     d.pedido_recibido = v("Pedido Recibido").toInt();
     d.serie_emitida = v("SerieE").toString();

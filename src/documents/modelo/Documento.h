@@ -155,6 +155,10 @@ struct Documento {
     qint32 rectificada = 0;
     qint32 rectificativa = 0;
     bool inversion_sujeto_pasivo = false;
+    // A sales rectifying invoice's cause as the AEAT keys it ("R1" to "R4") and how it corrects
+    // ("I" by differences, "S" by substitution); empty stored values read as R1 and I.
+    QString causa_rectificacion = QStringLiteral("R1");
+    QString tipo_rectificacion = QStringLiteral("I");
     // The currency its amounts are in, as `Moneda` stores it (1 pesetas, 2 euros); 0 before it is
     // stored: a new document takes the main one.
     qint32 moneda = 0;

@@ -709,6 +709,9 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
         case Apertura::Abierta: break;
     }
     fija_si_hay(*rs, QStringLiteral("InversionSujetoPasivo"), p.inversion_sujeto_pasivo);
+    // Only the rectifying kind's header has them.
+    fija_si_hay(*rs, QStringLiteral("CausaRectificacion"), p.causa_rectificacion);
+    fija_si_hay(*rs, QStringLiteral("TipoRectificacion"), p.tipo_rectificacion);
     rs->Update();
     rs.reset();
 

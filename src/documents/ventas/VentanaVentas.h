@@ -117,6 +117,8 @@ protected:
     // The record page from the shared form, with the line grid in it; the kind then sets its own
     // form up on a holder, places its parts in the page's empty layouts and calls `termina_ficha`.
     Ui::FichaVentas& construye_ficha();
+    // The record page's form once built, for a kind that places more parts in its layouts.
+    Ui::FichaVentas& ficha() const { return *ficha_; }
     // The totals band `pie` under the lines; the holder goes; fields, labels and amounts are
     // reached by name from here on, the field table gives their captions and marks.
     void termina_ficha(QWidget* propios, QWidget* pie);

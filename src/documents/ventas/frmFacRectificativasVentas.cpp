@@ -6,8 +6,11 @@
 #include "core/base/TextosDocumentos.h"
 #include "core/config/Configuracion.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "ui_FichaVentas.h"
+#include "ui_frmFacRectificativasVentas.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +36,31 @@ const std::vector<DefCampoVentas>& campos_rectificativa() {
     return campos;
 }
 
+// The causes as the AEAT keys them, each by the article of the VAT law it rests on.
+struct Opcion {
+    const char* codigo;
+    const char* texto;
+};
+const Opcion kCausas[] = {
+    {"R1", "R1: Error fundado en derecho y art. 80 Uno, Dos y Seis LIVA"},
+    {"R2", "R2: Art. 80.3 LIVA (concurso de acreedores)"},
+    {"R3", "R3: Art. 80.4 LIVA (créditos incobrables)"},
+    {"R4", "R4: Resto de causas"},
+};
+const Opcion kTipos[] = {{"I", "Por diferencias"}, {"S", "Por sustitución"}};
+
+template <std::size_t N>
+void llena(QComboBox* c, const Opcion (&opciones)[N]) {
+    c->clear();
+    for (const Opcion& o : opciones) c->addItem(QString::fromUtf8(o.texto), QString::fromLatin1(o.codigo));
+    c->setCurrentIndex(0);
+}
+
+void elige(QComboBox* c, const QString& codigo) {
+    const int i = c->findData(codigo);
+    c->setCurrentIndex(i < 0 ? 0 : i);
+}
+
 const QString kEmitido = QStringLiteral("Este documento ya ha sido emitido, no se puede alterar");
 const QString kEnviar = QStringLiteral("Enviar Tbai");
 const QString kMostrar = QStringLiteral("Mostrar Tbai");
@@ -50,6 +78,40 @@ frmFacRectificativasVentas::~frmFacRectificativasVentas() = default;
 
 std::vector<BotonDocumento> frmFacRectificativasVentas::botones_propios() {
     return {{"3", QStringLiteral("&Duplicar"), 23, QStringLiteral("Duplicar"), [this] { duplicar(); }, true}};
+}
+
+void frmFacRectificativasVentas::construye() {
+    frmFacVentas::construye();
+    // Beside the invoice's own fiscal option, which this kind hides.
+    auto* rectificacion = new QWidget(pagina_ficha());
+    ui_rect_ = std::make_unique<Ui::frmFacRectificativasVentas>();
+    ui_rect_->setupUi(rectificacion);
+    cmbCausaRectificacion = ui_rect_->cmbCausaRectificacion;
+    cmbTipoRectificacion = ui_rect_->cmbTipoRectificacion;
+    ficha().capaVariosPropia->addWidget(rectificacion);
+    llena(cmbCausaRectificacion, kCausas);
+    llena(cmbTipoRectificacion, kTipos);
+    for (QComboBox* c : {cmbCausaRectificacion, cmbTipoRectificacion})
+        connect(c, qOverload<int>(&QComboBox::activated), this, [this] { enter_modificado_por_control(); });
+}
+
+void frmFacRectificativasVentas::limpia_propio() {
+    frmFacVentas::limpia_propio();
+    cmbCausaRectificacion->setCurrentIndex(0);
+    cmbTipoRectificacion->setCurrentIndex(0);
+}
+
+void frmFacRectificativasVentas::habilita_propio(bool activo) {
+    frmFacVentas::habilita_propio(activo);
+    cmbCausaRectificacion->setEnabled(!SoloLectura);
+    // TicketBAI's messages state the differences: a substitution would be told as one.
+    cmbTipoRectificacion->setEnabled(!SoloLectura && !con_tbai());
+}
+
+void frmFacRectificativasVentas::completa_documento(Documento& d) const {
+    frmFacVentas::completa_documento(d);
+    d.causa_rectificacion = cmbCausaRectificacion->currentData().toString();
+    d.tipo_rectificacion = con_tbai() ? QStringLiteral("I") : cmbTipoRectificacion->currentData().toString();
 }
 
 void frmFacRectificativasVentas::configura() {
@@ -97,6 +159,8 @@ void frmFacRectificativasVentas::alta_propia() {
 
 void frmFacRectificativasVentas::muestra_cabecera(const Documento& d) {
     frmFacVentas::muestra_cabecera(d);
+    elige(cmbCausaRectificacion, d.causa_rectificacion);
+    elige(cmbTipoRectificacion, d.tipo_rectificacion);
     // The field an invoice shows its issued number in names the rectified invoice here.
     const qint32 original = d.rectificada;
     campo_de(Campo::Rectificada)->setText(original == 0 ? QString()
@@ -112,6 +176,15 @@ void frmFacRectificativasVentas::tras_mostrar_lineas(const Documento& d) {
         // A state that cannot be read shows the document as not sent.
     }
     pon_texto_emision(enviada, d.emitido());
+    // Issued under VERI*FACTU: the button tells where its record stands, as an invoice's does.
+    if (!con_tbai() && d.emitido()) {
+        try {
+            if (const QString vf = estado_verifactu(d.numero); !vf.isEmpty())
+                boton_emitir()->setText(QStringLiteral("VERI*FACTU: ") + vf);
+        } catch (const std::exception&) {
+            // A state that cannot be read leaves the caption «Factura Emitida».
+        }
+    }
 }
 
 std::optional<bool> frmFacRectificativasVentas::solo_cabecera(bool nuevo, qint32 numero) {

@@ -8,6 +8,14 @@
 
 #include "documents/ventas/frmFacVentas.h"
 
+#include <memory>
+
+class QComboBox;
+
+namespace Ui {
+class frmFacRectificativasVentas;
+}
+
 namespace tarnex {
 
 class frmFacRectificativasVentas : public frmFacVentas {
@@ -19,7 +27,11 @@ public:
 
 protected:
     PerfilLineas perfil_lineas() const override { return PerfilLineas::rectificativas_venta(); }
+    void construye() override;
     void configura() override;
+    void limpia_propio() override;
+    void habilita_propio(bool activo) override;
+    void completa_documento(Documento& d) const override;
     std::vector<BotonDocumento> botones_propios() override;
     int etiqueta_sigaus() const override { return -1; }
     void tras_cargar() override;
@@ -39,6 +51,11 @@ private:
     // then; without it the button only issues: "Factura Emitida" once issued, "Emitir Factura".
     void pon_texto_emision(bool enviada, bool emitida);
     bool aceptado(qint32 numero) const;
+
+    std::unique_ptr<Ui::frmFacRectificativasVentas> ui_rect_;
+    // Why it rectifies (R1 to R4) and how (by differences or by substitution), as its record says.
+    QComboBox* cmbCausaRectificacion = nullptr;
+    QComboBox* cmbTipoRectificacion = nullptr;
 };
 
 void registra_ventana_fac_rectificativas_ventas();

@@ -141,7 +141,12 @@ FacturaTbai carga_factura_tbai(BaseDatos& bd, const QString& tipo, qint32 numero
                                   QStringLiteral(" no existe o no está emitida"));
         f.rectificada = FacturaOriginalTbai{o->valor(0).toString().trimmed(),
                                             QString::number(o->valor(1).toLongLong()),
-                                            o->valor(2).toDate()};
+                                            o->valor(2).toDate(), original};
+        // Empty on an invoice stored before they were kept: R1 by differences, as it was sent.
+        const QString causa = texto(*cab, QStringLiteral("CausaRectificacion")).toUpper();
+        if (!causa.isEmpty()) f.causa_rectificacion = causa;
+        const QString como = texto(*cab, QStringLiteral("TipoRectificacion")).toUpper();
+        if (!como.isEmpty()) f.tipo_rectificacion = como;
     }
 
     // The lines as the message lists them, their amounts as the totals engine adds them.

@@ -45,6 +45,7 @@ struct FacturaOriginalTbai {
     QString serie;
     QString numero;
     QDate fecha;
+    qint32 documento = 0;    // its document number, for its own breakdown
 };
 
 struct FacturaTbai {
@@ -59,6 +60,10 @@ struct FacturaTbai {
     QTime hora;
     bool simplificada = false;
     std::optional<FacturaOriginalTbai> rectificada;
+    // A rectifying invoice's cause, as the agencies key it (R1 to R4; a ticket's is R5), and how
+    // it corrects: "I" by differences, "S" replacing the rectified invoice. As stored.
+    QString causa_rectificacion = QStringLiteral("R1");
+    QString tipo_rectificacion = QStringLiteral("I");
     QString descripcion;
     std::vector<LineaTbai> lineas;
     std::vector<TipoDesgloseTbai> desglose;

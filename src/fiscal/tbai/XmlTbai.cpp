@@ -138,7 +138,12 @@ QByteArray xml_factura_tbai(const FacturaTbai& f, const std::optional<Encadenami
     if (f.simplificada) texto(w, "FacturaSimplificada", QStringLiteral("S"));
     if (f.rectificada) {
         w.writeStartElement(QStringLiteral("FacturaRectificativa"));
-        texto(w, "Codigo", f.simplificada ? QStringLiteral("R5") : QStringLiteral("R1"));
+        // The cause the invoice gives (TicketBAI keys them as the AEAT does).
+        static const QStringList causas = {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3"),
+                                           QStringLiteral("R4")};
+        texto(w, "Codigo", f.simplificada                               ? QStringLiteral("R5")
+                           : causas.contains(f.causa_rectificacion) ? f.causa_rectificacion
+                                                                    : QStringLiteral("R1"));
         texto(w, "Tipo", QStringLiteral("I"));
         w.writeEndElement();
         w.writeStartElement(QStringLiteral("FacturasRectificadasSustituidas"));

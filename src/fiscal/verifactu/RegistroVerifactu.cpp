@@ -20,6 +20,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnex {
@@ -58,6 +59,40 @@ bool recargo_de(double iva, double re) {
 }
 
 QString numero_impreso(const QString& serie, const QString& numero) { return serie + QStringLiteral(" - ") + numero; }
+
+// The invoice as a substitution leaves it: the rectified invoice's breakdown with the rectifying
+// invoice's (its amounts already with the sign of a credit) added rate by rate, in exact money.
+struct Sustitucion {
+    std::vector<TipoDesgloseTbai> desglose;
+    double no_sujeto = 0, total = 0;
+};
+
+Sustitucion sustituida(const FacturaTbai& original, const FacturaTbai& rectificativa) {
+    Sustitucion r;
+    auto suma = [](double a, double b) { return (a_importe(a, 2) + a_importe(b, 2)).a_doble(); };
+    r.desglose = original.desglose;
+    for (const TipoDesgloseTbai& t : rectificativa.desglose) {
+        auto igual = [&](const TipoDesgloseTbai& o) {
+            return std::abs(o.tipo_iva - t.tipo_iva) < 0.001 && std::abs(o.tipo_re - t.tipo_re) < 0.001;
+        };
+        auto it = std::find_if(r.desglose.begin(), r.desglose.end(), igual);
+        if (it == r.desglose.end()) {
+            r.desglose.push_back(t);
+            continue;
+        }
+        it->base = suma(it->base, t.base);
+        it->cuota = suma(it->cuota, t.cuota);
+        it->cuota_re = suma(it->cuota_re, t.cuota_re);
+    }
+    r.no_sujeto = suma(original.no_sujeto, rectificativa.no_sujeto);
+    r.total = suma(original.total, rectificativa.total);
+    return r;
+}
+
+const QStringList& causas_rectificacion() {
+    static const QStringList c = {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3"), QStringLiteral("R4")};
+    return c;
+}
 
 QString fecha_aeat(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
@@ -151,7 +186,8 @@ std::optional<UltimoRegistro> ultimo_registro(BaseDatos& bd, const QString& tipo
 
 }  // namespace
 
-RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descripcion_empresa, QString* rechazo) {
+RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descripcion_empresa, QString* rechazo,
+                                      const FacturaTbai* factura_rectificada) {
     RegistroAltaVerifactu r;
     auto no = [&](const QString& m) {
         if (rechazo && rechazo->isEmpty()) *rechazo = m;
@@ -165,11 +201,56 @@ RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descr
     if (!texto_propio) r.descripcion = descripcion_empresa.isEmpty() ? descripcion_operacion_predeterminada() : descripcion_empresa;
 
     const bool ticket = f.tipo == Tickets;
+    // The amounts the breakdown declares: the invoice's own, or under a substitution the rectified
+    // invoice as corrected by this one.
+    const std::vector<TipoDesgloseTbai>* tramos = &f.desglose;
+    double no_sujeto = f.no_sujeto, total = f.total;
+    Sustitucion corregida;
     if (f.rectificada) {
-        r.tipo_factura = f.simplificada ? QStringLiteral("R5") : QStringLiteral("R1");
-        r.tipo_rectificativa = QStringLiteral("I");
+        if (f.simplificada) {
+            r.tipo_factura = QStringLiteral("R5");
+        } else if (causas_rectificacion().contains(f.causa_rectificacion)) {
+            r.tipo_factura = f.causa_rectificacion;
+        } else {
+            r.tipo_factura = QStringLiteral("R1");
+            no(QStringLiteral("TipoFactura: la causa de la rectificación guardada («%1») no es ninguna de R1, R2, R3 o R4.")
+                   .arg(f.causa_rectificacion));
+        }
         r.rectificadas << IdFacturaVerifactu{r.id.nif, numero_impreso(f.rectificada->serie, f.rectificada->numero),
                                              fecha_aeat(f.rectificada->fecha)};
+        if (f.tipo_rectificacion == QLatin1String("S")) {
+            r.tipo_rectificativa = QStringLiteral("S");
+            if (!factura_rectificada) {
+                no(QStringLiteral("ImporteRectificacion: una rectificación por sustitución declara los importes de la "
+                                  "factura rectificada (%1), y no se conocen.")
+                       .arg(r.rectificadas.first().num_serie));
+            } else {
+                // What the rectified invoice declared: its bases (not-subject amounts too, as its
+                // breakdown lines carry them), quotas and surcharges.
+                Importe base = a_importe(factura_rectificada->no_sujeto, 2), cuota, recargo;
+                bool con_recargo = false;
+                for (const TipoDesgloseTbai& t : factura_rectificada->desglose) {
+                    base += a_importe(t.base, 2);
+                    cuota += a_importe(t.cuota, 2);
+                    recargo += a_importe(t.cuota_re, 2);
+                    con_recargo = con_recargo || t.tipo_re != 0 || t.cuota_re != 0;
+                }
+                r.base_rectificada = texto_decimal(base, 2, QLatin1Char('.'));
+                r.cuota_rectificada = texto_decimal(cuota, 2, QLatin1Char('.'));
+                if (con_recargo) r.cuota_recargo_rectificado = texto_decimal(recargo, 2, QLatin1Char('.'));
+                corregida = sustituida(*factura_rectificada, f);
+                tramos = &corregida.desglose;
+                no_sujeto = corregida.no_sujeto;
+                total = corregida.total;
+            }
+        } else if (f.tipo_rectificacion == QLatin1String("I")) {
+            r.tipo_rectificativa = QStringLiteral("I");
+        } else {
+            r.tipo_rectificativa = QStringLiteral("I");
+            no(QStringLiteral("TipoRectificativa: el tipo de rectificación guardado («%1») no es ni por diferencias ni "
+                              "por sustitución.")
+                   .arg(f.tipo_rectificacion));
+        }
     } else if (ticket) {
         r.tipo_factura = f.destinatario ? QStringLiteral("F1") : QStringLiteral("F2");
         r.simplificada_7273 = f.destinatario.has_value();
@@ -204,7 +285,7 @@ RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descr
     const QString pais = f.destinatario ? f.destinatario->pais : QString();
     // Added up in exact money, each quota as the record writes it.
     Importe cuota_total;
-    for (const TipoDesgloseTbai& t : f.desglose) {
+    for (const TipoDesgloseTbai& t : *tramos) {
         DetalleVerifactu d;
         d.clave_regimen = f.clave_regimen.isEmpty() ? QStringLiteral("01") : f.clave_regimen;
         d.base = importe_verifactu(t.base);
@@ -239,9 +320,9 @@ RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descr
         }
         r.desglose << d;
     }
-    if (std::round(f.no_sujeto * 100) != 0 || r.desglose.isEmpty()) {
+    if (std::round(no_sujeto * 100) != 0 || r.desglose.isEmpty()) {
         DetalleVerifactu d;
-        if (r.desglose.isEmpty() && std::round(f.no_sujeto * 100) == 0) {
+        if (r.desglose.isEmpty() && std::round(no_sujeto * 100) == 0) {
             // Nothing to declare but the invoice itself: a subject line at nought.
             d.clave_regimen = QStringLiteral("01");
             d.calificacion = QStringLiteral("S1");
@@ -251,13 +332,13 @@ RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descr
         } else {
             d.clave_regimen = f.clave_regimen.isEmpty() ? QStringLiteral("01") : f.clave_regimen;
             d.calificacion = QStringLiteral("N1");
-            d.base = importe_verifactu(f.no_sujeto);
+            d.base = importe_verifactu(no_sujeto);
         }
         r.desglose << d;
     }
     // The breakdown's own figures: quotas and surcharges, and the total before withholding.
     r.cuota_total = texto_decimal(cuota_total, 2, QLatin1Char('.'));
-    r.importe_total = importe_verifactu(f.total);
+    r.importe_total = importe_verifactu(total);
     if (r.tipo_factura == QLatin1String("F2") && std::abs(f.total) > 3000.0 + 1e-9)
         no(QStringLiteral("ImporteTotal: un ticket (factura simplificada) no puede pasar de 3.000,00 €, y este suma %1 €. "
                           "Haga una factura completa a nombre del cliente.")
@@ -317,6 +398,12 @@ QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& do
                           .arg(fecha.toString(QStringLiteral("dd/MM/yyyy"))));
     QList<std::pair<QString, QString>> importes = {{QStringLiteral("CuotaTotal"), r.cuota_total},
                                                    {QStringLiteral("ImporteTotal"), r.importe_total}};
+    if (r.tipo_rectificativa == QLatin1String("S")) {
+        importes << std::pair{QStringLiteral("BaseRectificada"), r.base_rectificada}
+                 << std::pair{QStringLiteral("CuotaRectificada"), r.cuota_rectificada};
+        if (!r.cuota_recargo_rectificado.isEmpty())
+            importes << std::pair{QStringLiteral("CuotaRecargoRectificado"), r.cuota_recargo_rectificado};
+    }
     for (const DetalleVerifactu& d : r.desglose) {
         importes << std::pair{QStringLiteral("BaseImponibleOimporteNoSujeto"), d.base};
         if (!d.cuota.isEmpty()) importes << std::pair{QStringLiteral("CuotaRepercutida"), d.cuota};
@@ -330,6 +417,21 @@ QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& do
 
 namespace {
 
+// A rectifying invoice whose rectified invoice is not issued: its record cannot name it.
+QString rectificada_sin_emitir(BaseDatos& bd, const QString& tipo, qint32 numero) {
+    if (tipo != Rectificativas) return {};
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT o.Numero, o.SerieE FROM %1 r LEFT JOIN [Cabecera Facturas de Venta] o "
+                                              "ON o.Numero = r.facOriginal WHERE r.Numero = ?")
+                                   .arg(cabecera(Rectificativas)),
+                               TipoRecordset::Dinamico, {numero});
+    if (rs->Eof() || !rs->valor(1).toString().trimmed().isEmpty()) return {};
+    const QVariant original = rs->valor(0);
+    return QStringLiteral("No se puede emitir la %1 con VERI*FACTU: FacturasRectificadas: la factura rectificada%2 no "
+                          "está emitida, y el registro debe identificarla con su serie y número.\nNo se ha emitido.")
+        .arg(nombre_documento(tipo, numero),
+             original.isNull() ? QString() : QStringLiteral(" nº %1").arg(original.toInt()));
+}
+
 // The alta of `tipo` `numero` at the chain's head, with the marks of a correction when given,
 // stored in the caller's transaction; why it cannot be made, or empty.
 QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& subsanacion,
@@ -337,11 +439,16 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     const bool pre = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("Pre"), {}).trimmed() == QLatin1String("1");
     const QString descripcion = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("DescripcionOperacion"), {}).trimmed();
     Transaccion t(bd);
+    if (const QString m = rectificada_sin_emitir(bd, tipo, numero); !m.isEmpty()) return m;
     const FacturaTbai f = carga_factura_tbai(bd, tipo, numero);
     FacturaTbai vista = f;
     if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
+    // A substitution declares the rectified invoice's amounts, from its own breakdown.
+    std::optional<FacturaTbai> original;
+    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0)
+        original = carga_factura_tbai(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
     QString rechazo;
-    RegistroAltaVerifactu r = alta_de_factura(vista, descripcion, &rechazo);
+    RegistroAltaVerifactu r = alta_de_factura(vista, descripcion, &rechazo, original ? &*original : nullptr);
     r.subsanacion = subsanacion;
     r.rechazo_previo = rechazo_previo;
     const QString documento = nombre_documento(tipo, numero, r.id.num_serie);

@@ -26,8 +26,11 @@ QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numer
 
 // The alta as the fiscal view of an issued invoice gives it (a ticket's view with its client
 // when it names one), its chain and identity left empty, or the reason it cannot be described
-// (`rechazo`, naming the field).
-RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descripcion_empresa, QString* rechazo);
+// (`rechazo`, naming the field). A rectifying invoice goes as its cause (R1-R4; R5 a ticket's); by
+// substitution it needs `factura_rectificada`, the rectified invoice's view, whose amounts it
+// declares as rectified, and it declares that invoice as corrected by this one.
+RegistroAltaVerifactu alta_de_factura(const FacturaTbai& f, const QString& descripcion_empresa, QString* rechazo,
+                                      const FacturaTbai* factura_rectificada = nullptr);
 
 // Why a made alta breaks the AEAT's rules (lengths, characters, amounts, lines, dates, types);
 // empty when it keeps them. `documento` names the document in the message.

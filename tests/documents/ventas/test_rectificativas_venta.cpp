@@ -221,6 +221,62 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
               "devuelto");
 }
 
+// Why it rectifies and how: chosen in the window's two lists, saved with the header, shown again;
+// a new one and one stored before they were kept say R1 by differences.
+TEST_F(VentanaRectificativasVenta, TheCauseAndKindOfRectificationAreChosenSavedAndShown) {
+    abre();
+    auto* causa = w->findChild<QComboBox*>("cmbCausaRectificacion");
+    auto* como = w->findChild<QComboBox*>("cmbTipoRectificacion");
+    ASSERT_TRUE(causa && como);
+    EXPECT_EQ(causa->count(), 4);
+    EXPECT_EQ(causa->accessibleName().toStdString(), "Causa de la rectificación");
+    EXPECT_EQ(como->itemText(1).toStdString(), "Por sustitución");
+    rectificativa_nueva();
+    EXPECT_EQ(causa->currentData().toString().toStdString(), "R1");
+    EXPECT_EQ(como->currentData().toString().toStdString(), "I");
+    const auto elige = [](QComboBox* c, int i) {
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    elige(causa, 2);
+    elige(como, 1);
+    EXPECT_TRUE(causa->currentText().startsWith("R3: Art. 80.4 LIVA (créditos incobrables)"));
+    w->guardar();
+    ASSERT_FALSE(w->creando());
+    const auto guardados = [&] {
+        return bd().valor_consulta("SELECT [CausaRectificacion] || '|' || [TipoRectificacion] FROM [" + kTabla +
+                                   "] WHERE [Numero] = 1300001")
+            .toString();
+    };
+    EXPECT_EQ(guardados().toStdString(), "R3|S");
+    // Changed on a stored one, the header is saved.
+    elige(causa, 3);
+    EXPECT_TRUE(w->modificado());
+    w->guardar();
+    EXPECT_EQ(guardados().toStdString(), "R4|S");
+    // Issued under VERI*FACTU, the button tells its record's state.
+    bd().Execute("UPDATE [" + kTabla + "] SET [SerieE] = 'R24', [NumeroE] = 1, [EstadoVerifactu] = 'Pendiente' "
+                 "WHERE [Numero] = 1300001");
+    abre();
+    EXPECT_EQ(w->boton_emitir()->text().toStdString(), "VERI*FACTU: Pendiente");
+    bd().Execute("UPDATE [" + kTabla + "] SET [SerieE] = NULL, [NumeroE] = NULL, [EstadoVerifactu] = NULL");
+
+    abre();
+    causa = w->findChild<QComboBox*>("cmbCausaRectificacion");
+    como = w->findChild<QComboBox*>("cmbTipoRectificacion");
+    EXPECT_EQ(causa->currentData().toString().toStdString(), "R4");
+    EXPECT_EQ(como->currentData().toString().toStdString(), "S");
+    w->anadir();
+    EXPECT_EQ(causa->currentData().toString().toStdString(), "R1");
+    EXPECT_EQ(como->currentData().toString().toStdString(), "I");
+    bd().Execute("UPDATE [" + kTabla + "] SET [CausaRectificacion] = NULL, [TipoRectificacion] = NULL");
+    abre();
+    causa = w->findChild<QComboBox*>("cmbCausaRectificacion");
+    como = w->findChild<QComboBox*>("cmbTipoRectificacion");
+    EXPECT_EQ(causa->currentData().toString().toStdString(), "R1");
+    EXPECT_EQ(como->currentData().toString().toStdString(), "I");
+}
+
 TEST_F(VentanaRectificativasVenta, FailureAfterTheLinesChangesNoTable) {
     abre();
     rectificativa_nueva();
