@@ -878,7 +878,7 @@ TEST_F(ConsultaBusqueda, APageOfTheFirstKeysIsTheWholeTablesInKeyOrder) {
             t.confirma();
         }
         const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
-        EXPECT_TRUE(c.sql_pagina.contains("primeras claves"));
+        EXPECT_FALSE(c.sql_primeras.isEmpty());
         QList<QStringList> esperadas;
         const QString columnas = k.clientes ? QStringLiteral("Codigo, \"Razon Social\"")
                                             : QStringLiteral("Referencia, Descripcion, PVP1");

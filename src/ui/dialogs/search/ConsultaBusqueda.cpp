@@ -431,10 +431,8 @@ void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString&
     const QString seleccion =
         cabeza.left(cabeza.size() - (QStringLiteral(" FROM ") + tabla).size());
     const QString orden = QStringLiteral(" ORDER BY ") + k;
-    // Every other branch gives no row when the first keys hold the page ("por claves").
     auto limite = [&](const QString& cuando) {
-        return QStringLiteral(" LIMIT CASE WHEN (SELECT si FROM \"por claves\") THEN 0 %1 END OFFSET %2")
-            .arg(cuando, primera);
+        return QStringLiteral(" LIMIT CASE %1 END OFFSET %2").arg(cuando, primera);
     };
     // The statement's own page in key order, with the index's candidates (while they are few
     // enough to sort) or without them; none when the table's order holds the page.
@@ -447,25 +445,12 @@ void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString&
                             .arg(con_candidatas ? tamano : QStringLiteral("0"),
                                  con_candidatas ? QStringLiteral("0") : tamano)));
     };
-    // First of all the first keys, twice as many as the pages need, walked in the key's index
-    // and each row checked: when they hold the pages' rows, those are the first matches of the
-    // whole table in key order (no later key sorts before them), read in one pass, the page's
-    // own columns and nothing else. A table with rows without a key leaves them to the plan
-    // below (such rows come first, in no order of their own); so does a table with fewer keys
-    // than that, when its matches do not fill the pages.
-    const QString primeras_claves = QStringLiteral(
-        "\"primeras claves\" AS MATERIALIZED (%1 FROM %2 WHERE (SELECT %3 FROM %2 ORDER BY %3 LIMIT 1) IS NOT "
-        "NULL AND %3 <= coalesce((SELECT %3 FROM %2 ORDER BY %3 LIMIT 1 OFFSET 2 * %4 - 1), (SELECT max(%3) FROM "
-        "%2)) AND (%5)%6 LIMIT %4), "
-        "\"por claves\"(si) AS MATERIALIZED (SELECT count(*) >= %4 FROM \"primeras claves\"), ")
-                                        .arg(seleccion, tabla, k, hasta, sin_indice, orden);
     // The walk of the keys is tried while it costs less than sorting the candidates: one read and
     // sorted costs about as much as 25 keys walked, and the matches up to row u stand for about
     // m * rows / u candidates (m the rows the pages need), so while u * u < 25 * m * rows.
     c.sql_pagina =
-        QStringLiteral("WITH ") + primeras_claves +
         QStringLiteral(
-            "\"primeras filas\"(r, k) AS MATERIALIZED (SELECT r, k FROM (%1 UNION %2) ORDER "
+            "WITH \"primeras filas\"(r, k) AS MATERIALIZED (SELECT r, k FROM (%1 UNION %2) ORDER "
             "BY r "
             "LIMIT %3), "
             "\"hasta la ultima\"(ultima, mayor, leidas) AS MATERIALIZED (SELECT max(r), max(k), "
@@ -483,15 +468,22 @@ void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString&
                  primeras(pendientes, QStringLiteral(" ORDER BY r")), hasta)
             .arg(QString::number(25 * filas), tabla, k, respuesta, pendientes)
             .arg(maximo + 1) +
-        QStringLiteral("SELECT * FROM (SELECT * FROM \"primeras claves\" LIMIT CASE WHEN (SELECT si FROM \"por "
-                       "claves\") THEN %1 ELSE 0 END OFFSET %2) UNION ALL ")
-            .arg(tamano, primera) +
         QStringLiteral(
             "SELECT * FROM (%1 FROM %2 WHERE rowid IN (SELECT r FROM \"primeras filas\")%3%4)")
             .arg(seleccion, tabla, orden,
                  limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN %1 ELSE 0")
                             .arg(tamano))) +
         en_orden_de_clave(condicion, true) + en_orden_de_clave(QStringLiteral(" WHERE ") + sin_indice, false);
+    // Tried first: the first keys, twice as many as the pages need, walked in the key's index,
+    // each row checked and the page's own columns read in one pass. When they hold a whole page,
+    // it is the page of the whole table in key order (no later key sorts before them), and the
+    // plan above is not run. A table with rows without a key leaves them to that plan (they come
+    // first, in no order of their own): the first key is then none and this gives no row.
+    c.sql_primeras =
+        QStringLiteral("%1 FROM %2 WHERE (SELECT %3 FROM %2 ORDER BY %3 LIMIT 1) IS NOT NULL AND %3 <= "
+                       "coalesce((SELECT %3 FROM %2 ORDER BY %3 LIMIT 1 OFFSET 2 * %4 - 1), (SELECT max(%3) FROM %2)) "
+                       "AND (%5)%6 LIMIT %7 OFFSET %8")
+            .arg(seleccion, tabla, k, hasta, sin_indice, orden, tamano, primera);
 }
 
 }  // namespace
