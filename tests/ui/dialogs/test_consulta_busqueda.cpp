@@ -903,6 +903,12 @@ TEST_F(ConsultaBusqueda, APageOfTheFirstKeysIsTheWholeTablesInKeyOrder) {
             return l;
         };
         EXPECT_EQ(filas(), esperadas.mid(0, busqueda::ModeloRegistros::Pagina));
+        // The columns as wide as the page's own rows need, whichever way it was read.
+        busqueda::Consulta sin_primeras = c;
+        sin_primeras.sql_primeras.clear();
+        busqueda::ModeloRegistros otro;
+        otro.carga(*bd, sin_primeras, QFont());
+        EXPECT_EQ(m.anchos(), otro.anchos());
         m.lee_todo();
         EXPECT_EQ(filas(), esperadas);
     }

@@ -185,19 +185,16 @@ void ModeloRegistros::lee_pagina() {
     if (consulta_.sql_primeras.isEmpty()) {
         lee(sql);
     } else {
-        // The page of the first keys when they hold a whole one; otherwise what it read is put
-        // back, the widths as well, and the page is the statement's own.
+        // The page of the first keys when they hold a whole one; otherwise its rows are put
+        // back and the page is the statement's own. The columns keep the widths those rows
+        // gave: they are the first rows of the same page.
         const std::size_t celdas = celdas_.size(), filas = filas_.size();
-        const std::vector<int> anchos_antes = anchos_, maximo_antes = maximo_px_;
         lee(consulta_.sql_primeras);
         if (n < Pagina) {
             celdas_.resize(celdas);
             filas_.resize(filas);
             pagina.clear();
-            anchos_ = anchos_antes;
-            maximo_px_ = maximo_antes;
             n = 0;
-            anchos = false;
             lee(sql);
         }
     }
