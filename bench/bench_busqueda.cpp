@@ -205,11 +205,18 @@ void primera_pagina(benchmark::State& state, const QString& campo, const QString
         5, veces,
         [&](int) {
             const auto c = busqueda::construye_consulta(bd, e);
-            bd.recorre_consulta(c.sql_pagina.isEmpty() ? c.sql + QStringLiteral(" LIMIT ? OFFSET ?") : c.sql_pagina,
-                                c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0} + c.valores_pagina,
-                                [](std::vector<QVariant>& fila) {
-                                    for (const QVariant& v : fila) benchmark::DoNotOptimize(v);
-                                });
+            const QVariantList valores = c.valores + QVariantList{busqueda::ModeloRegistros::Pagina, 0} + c.valores_pagina;
+            int filas = 0;
+            const auto lee = [&filas](std::vector<QVariant>& fila) {
+                for (const QVariant& v : fila) benchmark::DoNotOptimize(v);
+                ++filas;
+            };
+            // The page of the first keys, as the list tries it first; the page's own statement
+            // when that gives less than a page.
+            if (!c.sql_primeras.isEmpty()) bd.recorre_consulta(c.sql_primeras, valores, lee);
+            if (c.sql_primeras.isEmpty() || filas < busqueda::ModeloRegistros::Pagina)
+                bd.recorre_consulta(c.sql_pagina.isEmpty() ? c.sql + QStringLiteral(" LIMIT ? OFFSET ?") : c.sql_pagina,
+                                    valores, lee);
             return true;
         },
         lee_desnuda);

@@ -815,6 +815,105 @@ TEST_F(ConsultaBusqueda, ASearchReadInTheTablesOrderShowsTheKeysFirstRows) {
     }
 }
 
+// The pages of a text most rows hold are read from the first keys when they hold them, and from
+// the whole table otherwise: either way the statement's own rows in key order, page by page,
+// whatever the order the rows were added in.
+TEST_F(ConsultaBusqueda, APageOfTheFirstKeysIsTheWholeTablesInKeyOrder) {
+    constexpr int n = 1000;
+    // The row added `i`-th: its key's place in key order and whether it holds the text.
+    struct Caso {
+        const char* nombre;
+        bool clientes;  // a key of number (the customers) or of text (the articles)
+        int (*lugar)(int i);
+        bool (*coincide)(int lugar);
+        bool sin_clave;  // a matching row without a key added last
+    };
+    const Caso casos[] = {
+        {"rows added against the key's order, most matching", false, [](int i) { return n - 1 - i; },
+         [](int l) { return l % 3 != 2; }, false},
+        {"rows in no order, most matching", false, [](int i) { return (i * 7919) % n; },
+         [](int l) { return l % 4 != 3; }, false},
+        {"the first keys hold less than a page", false, [](int i) { return (i * 7919) % n; },
+         [](int l) { return l < 450 ? l % 10 == 0 : l % 5 != 4; }, false},
+        {"the first keys hold one row short of a page", false, [](int i) { return n - 1 - i; },
+         [](int l) { return l < 400 ? l < 199 : true; }, false},
+        {"a matching row without a key", false, [](int i) { return (i * 7919) % n; },
+         [](int l) { return l % 3 != 2; }, true},
+        {"a key of number, rows against its order", true, [](int i) { return n - 1 - i; },
+         [](int l) { return l % 3 != 1; }, false},
+        {"a key of number, the first keys holding less than a page", true, [](int i) { return (i * 7919) % n; },
+         [](int l) { return l < 450 ? l % 10 == 0 : l % 5 != 4; }, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const QString tabla = k.clientes ? QStringLiteral("Clientes") : QStringLiteral("Articulos");
+        const QString columna = k.clientes ? QStringLiteral("Razon Social") : QStringLiteral("Descripcion");
+        const QString clave = k.clientes ? QStringLiteral("Codigo") : QStringLiteral("Referencia");
+        Estado e = k.clientes ? clientes("Contiene", "inox")
+                              : busqueda_articulos({"Referencia", "Descripcion", "PVP1"}, "Descripcion", "Contiene");
+        e.texto_busqueda = QStringLiteral("inox");
+        {
+            Transaccion t(*bd);
+            bd->Execute(QStringLiteral("DELETE FROM ") + tabla);
+            for (int i = 0; i < n; ++i) {
+                const int l = k.lugar(i);
+                // Keys of text in both letter cases, so that the binary order is another; texts
+                // that hold the text in either case.
+                const QVariant v = k.clientes ? QVariant(l * 3 + 1)
+                                              : QVariant(QStringLiteral("%1%2").arg(l % 2 ? "k" : "K").arg(
+                                                    l, 4, 10, QLatin1Char('0')));
+                const QString texto =
+                    k.coincide(l) ? QStringLiteral("Tornillo %1 %2").arg(l % 2 ? "inox" : "INOX").arg(i)
+                                  : QStringLiteral("Arandela %1").arg(i);
+                if (k.clientes)
+                    pruebas::inserta(*bd, tabla, {{clave, v}, {columna, texto}});
+                else
+                    pruebas::inserta(*bd, tabla, {{clave, v}, {columna, texto}, {"PVP1", i / 4.0}});
+            }
+            if (k.sin_clave)
+                pruebas::inserta(*bd, tabla,
+                                 {{clave, QVariant(k.clientes ? QMetaType(QMetaType::Int)
+                                                              : QMetaType(QMetaType::QString))},
+                                  {columna, QStringLiteral("Tornillo inox sin clave")}});
+            t.confirma();
+        }
+        const busqueda::Consulta c = busqueda::construye_consulta(*bd, e);
+        EXPECT_FALSE(c.sql_primeras.isEmpty());
+        QList<QStringList> esperadas;
+        const QString columnas = k.clientes ? QStringLiteral("Codigo, \"Razon Social\"")
+                                            : QStringLiteral("Referencia, Descripcion, PVP1");
+        bd->recorre_consulta(QStringLiteral("SELECT %1 FROM %2 WHERE \"%3\" LIKE '%inox%' ORDER BY %4")
+                                 .arg(columnas, tabla, columna, clave),
+                             {}, [&](std::vector<QVariant>& f) {
+                                 QStringList textos;
+                                 for (const busqueda::Columna& col : c.columnas)
+                                     textos << busqueda::texto_celda(c, col, f);
+                                 esperadas << textos;
+                             });
+        ASSERT_GT(esperadas.size(), 2 * busqueda::ModeloRegistros::Pagina);
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, c, QFont());
+        auto filas = [&] {
+            QList<QStringList> l;
+            for (int f = 0; f < m.rowCount(); ++f) {
+                QStringList fila;
+                for (int col = 0; col < static_cast<int>(c.columnas.size()); ++col) fila << m.texto(f, col);
+                l << fila;
+            }
+            return l;
+        };
+        EXPECT_EQ(filas(), esperadas.mid(0, busqueda::ModeloRegistros::Pagina));
+        // The columns as wide as the page's own rows need, whichever way it was read.
+        busqueda::Consulta sin_primeras = c;
+        sin_primeras.sql_primeras.clear();
+        busqueda::ModeloRegistros otro;
+        otro.carga(*bd, sin_primeras, QFont());
+        EXPECT_EQ(m.anchos(), otro.anchos());
+        m.lee_todo();
+        EXPECT_EQ(filas(), esperadas);
+    }
+}
+
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {
     pruebas::inserta(*bd, "Articulos",
                      {{"Referencia", "A"}, {"Compuesto", true}, {"Tipo Articulo", "Material"}});

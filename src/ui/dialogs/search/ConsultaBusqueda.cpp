@@ -474,6 +474,16 @@ void pagina_en_orden_de_filas(BaseDatos& bd, const DefTabla& def, const QString&
                  limite(QStringLiteral("WHEN (SELECT si FROM \"en orden\") THEN %1 ELSE 0")
                             .arg(tamano))) +
         en_orden_de_clave(condicion, true) + en_orden_de_clave(QStringLiteral(" WHERE ") + sin_indice, false);
+    // Tried first: the first keys, twice as many as the pages need, walked in the key's index,
+    // each row checked and the page's own columns read in one pass. When they hold a whole page,
+    // it is the page of the whole table in key order (no later key sorts before them), and the
+    // plan above is not run. A table with rows without a key leaves them to that plan (they come
+    // first, in no order of their own): the first key is then none and this gives no row.
+    c.sql_primeras =
+        QStringLiteral("%1 FROM %2 WHERE (SELECT %3 FROM %2 ORDER BY %3 LIMIT 1) IS NOT NULL AND %3 <= "
+                       "coalesce((SELECT %3 FROM %2 ORDER BY %3 LIMIT 1 OFFSET 2 * %4 - 1), (SELECT max(%3) FROM %2)) "
+                       "AND (%5)%6 LIMIT %7 OFFSET %8")
+            .arg(seleccion, tabla, k, hasta, sin_indice, orden, tamano, primera);
 }
 
 }  // namespace

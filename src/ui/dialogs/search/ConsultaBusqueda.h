@@ -83,6 +83,9 @@ struct Consulta {
     // parameters are `valores`, the page's size, its first row, then `valores_pagina`.
     QString sql_pagina;
     QVariantList valores_pagina;
+    // When not empty, a page tried first with the same parameters: it stands when it gives a
+    // whole page, and sql_pagina gives the page otherwise.
+    QString sql_primeras;
 };
 
 // Builds the statement of a search. Throws ErrorTarnex for a table or field that the company

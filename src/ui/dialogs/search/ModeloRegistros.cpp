@@ -112,8 +112,9 @@ void ModeloRegistros::lee_pagina() {
     std::u16string& pagina = textos_.emplace_back();
     std::vector<FilaConsulta::ValorLeido> leidos;
     std::vector<QVariant> valores;
+    auto lee = [&](const QString& sentencia) {
     recorre_consulta_directa(
-        *bd_, sql, consulta_.valores + QVariantList{Pagina, leidas_} + consulta_.valores_pagina,
+        *bd_, sentencia, consulta_.valores + QVariantList{Pagina, leidas_} + consulta_.valores_pagina,
         [&](const FilaConsulta& f) {
             leidos.resize(static_cast<std::size_t>(f.columnas()));
             f.lee_fila(leidos.data());
@@ -180,6 +181,23 @@ void ModeloRegistros::lee_pagina() {
             filas_.push_back(fila);
             ++n;
         });
+    };
+    if (consulta_.sql_primeras.isEmpty()) {
+        lee(sql);
+    } else {
+        // The page of the first keys when they hold a whole one; otherwise its rows are put
+        // back and the page is the statement's own. The columns keep the widths those rows
+        // gave: they are the first rows of the same page.
+        const std::size_t celdas = celdas_.size(), filas = filas_.size();
+        lee(consulta_.sql_primeras);
+        if (n < Pagina) {
+            celdas_.resize(celdas);
+            filas_.resize(filas);
+            pagina.clear();
+            n = 0;
+            lee(sql);
+        }
+    }
     leidas_ += n;
     if (n < Pagina) {
         completo_ = true;
