@@ -9,12 +9,16 @@
 #include "documents/RegistroDocumentos.h"
 #include "fiscal/tbai/CerrojoEnvio.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/frmVerifactuHistorico.h"
 #include "schema/CuadernoSepa.h"
 #include "users/GuardaEmpresa.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QAbstractItemModel>
+#include <QPushButton>
+#include <QTreeView>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -75,14 +79,26 @@ TEST_F(EnvioVerifactuEmpresas, TheNewCompanysSenderDeclaresTheOldCompanysWaiting
     const QList<qint64> ids{nuevo("N/1"), nuevo("N/2")};
     EXPECT_EQ(columna(ids[0], "Orden"), "2");
 
-    // The AEAT still down: the old record fails again, the new ones wait for it.
-    ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
-    EXPECT_TRUE(r.motivo.contains("Esperando a que se declaren los registros anteriores de la empresa «")) << r.motivo.toStdString();
-    for (qint64 id : ids) {
-        EXPECT_EQ(columna(id, "Estado"), "Pendiente");
-        EXPECT_TRUE(columna(id, "Descripcion").startsWith("Esperando a que se declaren los registros anteriores de la empresa «"))
-            << columna(id, "Descripcion").toStdString();
+    // The AEAT still down, sent from the records window: the old record fails again, the new ones
+    // wait for it, and the window says so on each of them.
+    {
+        frmVerifactuHistorico w;
+        w.resize(1300, 520);
+        w.show();
+        w.findChild<QPushButton*>("cmdEnviar")->click();
+        EXPECT_TRUE(msg.ultimo().texto.contains("Esperando a que se declaren los registros anteriores de la empresa "
+                                                "«Empresa (0)»: El servidor de la AEAT respondió con el error HTTP 503"))
+            << msg.ultimo().texto.toStdString();
+        ASSERT_EQ(w.lista()->model()->rowCount(), 2);
+        for (int fila = 0; fila < 2; ++fila) {
+            EXPECT_EQ(w.lista()->model()->index(fila, 6).data().toString(), "Pendiente");
+            EXPECT_TRUE(w.lista()->model()->index(fila, 8).data().toString().startsWith(
+                "Esperando a que se declaren los registros anteriores de la empresa «Empresa (0)»"))
+                << w.lista()->model()->index(fila, 8).data().toString().toStdString();
+        }
     }
+    EXPECT_EQ(aeat.recibidos().size(), 0);
+    ResultadoEnvioVerifactu r;
     aeat.modo("acepta");
     {
         // Another program sends the old company: the new company's records wait.
