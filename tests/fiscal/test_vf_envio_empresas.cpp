@@ -4,6 +4,7 @@
 
 #include "PruebaVerifactu.h"
 #include "ProgramaExterno.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/DepuracionDocumentos.h"
 #include "documents/RegistroDocumentos.h"
@@ -62,6 +63,7 @@ protected:
         for (const QString& l : aeat.recibidos()) r << l.section('|', 0, 0);
         return r;
     }
+    void dos_programas(bool la_nueva_antes);
     std::shared_ptr<BaseDatos> vieja;
 };
 
@@ -127,9 +129,11 @@ TEST_F(EnvioVerifactuEmpresas, TheNewCompanysSenderDeclaresTheOldCompanysWaiting
     EXPECT_EQ(aeat.recibidos().size(), 3);
 }
 
-// Two programs at once, one sending the old company and one the new year's: each record reaches the
-// AEAT once, the old company's before the new one's.
-TEST_F(EnvioVerifactuEmpresas, TheOldAndTheNewCompanysSendersAtOnceDeclareTheChainInOrderOnce) {
+// Two programs, one sending the old company and one the new year's, their write transactions on
+// the old company's file overlapping: each record reaches the AEAT once, the old company's before
+// the new one's. `la_nueva_antes`: the old company's sender starts once the new company's is at
+// work on the old company's records (which it then declares itself); else both start at once.
+void EnvioVerifactuEmpresas::dos_programas(bool la_nueva_antes) {
     QStringList numeros;
     aeat.modo("error503");
     for (int i = 1; i <= 20; ++i) registro(numeros.emplace_back(QStringLiteral("A/%1").arg(i)));
@@ -144,7 +148,11 @@ TEST_F(EnvioVerifactuEmpresas, TheOldAndTheNewCompanysSendersAtOnceDeclareTheCha
         p->waitForStarted();
         return p;
     };
+    const int antes = aeat.peticiones();
     auto nueva = lanza(QStringLiteral("07.MDB"));
+    if (la_nueva_antes) {
+        ASSERT_TRUE(espera_a_que([&] { return aeat.peticiones() > antes; }, 600000));
+    }
     auto antigua = lanza(QStringLiteral("01.MDB"));
     // Records made here meanwhile in the new company: their write transactions overlap the senders'.
     for (int i = 21; i <= 25; ++i) nuevo(numeros.emplace_back(QStringLiteral("N/%1").arg(i)));
@@ -152,8 +160,18 @@ TEST_F(EnvioVerifactuEmpresas, TheOldAndTheNewCompanysSendersAtOnceDeclareTheCha
     const QString a = termina(*nueva), b = termina(*antigua);
     EXPECT_TRUE(a.contains("fin")) << a.toStdString() << nueva->readAllStandardError().toStdString();
     EXPECT_TRUE(b.contains("fin")) << b.toStdString() << antigua->readAllStandardError().toStdString();
+    // The new company's sender declared the old company's twenty and its own.
+    if (la_nueva_antes) EXPECT_EQ(a.trimmed().toStdString(), "fin 45");
     EXPECT_EQ(numeros_recibidos(), numeros);
     EXPECT_EQ(aeat.problemas().toStdString(), "");
     EXPECT_EQ(filas("Estado = 'Correcto'"), 25);
     EXPECT_EQ(vieja->valor_consulta("SELECT count(*) FROM [Registros VeriFactu] WHERE Estado = 'Correcto'").toInt(), 20);
+}
+
+TEST_F(EnvioVerifactuEmpresas, TheOldAndTheNewCompanysSendersAtOnceDeclareTheChainInOrderOnce) {
+    dos_programas(false);
+}
+
+TEST_F(EnvioVerifactuEmpresas, TheNewCompanysSenderAtWorkOnTheOldRecordsKeepsTheOldSenderOff) {
+    dos_programas(true);
 }
