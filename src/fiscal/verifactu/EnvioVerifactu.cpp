@@ -315,6 +315,7 @@ struct Pase {
     QString nombre_previa;
     QStringList probadas;                  // files a pass of this one has run on already
     QString por_previa;                    // why that pass left records undeclared
+    QDateTime no_antes;                    // the AEAT's wait after that pass's last request
     QString espera_cadena;                 // this file's records waiting for that pass: from
     qint64 espera_orden = 0;               // this one of this chain on
     // This file's records of `tope_cadena` from `tope_orden` on wait for another file's.
@@ -409,7 +410,7 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
     const std::optional<Fila> cabeza = primera(bd, due, pd);
     if (!cabeza) return std::nullopt;
     // The AEAT's wait between two requests, unless a full request is waiting.
-    const QDateTime proximo = proximo_envio(bd);
+    const QDateTime proximo = std::max(proximo_envio(bd), p->no_antes);
     if (proximo.isValid() && proximo > ya &&
         bd.valor_consulta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Tabla, due), pd).toInt() < MaximoRegistros) {
         p->r->espera_hasta = proximo;
@@ -672,6 +673,7 @@ std::optional<PeticionTbai> siguiente(const std::shared_ptr<Pase>& p) {
         }
         suma(*p->r, *p->previa->r);
         p->por_previa = p->previa->r->motivo;
+        p->no_antes = std::max(p->no_antes, proximo_envio(*p->previa->bd));
         if (p->por_previa.isEmpty() && p->previa->r->espera_hasta.isValid())
             p->por_previa = QStringLiteral("la AEAT pide esperar hasta las %1")
                                 .arg(p->previa->r->espera_hasta.toString(QStringLiteral("HH:mm:ss")));
@@ -728,7 +730,10 @@ std::optional<PeticionTbai> siguiente(const std::shared_ptr<Pase>& p) {
         p->tope_cadena = cadena;
         p->tope_orden = antes->orden;
     }
-    return envio_de(p);
+    std::optional<PeticionTbai> q = envio_de(p);
+    // Records of this file went: another file's records after them may go in their turn.
+    if (q) p->probadas.clear();
+    return q;
 }
 
 FuenteEnviosTbai fuente(std::shared_ptr<Pase> p) {
