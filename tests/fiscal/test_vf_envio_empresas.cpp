@@ -80,6 +80,12 @@ TEST_F(EnvioVerifactuEmpresas, TheNewCompanysSenderDeclaresTheOldCompanysWaiting
     ASSERT_NO_FATAL_FAILURE(nueva_empresa());
     const QList<qint64> ids{nuevo("N/1"), nuevo("N/2")};
     EXPECT_EQ(columna(ids[0], "Orden"), "2");
+    // A file of the folder that is no company file (damaged) stops nothing.
+    {
+        QFile roto(ruta(QStringLiteral("09.MDB")));
+        ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+        roto.write(QByteArray(8192, '\x5a'));
+    }
 
     // The AEAT still down, sent from the records window: the old record fails again, the new ones
     // wait for it, and the window says so on each of them.
@@ -89,13 +95,13 @@ TEST_F(EnvioVerifactuEmpresas, TheNewCompanysSenderDeclaresTheOldCompanysWaiting
         w.show();
         w.findChild<QPushButton*>("cmdEnviar")->click();
         EXPECT_TRUE(msg.ultimo().texto.contains("Esperando a que se declaren los registros anteriores de la empresa "
-                                                "«Empresa (0)»: El servidor de la AEAT respondió con el error HTTP 503"))
+                                                "«Empresa»: El servidor de la AEAT respondió con el error HTTP 503"))
             << msg.ultimo().texto.toStdString();
         ASSERT_EQ(w.lista()->model()->rowCount(), 2);
         for (int fila = 0; fila < 2; ++fila) {
             EXPECT_EQ(w.lista()->model()->index(fila, 6).data().toString(), "Pendiente");
             EXPECT_TRUE(w.lista()->model()->index(fila, 8).data().toString().startsWith(
-                "Esperando a que se declaren los registros anteriores de la empresa «Empresa (0)»"))
+                "Esperando a que se declaren los registros anteriores de la empresa «Empresa»"))
                 << w.lista()->model()->index(fila, 8).data().toString().toStdString();
         }
     }

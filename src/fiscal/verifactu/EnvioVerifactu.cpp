@@ -571,7 +571,7 @@ QString nombre_empresa(BaseDatos& bd, const QString& ruta) {
         if (!rs->Eof()) {
             const QString nombre = rs->valor(0).toString().trimmed();
             const QString ano = rs->valor(1).toString().trimmed();
-            if (!nombre.isEmpty()) return ano.isEmpty() ? nombre : nombre + QStringLiteral(" (") + ano + QLatin1Char(')');
+            if (!nombre.isEmpty()) return ano.isEmpty() || ano == QLatin1String("0") ? nombre : nombre + QStringLiteral(" (") + ano + QLatin1Char(')');
         }
     } catch (const std::exception&) {
     }
