@@ -716,8 +716,11 @@ std::optional<PeticionTbai> siguiente(const std::shared_ptr<Pase>& p) {
                     p->espera_orden = orden;
                     return siguiente(p);
                 }
-            } catch (const std::exception& x) {
-                por = QStringLiteral("no se puede abrir su fichero (%1)").arg(QString::fromUtf8(x.what()));
+            } catch (const std::exception&) {
+                // It can be read but not written now: as a file that cannot be read, it holds
+                // nothing back, and its records go from its own sender.
+                p->vecinas->removeAll(antes->ruta);
+                return siguiente(p);
             }
         }
         const QString texto = QStringLiteral("Esperando a que se declaren los registros anteriores de la empresa «%1»: %2")
