@@ -53,12 +53,9 @@ struct FalloConocido {
 // None at present in the years without VERI*FACTU.
 const std::vector<FalloConocido> kFallosConocidos = {};
 
-// The VERI*FACTU year's, with what the test AEAT found wrong in what it received ("AEAT: ...").
-const std::vector<FalloConocido> kFallosConocidosVerifactu = {
-    {"lo que la empresa del año anterior tenía pendiente al hacerse la del nuevo año llega a la AEAT después de "
-     "los registros de la nueva, generados tras él: la AEAT recibe la cadena fuera de orden",
-     [](const QString& f) { return f.startsWith(QStringLiteral("AEAT: cadena de")); }},
-};
+// The VERI*FACTU year's, with what the test AEAT found wrong in what it received ("AEAT: ..."):
+// none at present.
+const std::vector<FalloConocido> kFallosConocidosVerifactu = {};
 
 void comprueba_fallos(const Informe& inf, const std::vector<FalloConocido>& conocidos = kFallosConocidos) {
     std::vector<int> vistos(std::size(conocidos), 0);

@@ -37,11 +37,12 @@ qint64 escribe_registro_prueba(BaseDatos& bd, const DatosRegistro& d, const QStr
     // The head of the chain: the last record generated, whatever became of it.
     QString prev_nif, prev_num, prev_fecha, prev_huella;
     qint64 orden = 1;
-    {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT Orden, IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, "
-                                                  "Huella FROM [Registros VeriFactu] WHERE Cadena = ? ORDER BY Orden DESC "
-                                                  "LIMIT 1"),
-                                   TipoRecordset::Dinamico, {cadena});
+    for (BaseDatos* de : {&bd, d.sigue_a}) {
+        if (!de || !prev_huella.isEmpty()) continue;
+        auto rs = de->OpenRecordset(QStringLiteral("SELECT Orden, IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, "
+                                                   "Huella FROM [Registros VeriFactu] WHERE Cadena = ? ORDER BY Orden DESC "
+                                                   "LIMIT 1"),
+                                    TipoRecordset::Dinamico, {cadena});
         if (!rs->Eof()) {
             orden = rs->valor(0).toLongLong() + 1;
             prev_nif = rs->valor(1).toString();

@@ -25,6 +25,9 @@ struct DatosRegistro {
     QString tipo_documento = QStringLiteral("Facturas de Venta");
     qint32 numero = 0;
     QDateTime generado;        // now when not given
+    // The company file whose last record of the chain the record follows when the file written
+    // has none (the old company's, for the first record of the new year's company).
+    BaseDatos* sigue_a = nullptr;
 };
 
 // Writes a record at the head of the chain `cadena` of `bd`, «Pendiente», sealed; returns its ID.

@@ -77,21 +77,16 @@ std::optional<CabezaVerifactu> propia(BaseDatos& empresa, const QString& nif, QS
 // which has no records of its own, before either issued anything).
 std::optional<CabezaVerifactu> en_la_carpeta(const QString& empresa, const QString& nif, QString* instalacion) {
     std::optional<CabezaVerifactu> mejor;
-    const QDir dir(QFileInfo(empresa).absolutePath());
-    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.MDB")}, QDir::Files, QDir::Name)) {
-        if (f.absoluteFilePath() == empresa) continue;
-        try {
-            auto bd = BaseDatos::abre(f.absoluteFilePath(), true);
-            QString de;
-            const std::optional<CabezaVerifactu> c = propia(*bd, nif, &de);
-            if (c && (!mejor || c->orden > mejor->orden)) {
-                mejor = c;
-                *instalacion = de;
-            }
-        } catch (const std::exception&) {
-            // A file that cannot be read now, or is no company's, holds no head.
+    // A file that cannot be read now, or is no company's, holds no head.
+    recorre_otras_empresas(empresa, [&](const QString&, BaseDatos& bd) {
+        QString de;
+        const std::optional<CabezaVerifactu> c = propia(bd, nif, &de);
+        if (c && (!mejor || c->orden > mejor->orden)) {
+            mejor = c;
+            *instalacion = de;
         }
-    }
+        return true;
+    });
     return mejor;
 }
 
@@ -112,6 +107,23 @@ bool confirmada_en(const QString& ruta, const CabezaVerifactu& c) {
 
 QString clave_cadena_verifactu(const QString& nif, const QString& instalacion) {
     return nif + QLatin1Char('|') + instalacion;
+}
+
+QStringList recorre_otras_empresas(const QString& empresa,
+                                   const std::function<bool(const QString& ruta, BaseDatos& bd)>& cada) {
+    QStringList ilegibles;
+    const QString propio = QFileInfo(empresa).absoluteFilePath();
+    const QDir dir(QFileInfo(propio).absolutePath());
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.MDB")}, QDir::Files, QDir::Name)) {
+        if (f.absoluteFilePath() == propio) continue;
+        try {
+            auto bd = BaseDatos::abre(f.absoluteFilePath(), true);
+            if (!cada(f.absoluteFilePath(), *bd)) break;
+        } catch (const std::exception&) {
+            ilegibles << f.absoluteFilePath();
+        }
+    }
+    return ilegibles;
 }
 
 void fija_pausa_verifactu(void (*pausa)(const char*)) { pausa_prueba = pausa; }

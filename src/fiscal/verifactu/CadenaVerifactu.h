@@ -7,7 +7,9 @@
 // the same ones; each company file keeps its own records in [Registros VeriFactu].
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +27,12 @@ struct CabezaVerifactu {
 
 // The chain's key in [Registros VeriFactu]: "NIF|NumeroInstalacion".
 QString clave_cadena_verifactu(const QString& nif, const QString& instalacion);
+
+// The other company files of the folder of the company file `empresa` (its «*.MDB»), each opened
+// read-only in turn for `cada` (which returns false to stop). A file that cannot be opened or read
+// now (damaged, no company's, being replaced) is left out of the walk and named in the list
+// returned; an exception out of `cada` counts as such a file.
+QStringList recorre_otras_empresas(const QString& empresa, const std::function<bool(const QString& ruta, BaseDatos& bd)>& cada);
 
 // Test hook: called with the name of each point of an issue's record ("cabeza", "registro",
 // "confirmado"), so that a test can stop or kill a program there.

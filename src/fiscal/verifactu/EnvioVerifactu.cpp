@@ -11,11 +11,13 @@
 #include "fiscal/tbai/EnvioTbai.h"
 #include "fiscal/tbai/PaseEnvioTbai.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
+#include "fiscal/verifactu/CadenaVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -303,6 +305,22 @@ struct Pase {
     // Records a request takes in this pass: halved after the AEAT's schema refused a request
     // whole, so that the one record it refused is found and the others go.
     int limite = MaximoRegistros;
+    // The chain's records still undeclared in the folder's other company files (the year before
+    // the new year's company): they go first, by a pass on their own file, and this file's
+    // records from there on wait for them. Found once a pass: the files holding records of the
+    // chains waiting here.
+    std::optional<QStringList> vecinas;
+    std::shared_ptr<Pase> previa;          // the pass on the file whose earlier records go now
+    std::shared_ptr<CerrojoEnvio> cerrojo_previa;
+    QString nombre_previa;
+    QStringList probadas;                  // files a pass of this one has run on already
+    QString por_previa;                    // why that pass left records undeclared
+    QDateTime no_antes;                    // the AEAT's wait after that pass's last request
+    QString espera_cadena;                 // this file's records waiting for that pass: from
+    qint64 espera_orden = 0;               // this one of this chain on
+    // This file's records of `tope_cadena` from `tope_orden` on wait for another file's.
+    QString tope_cadena;
+    qint64 tope_orden = 0;
 };
 
 // The records in doubt of one period (the month): all of them when several are, else the
@@ -392,7 +410,7 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
     const std::optional<Fila> cabeza = primera(bd, due, pd);
     if (!cabeza) return std::nullopt;
     // The AEAT's wait between two requests, unless a full request is waiting.
-    const QDateTime proximo = proximo_envio(bd);
+    const QDateTime proximo = std::max(proximo_envio(bd), p->no_antes);
     if (proximo.isValid() && proximo > ya &&
         bd.valor_consulta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(Tabla, due), pd).toInt() < MaximoRegistros) {
         p->r->espera_hasta = proximo;
@@ -410,11 +428,15 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
         Transaccion t(bd);
         // The moment the hold is had (another workstation's write may have been waited for).
         const QDateTime al_tomar = ahora();
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND IDEmisorFactura = ? ORDER BY Cadena, "
+        const bool con_tope = !p->tope_cadena.isEmpty();
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND IDEmisorFactura = ? %5ORDER BY Cadena, "
                                                   "Orden LIMIT %4")
                                        .arg(ColumnasFila, Tabla, due)
-                                       .arg(p->limite),
-                                   TipoRecordset::Dinamico, pd + QVariantList{cabeza->factura.nif});
+                                       .arg(p->limite)
+                                       .arg(con_tope ? QStringLiteral("AND NOT (Cadena = ? AND Orden >= ?) ") : QString()),
+                                   TipoRecordset::Dinamico,
+                                   pd + QVariantList{cabeza->factura.nif} +
+                                       (con_tope ? QVariantList{p->tope_cadena, p->tope_orden} : QVariantList{}));
         for (; !rs->Eof(); rs->MoveNext()) {
             Fila f = fila_de(*rs);
             if (filas.empty()) incidencia = va_con_incidencia(f, al_tomar);
@@ -542,11 +564,183 @@ std::optional<PeticionTbai> envio_de(const std::shared_ptr<Pase>& p) {
     return PeticionTbai{p->url, cuerpo, opciones(p->a), aplica};
 }
 
+// What the user reads of another company file: its name and year.
+QString nombre_empresa(BaseDatos& bd, const QString& ruta) {
+    try {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Nombre], [Año] FROM [Datos Empresa] LIMIT 1"));
+        if (!rs->Eof()) {
+            const QString nombre = rs->valor(0).toString().trimmed();
+            const QString ano = rs->valor(1).toString().trimmed();
+            if (!nombre.isEmpty()) return ano.isEmpty() || ano == QLatin1String("0") ? nombre : nombre + QStringLiteral(" (") + ano + QLatin1Char(')');
+        }
+    } catch (const std::exception&) {
+    }
+    return QFileInfo(ruta).fileName();
+}
+
+// The lowest record of `cadena` not yet declared (waiting, or sent with its answer unknown) among
+// the folder's other company files of the pass's chains. A file that cannot be read now is passed
+// over: it would stop this company's declaring for as long as it stays unreadable, and what it
+// holds goes from its own sender once it can be read.
+struct Anterior {
+    QString ruta, nombre;
+    qint64 orden = 0;
+};
+std::optional<Anterior> anterior_sin_declarar(Pase& p, const QString& cadena) {
+    if (!p.vecinas) {
+        p.vecinas = QStringList();
+        QStringList mias;
+        auto rs = p.bd->OpenRecordset(QStringLiteral("SELECT DISTINCT Cadena FROM %1 WHERE Estado IN (?, ?)").arg(Tabla),
+                                      TipoRecordset::Dinamico, {Pendiente, Enviando});
+        for (; !rs->Eof(); rs->MoveNext()) mias << rs->valor(0).toString();
+        rs.reset();
+        if (!mias.isEmpty())
+            recorre_otras_empresas(p.bd->Name(), [&](const QString& ruta, BaseDatos& otra) {
+                if (!otra.existe_tabla(QStringLiteral("Registros VeriFactu"))) return true;
+                for (const QString& c : mias)
+                    if (!otra.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE Cadena = ? LIMIT 1").arg(Tabla), {c}).isNull()) {
+                        p.vecinas->append(ruta);
+                        break;
+                    }
+                return true;
+            });
+    }
+    std::optional<Anterior> mejor;
+    for (const QString& ruta : std::as_const(*p.vecinas)) {
+        try {
+            auto otra = BaseDatos::abre(ruta, true);
+            const QVariant v = otra->valor_consulta(
+                QStringLiteral("SELECT min(Orden) FROM %1 WHERE Cadena = ? AND Estado IN (?, ?)").arg(Tabla),
+                {cadena, Pendiente, Enviando});
+            if (v.isNull() || (mejor && v.toLongLong() >= mejor->orden)) continue;
+            mejor = Anterior{ruta, nombre_empresa(*otra, ruta), v.toLongLong()};
+        } catch (const std::exception&) {
+            // Unreadable now: passed over (see above).
+        }
+    }
+    return mejor;
+}
+
+// This file's records from `desde` on wait for another's: the records window says why.
+void dice_que_esperan(BaseDatos& bd, const QString& cadena, qint64 desde, const QString& texto) {
+    Transaccion t(bd);
+    std::vector<Fila> filas;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE Estado = ? AND Cadena = ? AND Orden >= ? AND "
+                                              "COALESCE(Descripcion, '') <> ?")
+                                   .arg(ColumnasFila, Tabla),
+                               TipoRecordset::Dinamico, {Pendiente, cadena, desde, texto});
+    for (; !rs->Eof(); rs->MoveNext()) filas.push_back(fila_de(*rs));
+    rs.reset();
+    for (const Fila& f : filas) escribe_registro(bd, f.id, {{QStringLiteral("Descripcion"), texto}}, Pendiente);
+    t.confirma();
+}
+
+FuenteEnviosTbai fuente(std::shared_ptr<Pase> p);
+
+void suma(ResultadoEnvioVerifactu& a, const ResultadoEnvioVerifactu& b) {
+    a.enviados += b.enviados;
+    a.consultados += b.consultados;
+    a.correctos += b.correctos;
+    a.incorrectos += b.incorrectos;
+}
+
+// The next request of a pass: this file's records that may have gone are asked about first; then,
+// before this file's next records of a chain, the chain's earlier records still undeclared in
+// another company file of the folder go, by a pass on that file under its own sending lock (its
+// records taken in its own write hold, so that only one sender of any workstation declares each),
+// and this file's records wait while those cannot go.
+std::optional<PeticionTbai> siguiente(const std::shared_ptr<Pase>& p) {
+    if (auto f = primera(*p->bd, QStringLiteral("Estado = ?"), {Enviando})) return consulta_de(p, *f);
+    if (p->previa) {
+        std::optional<PeticionTbai> q = fuente(p->previa)();
+        if (q) {
+            auto aplica = q->aplica;
+            q->aplica = [p, previa = p->previa, aplica](const RespuestaHttpTbai& h) {
+                const bool sigue = aplica(h);
+                if (!sigue) {
+                    suma(*p->r, *previa->r);
+                    if (!previa->r->motivo.isEmpty()) {
+                        const QString texto = QStringLiteral("Esperando a que se declaren los registros anteriores de "
+                                                             "la empresa «%1»: %2")
+                                                  .arg(p->nombre_previa, previa->r->motivo);
+                        dice_que_esperan(*p->bd, p->espera_cadena, p->espera_orden, texto);
+                        p->r->motivo = texto;
+                    }
+                }
+                return sigue;
+            };
+            return q;
+        }
+        suma(*p->r, *p->previa->r);
+        p->por_previa = p->previa->r->motivo;
+        p->no_antes = std::max(p->no_antes, proximo_envio(*p->previa->bd));
+        if (p->por_previa.isEmpty() && p->previa->r->espera_hasta.isValid())
+            p->por_previa = QStringLiteral("la AEAT pide esperar hasta las %1")
+                                .arg(p->previa->r->espera_hasta.toString(QStringLiteral("HH:mm:ss")));
+        p->previa.reset();
+        p->cerrojo_previa.reset();
+    }
+    const QString due = QStringLiteral("Estado = ? AND (? OR ProximoIntento IS NULL OR ProximoIntento <= ?)");
+    auto rs = p->bd->OpenRecordset(QStringLiteral("SELECT Cadena, Orden FROM %1 WHERE %2 ORDER BY Cadena, Orden LIMIT 1")
+                                       .arg(Tabla, due),
+                                   TipoRecordset::Dinamico, {Pendiente, p->ya, ahora()});
+    if (rs->Eof()) return std::nullopt;
+    const QString cadena = rs->valor(0).toString();
+    const qint64 orden = rs->valor(1).toLongLong();
+    rs.reset();
+    p->tope_cadena.clear();
+    const std::optional<Anterior> antes = anterior_sin_declarar(*p, cadena);
+    if (antes && antes->orden < orden) {
+        QString por;
+        if (p->probadas.contains(antes->ruta)) {
+            por = !p->por_previa.isEmpty() ? p->por_previa : QStringLiteral("aún no pueden enviarse");
+        } else {
+            p->probadas << antes->ruta;
+            try {
+                auto cerrojo = std::make_shared<CerrojoEnvio>(antes->ruta);
+                if (!cerrojo->tomado()) {
+                    por = QStringLiteral("otro envío los está declarando");
+                } else {
+                    auto previa = std::make_shared<Pase>();
+                    previa->bd = BaseDatos::abre(antes->ruta);
+                    previa->a = p->a;
+                    previa->url = p->url;
+                    previa->ya = p->ya;
+                    previa->r = std::make_shared<ResultadoEnvioVerifactu>();
+                    previa->probadas = p->probadas;
+                    previa->probadas << QFileInfo(p->bd->Name()).absoluteFilePath();
+                    p->previa = previa;
+                    p->cerrojo_previa = cerrojo;
+                    p->nombre_previa = antes->nombre;
+                    p->espera_cadena = cadena;
+                    p->espera_orden = orden;
+                    return siguiente(p);
+                }
+            } catch (const std::exception&) {
+                // It can be read but not written now: as a file that cannot be read, it holds
+                // nothing back, and its records go from its own sender.
+                p->vecinas->removeAll(antes->ruta);
+                return siguiente(p);
+            }
+        }
+        const QString texto = QStringLiteral("Esperando a que se declaren los registros anteriores de la empresa «%1»: %2")
+                                  .arg(antes->nombre, por);
+        dice_que_esperan(*p->bd, cadena, orden, texto);
+        if (p->r->motivo.isEmpty()) p->r->motivo = texto;
+        return std::nullopt;
+    }
+    if (antes) {
+        p->tope_cadena = cadena;
+        p->tope_orden = antes->orden;
+    }
+    std::optional<PeticionTbai> q = envio_de(p);
+    // Records of this file went: another file's records after them may go in their turn.
+    if (q) p->probadas.clear();
+    return q;
+}
+
 FuenteEnviosTbai fuente(std::shared_ptr<Pase> p) {
-    return [p]() -> std::optional<PeticionTbai> {
-        if (auto f = primera(*p->bd, QStringLiteral("Estado = ?"), {Enviando})) return consulta_de(p, *f);
-        return envio_de(p);
-    };
+    return [p]() -> std::optional<PeticionTbai> { return siguiente(p); };
 }
 
 // Starts a pass holding the company's sending lock for its whole length. Empty when it started.

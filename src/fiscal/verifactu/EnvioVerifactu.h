@@ -19,6 +19,15 @@
 // request of its own kind, marked `Incidencia` «S», never beside records on time; the row's
 // `Incidencia` is set in the write that takes it for that request, and the record itself, with its
 // time, is never rewritten.
+//
+// A chain goes on across the company files of its issuer (the new year's company continues the
+// old one's): before this file's next records of a chain, the sender looks in the folder's other
+// company files holding that chain (read-only) for its earlier records not yet declared, and
+// declares those first by the same pass on their own file, under that file's sending lock and in
+// its write hold, so that one sender of any workstation declares each of them once. While they
+// cannot go (the AEAT down, that file's sending held by another program), this file's later
+// records wait, and their rows say why. A file that cannot be read, or written, now holds nothing
+// back: its records go from its own sender.
 
 #include <QDateTime>
 #include <QString>
