@@ -422,15 +422,7 @@ struct PorArticuloDesnuda {
         const auto ata_notas = [&](sqlite3_stmt* st) {
             for (std::size_t i = 0; i < notas.size(); ++i) sqlite3_bind_int64(st, static_cast<int>(i + 1), notas[i]);
         };
-        const auto lee_todo = [&](sqlite3_stmt* st) {
-            int filas = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_value(st, c));
-                ++filas;
-            }
-            sqlite3_reset(st);
-            return filas;
-        };
+        const auto lee_todo = [&](sqlite3_stmt* st) { return d.lee_todo(st); };
         QString fallo;
         QElapsedTimer reloj;
         const double cpu0 = cpu_proceso_ms();

@@ -194,13 +194,7 @@ QString registro_desnudo(medida::Desnuda& d, qint64 factura, qint64 ultimo_antes
     const auto lee_todo = [&](sqlite3_stmt* st, bool con_notas) {
         if (con_notas)
             for (std::size_t i = 0; i < marcas.size(); ++i) sqlite3_bind_int64(st, static_cast<int>(i + 1), marcas[i].numero);
-        int filas = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_value(st, c));
-            ++filas;
-        }
-        sqlite3_reset(st);
-        return filas;
+        return d.lee_todo(st);
     };
     QString fallo;
     QElapsedTimer reloj;

@@ -49,6 +49,17 @@ void Desnuda::paso(sqlite3_stmt* st) {
     if (rc != SQLITE_DONE) falla(h, sqlite3_sql(st));
 }
 
+int Desnuda::lee_todo(sqlite3_stmt* st) {
+    int filas = 0;
+    volatile int tipos = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) tipos = tipos + sqlite3_value_type(sqlite3_column_value(st, c));
+        ++filas;
+    }
+    sqlite3_reset(st);
+    return filas;
+}
+
 qint64 Desnuda::entero(const QString& sql) {
     sqlite3_stmt* st = nullptr;
     const QByteArray u = sql.toUtf8();

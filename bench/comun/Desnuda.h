@@ -28,6 +28,9 @@ public:
     sqlite3_stmt* prepara(const QString& sql);
     // Steps `st` to its end and resets it; throws on failure.
     void paso(sqlite3_stmt* st);
+    // Steps `st` to its end taking every column of every row, as a reader of its rows does, and
+    // resets it; the rows read.
+    int lee_todo(sqlite3_stmt* st);
     // The first column of the first row as a whole number.
     qint64 entero(const QString& sql);
     int synchronous();

@@ -146,6 +146,26 @@ int depura_limpieza(CURL*, curl_infotype tipo, char* datos, size_t tamano, void*
     return 0;
 }
 
+// What every connection to the server shares: its address, FTP alone, encrypted unless the
+// destination allows a plain one, the server's certificate checked, the login, and a bounded
+// connection (libcurl keeps its own copies of the texts).
+void conecta(CURL* curl, const QByteArray& url, const DestinoFtp& destino) {
+    const QByteArray usuario = destino.usuario.toUtf8(), clave = destino.clave.toUtf8();
+    const QByteArray ca = autoridades().toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     static_cast<long>(destino.permite_sin_cifrar ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    if (!usuario.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, clave.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+}
+
 // Deletes the provisional file an upload that did not end left on the server, on a connection of
 // its own (the upload's may be gone), as securely as the upload went and bounded in time. True when
 // the server no longer holds it: deleted, or answered that no such file is there.
@@ -163,21 +183,7 @@ bool borra_provisional(const DestinoFtp& destino, const QString& servidor,
     ordenes.l = curl_slist_append(ordenes.l, ("*DELE " + provisional).toUtf8().constData());
     ordenes.l = curl_slist_append(ordenes.l, ("*SIZE " + provisional).toUtf8().constData());
     const QByteArray url = "ftp://" + servidor.toUtf8() + "/";
-    const QByteArray usuario = destino.usuario.toUtf8(), clave = destino.clave.toUtf8();
-    const QByteArray ca = autoridades().toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(
-        curl, CURLOPT_USE_SSL,
-        static_cast<long>(destino.permite_sin_cifrar ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
-    if (!usuario.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, clave.constData());
-    }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    conecta(curl, url, destino);
     curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -234,21 +240,8 @@ ResultadoFtp sube_fichero_ftp(const DestinoFtp& destino, const QString& fichero,
     } renombra;
     renombra.l = curl_slist_append(renombra.l, ("RNFR " + provisional).toUtf8().constData());
     renombra.l = curl_slist_append(renombra.l, ("RNTO " + nombre).toUtf8().constData());
-    const QByteArray usuario = destino.usuario.toUtf8(), clave = destino.clave.toUtf8();
-    const QByteArray ca = autoridades().toUtf8();
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     static_cast<long>(destino.permite_sin_cifrar ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
-    if (!usuario.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, clave.constData());
-    }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    conecta(curl, url, destino);
     curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
     // A stalled transfer ends instead of holding the window for ever.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
