@@ -91,12 +91,11 @@ void copia_cabecera(Contexto& c) {
     }
     // What an order converted into a delivery note or invoice served (or received) counts as
     // served from it, as serving counts its own.
-    // The part of its money on account that came from the order is kept, to give it back to the
-    // order if the document goes.
-    if (const QString pedido = columna_pedido_servido(c.origen, c.destino); !pedido.isEmpty()) {
+    if (const QString pedido = columna_pedido_servido(c.origen, c.destino); !pedido.isEmpty())
         f.pon(pedido, c.numero_origen);
-        f.pon(QStringLiteral("Entrega Pedido"), c.mueve_entrega ? c.entrega_lleva.a_doble() : 0.0);
-    }
+    // The part of its money on account that came from its source (an order, a pro-forma, a budget)
+    // is kept, to give it back to the source if the document goes.
+    f.pon(QStringLiteral("Entrega Pedido"), c.mueve_entrega ? c.entrega_lleva.a_doble() : 0.0);
     f.inserta(*c.bd);
 }
 

@@ -398,47 +398,71 @@ std::optional<QString> pedido_servido(BaseDatos& bd, const ClaseDocumento& orige
     return std::nullopt;
 }
 
-// The part of a document's money on account that came from the order it was served, received or
-// converted from ([Entrega Pedido], written when the order's deposit moved), as far as the
-// document still holds it: what the order gets back when the document goes.
+// The part of a document's money on account that came from the document it was made from
+// ([Entrega Pedido], written when the deposit moved), as far as the document still holds it: what
+// that source gets back when the document goes. The source is the pro-forma or budget whose mark
+// names the document, else the order it was served, received or converted from.
 struct EntregaDePedido {
-    QString pedidos;   // the orders' kind
+    QString pedidos;   // the source's kind
     qint32 pedido = 0;
     int decimales = 2;
     Importe importe;
 };
 
+// The pro-forma or budget converted into the document `numero` of `clase`: the one whose mark
+// names it.
+std::optional<std::pair<QString, qint32>> origen_marcado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (clase.es_compra()) return std::nullopt;
+    const QString marca = QStringLiteral("En ") + clase.nombre + QStringLiteral(" nº ") + QString::number(numero);
+    for (const QString& tipo : {documentos::ProForma, documentos::Presupuestos}) {
+        const ClaseDocumento& o = ServicioDocumentos::clase(tipo);
+        if (!bd.existe_tabla(o.tabla_cabecera()) ||
+            bd.definicion_tabla(o.tabla_cabecera()).posicion_campo(QStringLiteral("Documento")) < 0)
+            continue;
+        const QVariant n = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE TRIM([Documento]) = ?")
+                                                 .arg(cita_identificador(o.tabla_cabecera())),
+                                             {marca});
+        if (!n.isNull()) return std::make_pair(tipo, n.toInt());
+    }
+    return std::nullopt;
+}
+
 std::optional<EntregaDePedido> entrega_de_pedido(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     const QString columna = clase.es_compra() ? QStringLiteral("Pedido Recibido") : QStringLiteral("Pedido Servido");
     const DefTabla def = bd.definicion_tabla(clase.tabla_cabecera());
-    for (const QString& c : {columna, QStringLiteral("Entrega Pedido"), QStringLiteral("EntregaCuenta")})
+    for (const QString& c : {QStringLiteral("Entrega Pedido"), QStringLiteral("EntregaCuenta")})
         if (def.posicion_campo(c) < 0) return std::nullopt;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE(%1, 0), COALESCE([Entrega Pedido], 0), "
+    const bool con_pedido = def.posicion_campo(columna) >= 0;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, COALESCE([Entrega Pedido], 0), "
                                               "COALESCE([EntregaCuenta], 0) FROM %2 WHERE [Numero] = ?")
-                                   .arg(cita_identificador(columna), cita_identificador(clase.tabla_cabecera())),
+                                   .arg(con_pedido ? QStringLiteral("COALESCE(%1, 0)").arg(cita_identificador(columna))
+                                                   : QStringLiteral("0"),
+                                        cita_identificador(clase.tabla_cabecera())),
                                TipoRecordset::Dinamico, {numero});
     if (rs->Eof()) return std::nullopt;
     EntregaDePedido e;
     e.pedido = rs->valor(0).toInt();
     const double movida = rs->valor(1).toDouble(), tiene = rs->valor(2).toDouble();
     rs.reset();
-    if (e.pedido == 0 || movida <= 0 || tiene <= 0) return std::nullopt;
+    if (movida <= 0 || tiene <= 0) return std::nullopt;
     e.pedidos = clase.es_compra() ? documentos::PedidosProveedores : documentos::PedidosClientes;
+    if (const auto marcado = origen_marcado(bd, clase, numero)) std::tie(e.pedidos, e.pedido) = *marcado;
+    if (e.pedido == 0) return std::nullopt;
     const ClaseDocumento& pedidos = ServicioDocumentos::clase(e.pedidos);
     const QVariant moneda = bd.valor_consulta(QStringLiteral("SELECT [Moneda] FROM %1 WHERE [Numero] = ?")
                                                   .arg(cita_identificador(pedidos.tabla_cabecera())),
                                               {e.pedido});
-    // An order that is gone has nothing to take back.
+    // A source that is gone has nothing to take back.
     if (moneda.isNull() && !existe(bd, pedidos, e.pedido)) return std::nullopt;
-    // In the order's currency, at the decimals of its documents' totals (the served document's too).
+    // In the source's currency, at the decimals of its documents' totals (the document's too).
     e.decimales = decimales_formato(formato_vencimiento(moneda_o_principal(moneda.toInt())));
     e.importe = std::min(a_importe(movida, e.decimales), a_importe(tiene, e.decimales));
     if (e.importe <= Importe()) return std::nullopt;
     return e;
 }
 
-// Gives the order back what it gave the document that goes, in the caller's transaction: with the
-// file held, added to what the order holds now.
+// Gives the source back what it gave the document that goes, in the caller's transaction: with
+// the file held, added to what the source holds now.
 void devuelve_entrega(BaseDatos& bd, const EntregaDePedido& e) {
     const ClaseDocumento& pedidos = ServicioDocumentos::clase(e.pedidos);
     const QString tabla = cita_identificador(pedidos.tabla_cabecera());
@@ -706,9 +730,18 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     // payment «Pagado» stays among them.
     const std::optional<EntregaDePedido> entrega =
         borrar_vencimientos || clase.tabla_vencimientos.isEmpty() ? entrega_de_pedido(bd, clase, numero) : std::nullopt;
+    const auto marcado = origen_marcado(bd, clase, numero);
     ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
     if (!r.ok()) return r;
     if (entrega) devuelve_entrega(bd, *entrega);
+    // The pro-forma or budget it was made from is no longer in it.
+    if (marcado) {
+        const ClaseDocumento& o = ServicioDocumentos::clase(marcado->first);
+        EscrituraSellada(o.nombre, marcado->second, [&] {
+            bd.Execute(QStringLiteral("UPDATE %1 SET [Documento] = '' WHERE [Numero] = ?").arg(cita_identificador(o.tabla_cabecera())),
+                       {marcado->second});
+        });
+    }
     // The notes it billed are released whichever wording of the mark names it.
     (void)ajusta_albaranes(bd, clase, numero, antes, {}, false);
     pausa("elimina");

@@ -285,6 +285,29 @@ TEST_F(EntregaDevuelta, DeletingTheDocumentAnOrdersDepositMovedToGivesItBackOnce
     EXPECT_FALSE(ServicioDocumentos::albaran_facturado(bd(), ServicioDocumentos::clase(documentos::AlbaranesVenta), Nota));
     ASSERT_TRUE(elimina("Albaranes de Venta", Nota).ok());
     EXPECT_EQ(entrega("Pedidos de Clientes", Pedido), 10000);
+
+    // The same through a pro-forma of the order: the invoice made from it deleted, the pro-forma
+    // still holds the deposit, and the invoice it is made into again takes it as paid, once.
+    SCOPED_TRACE("a pro-forma of the order converted into an invoice");
+    bd().Execute("DELETE FROM [Recibos de Clientes]");
+    const ClaseDocumento& proformas = ServicioDocumentos::clase(documentos::ProForma);
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasVenta);
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), ServicioDocumentos::clase(documentos::PedidosClientes), Pedido,
+                                              proformas, Nota)
+                    .ok());
+    ASSERT_EQ(entrega("Facturas ProForma", Nota), 10000);
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), proformas, Nota, facturas, Nuestra).ok());
+    EXPECT_EQ(pendiente_y_pagado(Nuestra), std::make_pair(qint64(14200), qint64(10000)));
+    ASSERT_TRUE(elimina("Facturas de Venta", Nuestra).ok());
+    EXPECT_EQ(entrega("Facturas ProForma", Nota), 10000);
+    EXPECT_EQ(entrega("Pedidos de Clientes", Pedido), 0);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Documento] FROM [Cabecera Facturas ProForma] WHERE [Numero] = ?", {Nota})
+                  .toString(),
+              "");
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), proformas, Nota, facturas, Nuestra).ok())
+        << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(pendiente_y_pagado(Nuestra), std::make_pair(qint64(14200), qint64(10000)));
+    EXPECT_EQ(entrega("Pedidos de Clientes", Pedido), 0);
 }
 
 // One workstation deletes the document an order's deposit moved to while the other serves (or
