@@ -386,5 +386,30 @@ TEST_F(EntregaDevuelta, ADeleteAndAServeAtTwoWorkstationsCountTheDepositOnce) {
     }
 }
 
+
+// The order's deposit through a pro-forma: the other workstation deletes the invoice the
+// pro-forma was made into and holds its write; this one makes the pro-forma into an invoice
+// again, which waits for that write and takes the deposit given back, once.
+TEST_F(EntregaDevuelta, AnInvoiceOfAProformaDeletedAtOneWorkstationAndMadeAgainAtTheOtherTakesTheDepositOnce) {
+    const ClaseDocumento& proformas = ServicioDocumentos::clase(documentos::ProForma);
+    const ClaseDocumento& facturas = ServicioDocumentos::clase(documentos::FacturasVenta);
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), ServicioDocumentos::clase(documentos::PedidosClientes), Pedido,
+                                              proformas, Nota)
+                    .ok());
+    ASSERT_TRUE(ServicioDocumentos::convierte(bd(), proformas, Nota, facturas, Suya).ok());
+    ASSERT_EQ(entrega("Facturas ProForma", Nota), 0);
+    QProcess hijo;
+    hijo.start(TARNEX_PEDIDO_EN_PAUSA, {carpeta(), "01.MDB", "borra=Facturas de Venta", QString::number(Suya), "0", "elimina"});
+    ASSERT_TRUE(lee_hasta(hijo, {"parado"}));
+    const auto [hecho, salida] =
+        escribe_tras_el_otro(hijo, [&] { return ServicioDocumentos::convierte(bd(), proformas, Nota, facturas, Nuestra).ok(); });
+    SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(salida.contains("fin 1"));
+    EXPECT_TRUE(hecho) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(entrega("Facturas de Venta", Suya), -1);
+    EXPECT_EQ(pendiente_y_pagado(Nuestra), std::make_pair(qint64(14200), qint64(10000)));
+    EXPECT_EQ(entrega("Facturas ProForma", Nota) + entrega("Pedidos de Clientes", Pedido), 0);
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas
