@@ -306,9 +306,10 @@ VentanaDocumento::Escritura frmFacCompras::escribe(bool nuevo, qint32 numero, bo
 
 bool frmFacCompras::escribe_baja(qint32 numero) {
     const bool pagos = MsgBox(logica().pregunta_pagos(), Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
-    return ServicioDocumentos::elimina(base_datos_empresa(), *logica().tipo().clase, numero, pagos,
-                                       logica().fallo_prueba())
-        .ok();
+    const ResultadoDocumento r =
+        ServicioDocumentos::elimina(base_datos_empresa(), *logica().tipo().clase, numero, pagos, logica().fallo_prueba());
+    if (r.ok() && !r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Informacion, windowTitle());
+    return r.ok();
 }
 
 void frmFacCompras::escribe_duplicado() {

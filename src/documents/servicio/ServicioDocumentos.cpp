@@ -406,6 +406,7 @@ struct EntregaDePedido {
     QString pedidos;   // the source's kind
     qint32 pedido = 0;
     int decimales = 2;
+    int formato = 0;   // the display format of the source's currency
     Importe importe;
 };
 
@@ -455,7 +456,8 @@ std::optional<EntregaDePedido> entrega_de_pedido(BaseDatos& bd, const ClaseDocum
     // A source that is gone has nothing to take back.
     if (moneda.isNull() && !existe(bd, pedidos, e.pedido)) return std::nullopt;
     // In the source's currency, at the decimals of its documents' totals (the document's too).
-    e.decimales = decimales_formato(formato_vencimiento(moneda_o_principal(moneda.toInt())));
+    e.formato = formato_vencimiento(moneda_o_principal(moneda.toInt()));
+    e.decimales = decimales_formato(e.formato);
     e.importe = std::min(a_importe(movida, e.decimales), a_importe(tiene, e.decimales));
     if (e.importe <= Importe()) return std::nullopt;
     return e;
@@ -728,12 +730,23 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     // The order it was served from reads pending again once it goes: the deposit it took goes back
     // to the order with it. Not when its dues stay (kept without their document): the deposit's
     // payment «Pagado» stays among them.
-    const std::optional<EntregaDePedido> entrega =
-        borrar_vencimientos || clase.tabla_vencimientos.isEmpty() ? entrega_de_pedido(bd, clase, numero) : std::nullopt;
+    const bool devuelve = borrar_vencimientos || clase.tabla_vencimientos.isEmpty();
+    const std::optional<EntregaDePedido> entrega = entrega_de_pedido(bd, clase, numero);
     const auto marcado = origen_marcado(bd, clase, numero);
     ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
     if (!r.ok()) return r;
-    if (entrega) devuelve_entrega(bd, *entrega);
+    if (entrega && devuelve) devuelve_entrega(bd, *entrega);
+    // Kept, the dues hold the deposit's payment: its source does not get it back, and the user is
+    // told where it stays.
+    if (entrega && !devuelve) {
+        const ClaseDocumento& o = ServicioDocumentos::clase(entrega->pedidos);
+        r.texto = QStringLiteral("La entrega a cuenta de %1 que tomó %2%3 nº %4 queda entre los %5 conservados: %6 no "
+                                 "la recupera.")
+                      .arg(formatea(entrega->importe, entrega->formato),
+                           o.palabras.del, o.palabras.singular.toLower(), documento_visto(entrega->pedido),
+                           clase.es_compra() ? QStringLiteral("pagos") : QStringLiteral("recibos"),
+                           o.palabras.el + o.palabras.singular.toLower());
+    }
     // The pro-forma or budget it was made from is no longer in it.
     if (marcado) {
         const ClaseDocumento& o = ServicioDocumentos::clase(marcado->first);

@@ -418,11 +418,15 @@ bool frmFacVentas::escribe_baja(qint32 numero) {
                                     : QStringLiteral("¿Desea eliminar también los cobros de la nota?"),
                                 Botones::SiNo, Icono::Pregunta, windowTitle()) == Respuesta::Si;
     ResultadoDocumento::Estado hecho = ResultadoDocumento::Estado::Hecho;
+    QString aviso;
     // Receipts the bank holds that would go with it: the user is told and decides.
     if (!escribe_aceptando_recibos_en_banco(windowTitle(), [&] {
-            hecho = ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero, recibos).estado;
+            const ResultadoDocumento r = ServicioDocumentos::elimina(base_datos_empresa(), *logica_->tipo().clase, numero, recibos);
+            hecho = r.estado;
+            aviso = r.ok() ? r.texto : QString();
         }))
         return false;
+    if (!aviso.isEmpty()) MsgBox(aviso, Botones::Aceptar, Icono::Informacion, windowTitle());
     if (hecho != ResultadoDocumento::Estado::Emitido) return true;
     avisa_enviada();
     return false;

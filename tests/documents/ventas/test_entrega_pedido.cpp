@@ -257,7 +257,13 @@ TEST_F(EntregaDevuelta, DeletingTheDocumentAnOrdersDepositMovedToGivesItBackOnce
             bd().Execute(QStringLiteral("UPDATE [Cabecera %1] SET [EntregaCuenta] = ? WHERE [Numero] = ?")
                              .arg(QString::fromUtf8(c.tipo)),
                          {c.queda, Nota});
-        ASSERT_TRUE(elimina(QString::fromUtf8(c.tipo), Nota, c.con_vencimientos).ok());
+        const ResultadoDocumento borrado = elimina(QString::fromUtf8(c.tipo), Nota, c.con_vencimientos);
+        ASSERT_TRUE(borrado.ok());
+        // Its dues kept, the user is told that the deposit stays among them.
+        EXPECT_EQ(borrado.texto.toStdString(), (c.con_vencimientos ? QString()
+                                                    : QStringLiteral("La entrega a cuenta de 100,00 que tomó del pedido de "
+                                                                     "clientes nº 26/00010 queda entre los recibos conservados: "
+                                                                     "el pedido de clientes no la recupera.")).toStdString());
         EXPECT_EQ(entrega(QString::fromUtf8(c.tipo), Nota), -1);
         EXPECT_EQ(entrega("Pedidos de Clientes", Pedido), c.vuelve + quedo);
         if (!c.con_vencimientos) continue;
