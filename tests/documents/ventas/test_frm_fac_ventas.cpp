@@ -811,6 +811,28 @@ TEST_F(VentanaFacVentas, DeleteGivesStockBackAndReleasesNotes) {
     EXPECT_FALSE(w->hay_registros());
 }
 
+// An invoice served from an order paid 50,00 on account, deleted keeping its receipts: the deposit's
+// payment stays among them and the user is told that the order does not get it back.
+TEST_F(VentanaFacVentas, ADeleteKeepingTheReceiptsSaysWhereTheOrdersDepositStays) {
+    documento("Pedidos de Clientes", 2600010, {{"Fecha", QDate(2026, 1, 5)}, {"Cliente", 7}, {"EntregaCuenta", 0.0}},
+              {{"A", 1, 100, 0, 21}});
+    documento("Facturas de Venta", 2600001,
+              {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 7}, {"Pedido Servido", 2600010}, {"EntregaCuenta", 50.0},
+               {"Entrega Pedido", 50.0}},
+              {{"A", 1, 100, 0, 21}});
+    abre();
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::No);
+    w->eliminar();
+    ASSERT_EQ(msg.textos_mostrados().size(), 3) << msg.textos_mostrados().join("|").toStdString();
+    EXPECT_EQ(msg.textos_mostrados()[2], "La entrega a cuenta de 50,00 que tomó del pedido de clientes nº 26/00010 queda "
+                                         "entre los recibos conservados: el pedido de clientes no la recupera.");
+    EXPECT_EQ(bd().valor_consulta("SELECT [EntregaCuenta] FROM [Cabecera Pedidos de Clientes] WHERE [Numero] = 2600010")
+                  .toDouble(),
+              0.0);
+}
+
 // --- Show -----------------------------------------------------------------------------------------
 
 TEST_F(VentanaFacVentas, DeliveryNotesShowExpanded) {
