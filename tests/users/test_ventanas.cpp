@@ -445,7 +445,6 @@ TEST_F(Ventanas, TheNewCompanysCopyKeepsItsWindowsAndNeverRunsTwice) {
 
         // Acted on from the interface while the copy's worker holds the open company.
         std::atomic<int> copias{0};
-        std::atomic<bool> hecho{false};
         pon_gancho_copia_empresa([&](const QString& punto) {
             if (punto != "retenida") return;
             ++copias;
@@ -462,9 +461,7 @@ TEST_F(Ventanas, TheNewCompanysCopyKeepsItsWindowsAndNeverRunsTwice) {
                         QTest::keyClick(f->findChild<QLineEdit*>("bdCampo1"), tecla, mod);
                     pulsa(f, "&Guardar");
                 }
-                hecho = true;
-            }, Qt::QueuedConnection);
-            while (!hecho) QThread::msleep(5);
+            }, Qt::BlockingQueuedConnection);
         });
         msg.responde(Respuesta::Si);   // keep what is pending
         pulsa(f, "&Guardar");

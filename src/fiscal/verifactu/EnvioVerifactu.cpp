@@ -100,8 +100,6 @@ QString direccion_verifactu(const AjustesVerifactu& a) {
 
 namespace {
 
-QString direccion(const AjustesVerifactu& a) { return direccion_verifactu(a); }
-
 OpcionesEnvioTbai opciones(const AjustesVerifactu& a) {
     OpcionesEnvioTbai o;
     o.certificado = a.certificado;
@@ -763,7 +761,7 @@ std::shared_ptr<Pase> pase_de(bool ya, QString& motivo) {
     auto p = std::make_shared<Pase>();
     p->bd = bd;
     p->a = lee_ajustes_verifactu();
-    p->url = direccion(p->a);
+    p->url = direccion_verifactu(p->a);
     p->ya = ya;
     p->r = std::make_shared<ResultadoEnvioVerifactu>();
     if (p->a.certificado.isEmpty()) {
