@@ -397,6 +397,8 @@ set(FUENTES_schema
     src/schema/PasoEntregaPedido.h
     src/schema/PasoAnulacionFacturas.cpp
     src/schema/PasoAnulacionFacturas.h
+    src/schema/PasoDuplicadosVerifactu.cpp
+    src/schema/PasoDuplicadosVerifactu.h
     src/schema/PasoPedidoProforma.cpp
     src/schema/PasoPedidoProforma.h
     src/schema/PasoRecibosRemesados.cpp
@@ -1165,6 +1167,8 @@ set(FUENTES_fiscal
     src/fiscal/verifactu/CadenaVerifactu.h
     src/fiscal/verifactu/ComprobacionRegistroVerifactu.cpp
     src/fiscal/verifactu/ComprobacionRegistroVerifactu.h
+    src/fiscal/verifactu/ConsultaSalidasVerifactu.cpp
+    src/fiscal/verifactu/ConsultaSalidasVerifactu.h
     src/fiscal/verifactu/EnvioVerifactu.cpp
     src/fiscal/verifactu/EnvioVerifactu.h
     src/fiscal/verifactu/EsperaVerifactu.cpp

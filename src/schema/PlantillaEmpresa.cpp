@@ -20,6 +20,7 @@
 #include "schema/PasoPedidoProforma.h"
 #include "schema/PasoAnulacionFacturas.h"
 #include "schema/PasoEntregaPedido.h"
+#include "schema/PasoDuplicadosVerifactu.h"
 #include "schema/PasosSalidas.h"
 #include "schema/PasosEnvioVerifactu.h"
 #include "schema/PasosVerifactu.h"
@@ -282,6 +283,7 @@ void registra_esquema() {
     registra_paso(paso_indices_inicio());
     registra_pasos_verifactu();
     registra_pasos_salidas();
+    registra_paso_duplicados_verifactu();
 }
 
 }  // namespace tarnex

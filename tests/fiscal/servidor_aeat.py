@@ -356,7 +356,11 @@ def registra(peticion, modo):
                                   "estado": "Anulada" if operacion == "Anulacion"
                                   else ("AceptadaConErrores" if estado == "AceptadoConErrores" else "Correcta"),
                                   "codigo": codigo, "texto": texto, "nombre": nombre_cab,
-                                  "fechahora": t(r, sf("FechaHoraHusoGenRegistro"))}
+                                  "fechahora": t(r, sf("FechaHoraHusoGenRegistro")),
+                                  "anterior": tuple(t(r, sf("Encadenamiento", "RegistroAnterior", n))
+                                                    for n in ("IDEmisorFactura", "NumSerieFactura",
+                                                              "FechaExpedicionFactura", "Huella"))
+                                  if r.find(sf("Encadenamiento", "RegistroAnterior")) is not None else None}
         anota("%s|%s|%s|%s|%s" % (num, operacion, huella, estado if not duplicado else "Duplicado",
                                   "S" if incidencia else "N"))
         dicho = estado
@@ -392,6 +396,17 @@ def registra(peticion, modo):
     return sobre(cuerpo), nif_cab, int(espera)
 
 
+def encadenamiento_xml(anterior):
+    """The chain block of a record the query gives back: the record it named as its previous one."""
+    if anterior is None:
+        return "<tikLRRC:Encadenamiento><tikLRRC:PrimerRegistro>S</tikLRRC:PrimerRegistro></tikLRRC:Encadenamiento>"
+    nif, num, fecha, huella = anterior
+    return ("<tikLRRC:Encadenamiento><tikLRRC:RegistroAnterior><tik:IDEmisorFactura>%s</tik:IDEmisorFactura>"
+            "<tik:NumSerieFactura>%s</tik:NumSerieFactura><tik:FechaExpedicionFactura>%s</tik:FechaExpedicionFactura>"
+            "<tik:Huella>%s</tik:Huella></tikLRRC:RegistroAnterior></tikLRRC:Encadenamiento>"
+            % (escape(nif), escape(num), escape(fecha), escape(huella)))
+
+
 def consulta(peticion):
     cab = peticion.find("{%s}Cabecera" % CON)
     nif = t(cab, sf("ObligadoEmision", "NIF"))
@@ -416,11 +431,13 @@ def consulta(peticion):
     for (n, num, fecha), v in todos:
         filas.append(
             "<tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>%s<tikLRRC:DatosRegistroFacturacion>"
+            "%s<tikLRRC:FechaHoraHusoGenRegistro>%s</tikLRRC:FechaHoraHusoGenRegistro>"
             "<tikLRRC:Huella>%s</tikLRRC:Huella></tikLRRC:DatosRegistroFacturacion>"
             "<tikLRRC:EstadoRegistro><tikLRRC:TimestampUltimaModificacion>%s</tikLRRC:TimestampUltimaModificacion>"
             "<tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>"
             "</tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>"
-            % (id_factura_xml("tikLRRC", n, num, fecha), v["huella"], v["fechahora"], v["estado"],
+            % (id_factura_xml("tikLRRC", n, num, fecha), encadenamiento_xml(v.get("anterior")), v["fechahora"],
+               v["huella"], v["fechahora"], v["estado"],
                ("<tikLRRC:CodigoErrorRegistro>%s</tikLRRC:CodigoErrorRegistro><tikLRRC:DescripcionErrorRegistro>%s"
                 "</tikLRRC:DescripcionErrorRegistro>" % (v["codigo"], escape(v["texto"][:500]))) if v["codigo"] else ""))
     siguiente = ""

@@ -1,11 +1,14 @@
 #include "fiscal/verifactu/AjustesVerifactu.h"
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "schema/AjustesTbai.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -71,8 +74,61 @@ bool nif_correcto(const QString& nif) {
     return ultima == digito || ultima == letra;
 }
 
+namespace {
+
+// The company's section as this installation last read it switched on, by its NIF: what a file
+// from before the switch lacks. Its password stays in the user's secrets, kept under the NIF.
+const char* const Recordadas[] = {"Pre", "Certificado", "EsperaConexion", "EsperaRespuesta", "DescripcionOperacion"};
+
+QString llave_recordada(const QString& nif, const char* llave) {
+    return QStringLiteral("Empresa_") + nif + QLatin1Char('_') + QString::fromLatin1(llave);
+}
+
+void recuerda_seccion() {
+    const QString nif = nif_empresa();
+    if (nif.isEmpty()) return;
+    for (const char* k : Recordadas) {
+        const QString v = ajuste(QString::fromLatin1(k));
+        if (v.isEmpty() || GetSetting(Seccion, llave_recordada(nif, k)) == v) continue;
+        SaveSetting(Seccion, llave_recordada(nif, k), v);
+    }
+}
+
+}  // namespace
+
+QString restablece_ajustes_verifactu() {
+    if (ajuste(QStringLiteral("Activar")) == QLatin1String("1") || !verifactu_declarado_por_su_cadena()) return {};
+    const QString nif = nif_empresa();
+    BaseDatos& bd = base_datos_empresa();
+    Transaccion t(bd);
+    for (const char* k : Recordadas) {
+        const QString llave = QString::fromLatin1(k);
+        const QString v = GetSetting(Seccion, llave_recordada(nif, k)).trimmed();
+        if (!v.isEmpty() && ajuste(llave).isEmpty()) GuardarConfiguracion(Seccion, llave, v);
+    }
+    // The password's row, empty as every secret's is: the value is the user's, kept under the NIF.
+    if (!existe_configuracion(Seccion, QStringLiteral("ClaveCertificado")))
+        bd.Execute(QStringLiteral("INSERT INTO [Configuraciones] ([Seccion], [llave], [valor], [Grupo]) VALUES (?, ?, '', ?)"),
+                   {Seccion.toUpper(), QStringLiteral("CLAVECERTIFICADO"), QStringLiteral("General")});
+    GuardarConfiguracion(Seccion, QStringLiteral("Activar"), QStringLiteral("1"));
+    t.confirma();
+    return QStringLiteral("Este fichero de la empresa es de antes de que activara VERI*FACTU, pero la empresa ya ha "
+                          "declarado a la AEAT facturas de %1: VERI*FACTU sigue activado en él, y cada factura que emita "
+                          "lleva su registro y su código QR.%2")
+        .arg(hoy().year())
+        .arg(ajuste(QStringLiteral("Certificado")).isEmpty()
+                 ? QStringLiteral(" Falta el certificado de cliente: indíquelo en «Activar VERI*FACTU» para que los "
+                                  "registros se envíen.")
+                 : QString());
+}
+
 AjustesVerifactu lee_ajustes_verifactu() {
     AjustesVerifactu a{};
+    try {
+        if (ajuste(QStringLiteral("Activar")) == QLatin1String("1")) recuerda_seccion();
+    } catch (const std::exception&) {
+        // Remembered at the next reading.
+    }
     a.activo = verifactu_activo();
     a.pre = ajuste(QStringLiteral("Pre")) == QLatin1String("1");
     a.certificado = ajuste(QStringLiteral("Certificado"));
@@ -87,7 +143,112 @@ AjustesVerifactu lee_ajustes_verifactu() {
     return a;
 }
 
-bool verifactu_activo() { return ajuste(QStringLiteral("Activar")) == QLatin1String("1"); }
+namespace {
+
+const QString CarpetaCadena = QStringLiteral("/VeriFactu/");
+
+QString ruta_empresa() {
+    try {
+        return QFileInfo(base_datos_empresa().Name()).absoluteFilePath();
+    } catch (const std::exception&) {
+        return QFileInfo(estado().FicheroEmpresa).absoluteFilePath();
+    }
+}
+
+// The company's choice to leave VERI*FACTU, kept beside the company files: a restored or replaced
+// file cannot undo it, nor can a file from before the choice to declare undo that one.
+std::shared_ptr<BaseDatos> elecciones(const QString& empresa, bool crear) {
+    const QString dir = QFileInfo(empresa).absolutePath() + CarpetaCadena;
+    const QString f = dir + QStringLiteral("Consultas.db");
+    std::shared_ptr<BaseDatos> bd;
+    if (!QFileInfo::exists(f)) {
+        if (!crear) return nullptr;
+        QDir().mkpath(dir);
+        bd = BaseDatos::crea(f);
+    } else {
+        bd = BaseDatos::abre(f);
+    }
+    if (!bd->existe_tabla(QStringLiteral("Desactivadas")))
+        bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Desactivadas (Emisor VARCHAR(9) NOT NULL, Ano INTEGER NOT NULL, "
+                                   "Fecha DATETIME, PRIMARY KEY (Emisor, Ano))"));
+    return bd;
+}
+
+bool desactivada_este_ano(const QString& empresa, const QString& nif) {
+    try {
+        auto bd = elecciones(empresa, false);
+        return bd && !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Desactivadas WHERE Emisor = ? AND Ano = ?"),
+                                         {nif, hoy().year()})
+                          .isNull();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void anota_eleccion(const QString& empresa, const QString& nif, bool activar) {
+    if (nif.isEmpty()) return;
+    try {
+        auto bd = elecciones(empresa, !activar);
+        if (!bd) return;
+        if (activar)
+            bd->Execute(QStringLiteral("DELETE FROM Desactivadas WHERE Emisor = ? AND Ano = ?"), {nif, hoy().year()});
+        else
+            bd->Execute(QStringLiteral("INSERT OR REPLACE INTO Desactivadas (Emisor, Ano, Fecha) VALUES (?, ?, ?)"),
+                        {nif, hoy().year(), ahora()});
+    } catch (const std::exception&) {
+        // Unwritable folder: the company file's own setting stands.
+    }
+}
+
+// Whether the issuer's chain holds records of this year: the installation's chain store (every
+// record the folder made, whichever file made it) or the company file's own records.
+bool cadena_con_registros_del_ano(const QString& empresa, const QString& nif) {
+    const QString anio = QString::number(hoy().year());
+    const QString f = QFileInfo(empresa).absolutePath() + CarpetaCadena + QStringLiteral("Cadenas.db");
+    if (QFileInfo::exists(f)) {
+        try {
+            auto bd = BaseDatos::abre(f, true);
+            if (bd->existe_tabla(QStringLiteral("Emitidos")) &&
+                !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Emitidos WHERE Emisor = ? AND substr(Fecha, 7, 4) = ? LIMIT 1"),
+                                    {nif, anio})
+                     .isNull())
+                return true;
+        } catch (const std::exception&) {
+            // A store that cannot be read now: the file's own records still say it.
+        }
+    }
+    try {
+        BaseDatos& bd = base_datos_empresa();
+        return bd.existe_tabla(QStringLiteral("Registros VeriFactu")) &&
+               !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Registros VeriFactu] WHERE IDEmisorFactura = ? AND "
+                                                 "substr(FechaExpedicionFactura, 7, 4) = ? LIMIT 1"),
+                                  {nif, anio})
+                    .isNull();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool verifactu_declarado_por_su_cadena() {
+    if (tbai_activo()) return false;
+    const QString nif = nif_empresa();
+    if (nif.isEmpty()) return false;
+    const QString empresa = ruta_empresa();
+    return !desactivada_este_ano(empresa, nif) && cadena_con_registros_del_ano(empresa, nif);
+}
+
+bool verifactu_activo() {
+    if (ajuste(QStringLiteral("Activar")) == QLatin1String("1")) return true;
+    // Declaring for the year left the company with its first record: a file from before the
+    // switch (restored, moved, put back) does not take it back.
+    try {
+        return verifactu_declarado_por_su_cadena();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 QString descripcion_operacion_predeterminada() { return QStringLiteral("Venta de bienes y prestación de servicios"); }
 
@@ -160,6 +321,7 @@ bool activa_verifactu_con_certificado(const QString& fichero, const QString& cla
     GuardarConfiguracion(Seccion, QStringLiteral("ClaveCertificado"), clave);
     GuardarConfiguracion(Seccion, QStringLiteral("Activar"), QStringLiteral("1"));
     t.confirma();
+    anota_eleccion(ruta_empresa(), nif_empresa(), true);
     return true;
 }
 
@@ -178,6 +340,7 @@ bool activa_verifactu(bool activar, QString* motivo) {
         }
     }
     GuardarConfiguracion(Seccion, QStringLiteral("Activar"), activar ? QStringLiteral("1") : QStringLiteral("0"));
+    anota_eleccion(ruta_empresa(), nif_empresa(), activar);
     return true;
 }
 

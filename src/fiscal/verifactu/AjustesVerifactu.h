@@ -21,8 +21,16 @@ struct AjustesVerifactu {
 
 // The open company's.
 AjustesVerifactu lee_ajustes_verifactu();
-// «Activar» of the open company is "1".
+// The open company declares to VERI*FACTU: «Activar» is "1", or its issuer's chain holds records of
+// this year (the chain store beside the company files, or the file's own) and the company did not
+// leave VERI*FACTU this year: a file from before the switch keeps declaring.
 bool verifactu_activo();
+// The second half of that: declaring for the year left the company with its chain.
+bool verifactu_declarado_por_su_cadena();
+// At the opening of a file whose «Activar» is not "1" while its chain keeps it declaring: «Activar»,
+// and the section's settings this installation last read for the company's NIF (the certificate,
+// the environment, the waits), written back into it. What the user is told; empty when nothing was.
+QString restablece_ajustes_verifactu();
 
 // The text of an operation when neither the invoice nor the company says one.
 QString descripcion_operacion_predeterminada();

@@ -297,4 +297,16 @@ void TurnoCadenaVerifactu::confirma() {
     propuesta_ = false;
 }
 
+void TurnoCadenaVerifactu::adopta(const std::vector<CabezaVerifactu>& de_la_aeat, const CabezaVerifactu& ultima) {
+    BaseDatos& bd = *bd_;
+    Transaccion t(bd);
+    for (const CabezaVerifactu& c : de_la_aeat) anota_emitido(bd, empresa_, c);
+    if (!cabeza_ || ultima.orden > cabeza_->orden) {
+        escribe(bd, Cabeza, empresa_, ultima);
+        anota_emitido(bd, empresa_, ultima);
+        cabeza_ = ultima;
+    }
+    t.confirma();
+}
+
 }  // namespace tarnex

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLockFile;
 
@@ -68,6 +69,12 @@ public:
     void propone(const CabezaVerifactu& nueva);
     // After the company file's commit: the proposal becomes the head.
     void confirma();
+
+    // What the AEAT holds of the issuer that this installation did not know (a company file
+    // brought from another computer): its records count as made, so their numbers are never given
+    // to another invoice, and `ultima` (the AEAT's last record) becomes the head when it is past
+    // the head, so the next record chains after it. In the store's own transaction.
+    void adopta(const std::vector<CabezaVerifactu>& de_la_aeat, const CabezaVerifactu& ultima);
 
 private:
     void toma_cabeza(BaseDatos& bd, BaseDatos& empresa);

@@ -17,6 +17,7 @@
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
 #include "fiscal/verifactu/ComprobacionRegistroVerifactu.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EsperaVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
 #include "schema/CuadernoSepa.h"
@@ -825,6 +826,9 @@ void suma(ResultadoEnvioVerifactu& a, const ResultadoEnvioVerifactu& b) {
 // records taken in its own write hold, so that only one sender of any workstation declares each),
 // and this file's records wait while those cannot go.
 std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
+    // What the AEAT holds of a file the folder could not vouch for is asked before anything goes.
+    if (auto q = consulta_salidas_pendiente(*p->bd, p->url, opciones(p->a), [r = p->r](const QString& t) { r->motivo = t; }))
+        return q;
     if (auto f = primera(*p->bd, QStringLiteral("Estado = ?"), {Enviando})) return consulta_de(p, *f);
     if (p->previa) {
         std::optional<PeticionAgencia> q = fuente(p->previa)();

@@ -3,6 +3,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "documents/emision/ServiciosVerifactu.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
 #include "fiscal/verifactu/frmVerifactuHistorico.h"
@@ -21,6 +22,8 @@ namespace {
 void envio_pendiente() {
     // What was told of the company before holds no more.
     AvisosAgencia::instancia().olvida();
+    // A file the folder cannot vouch for learns from the AEAT what it holds, before any issue.
+    consulta_salidas_al_abrir();
     try {
         if (!inicia_envio_tbai()) inicia_envio_verifactu();
     } catch (const std::exception&) {

@@ -236,8 +236,12 @@ RespuestaConsulta lee_respuesta_consulta(const QByteArray& cuerpo) {
         RegistroConsultado c;
         c.id = id_de(h->hijo(QLatin1StringView("IDFactura")));
         // The record's own fingerprint, never its previous record's inside the chain block.
-        if (const Nodo* d = h->hijo(QLatin1StringView("DatosRegistroFacturacion")))
+        if (const Nodo* d = h->hijo(QLatin1StringView("DatosRegistroFacturacion"))) {
             c.huella = d->texto_de(QLatin1StringView("Huella"));
+            c.generado = d->texto_de(QLatin1StringView("FechaHoraHusoGenRegistro"));
+            if (const Nodo* e = d->hijo(QLatin1StringView("Encadenamiento")))
+                if (const Nodo* a = e->hijo(QLatin1StringView("RegistroAnterior"))) c.anterior = a->texto_de(QLatin1StringView("Huella"));
+        }
         if (const Nodo* e = h->hijo(QLatin1StringView("EstadoRegistro"))) {
             c.estado = e->texto_de(QLatin1StringView("EstadoRegistro"));
             c.codigo = e->texto_de(QLatin1StringView("CodigoErrorRegistro"));

@@ -80,6 +80,8 @@ QByteArray peticion_consulta(const Obligado& obligado, int ejercicio, int period
 struct RegistroConsultado {
     IdFactura id;
     QString huella;
+    QString generado;      // its FechaHoraHusoGenRegistro, when the answer gives it
+    QString anterior;      // the fingerprint of the record it chains after, when the answer gives it
     QString estado;        // Correcta, AceptadaConErrores, Anulada
     QString codigo;
     QString descripcion;

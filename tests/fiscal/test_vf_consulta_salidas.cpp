@@ -1,0 +1,289 @@
+// A company file that comes from where the program folder cannot vouch for it (another computer, a
+// lost program folder, a file put in place by hand), against the local test AEAT: the AEAT is asked
+// what it holds before the first issue, no number it holds is given again and the chain goes on
+// after its last record; when it cannot be asked the user is told before issuing, and the sender
+// asks first. A file from before the switch to VERI*FACTU keeps declaring; a record an earlier
+// version took as held on a 3000 is asked about after the upgrade.
+
+#include "PruebaVerifactu.h"
+
+#include "core/base/EstadoPrograma.h"
+#include "core/config/Configuracion.h"
+#include "core/data/FilasPreparadas.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/ReemplazoBase.h"
+#include "core/services/AperturaEmpresa.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosVerifactu.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/agencia/PaseEnvio.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
+#include "schema/CuadernoSepa.h"
+#include "schema/PasoEsquema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+const QString Factura = QStringLiteral("Facturas de Venta");
+
+class ConsultaSalidas : public PruebaEmpresaVerifactu {
+protected:
+    void SetUp() override {
+        PruebaEmpresaVerifactu::SetUp();
+        // The records are made at the real time, which the AEAT compares with its own.
+        reloj(QDateTime());
+        emite_como_el_programa();
+        bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('F27', "
+                    "'Facturas', 'Facturas de Venta', 0)");
+        // The program's own start-up of the sender: the question at a company's opening. The
+        // sends after each issue are the test's own.
+        registra_verifactu_envio();
+        servicio_envio_verifactu.instala([] {});
+    }
+    void TearDown() override {
+        pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+        // The periodic sender belongs to this test only.
+        delete QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("EnvioVerifactuPeriodico"));
+        PruebaEmpresaVerifactu::TearDown();
+    }
+
+    // An invoice of one line (`precio` at 21 %) of today, saved and issued into `serie`: its number.
+    qint32 emite(double precio, const QString& serie = QStringLiteral("F26")) {
+        BaseDatos& e = base_datos_empresa();
+        qint32 numero = 0;
+        {
+            Transaccion t(e);
+            numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(Factura), 26);
+            e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                      "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
+                      {numero, QDate::currentDate()});
+            e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                      "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
+                      {numero, precio});
+            SelloHashDocumento(Factura, numero, true);
+            t.confirma();
+        }
+        const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(Factura), numero, serie);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+        return numero;
+    }
+    QString num_serie(qint32 numero) {
+        auto rs = base_datos_empresa().OpenRecordset("SELECT SerieE, NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?",
+                                                    TipoRecordset::Dinamico, {numero});
+        return rs->valor(0).toString() + " - " + rs->valor(1).toString();
+    }
+    // The last record of the document: a column of it.
+    QString del_registro(qint32 numero, const QString& c) {
+        return base_datos_empresa()
+            .valor_consulta("SELECT " + c + " FROM [Registros VeriFactu] WHERE Numero = ? ORDER BY Orden DESC LIMIT 1", {numero})
+            .toString();
+    }
+    void envia_todo() {
+        for (int i = 0; i < 10; ++i)
+            if (envia_cola_verifactu(true).enviados == 0) break;
+    }
+    // The fingerprint the AEAT received for a number.
+    QString huella_en_aeat(const QString& n) {
+        for (const QString& l : aeat.recibidos())
+            if (l.section('|', 0, 0) == n) return l.section('|', 2, 2);
+        return {};
+    }
+    // The company file as it stands now, kept aside (its backup).
+    QString copia() {
+        const QString c = ruta("copia-01.MDB");
+        QFile::remove(c);
+        EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), c));
+        return c;
+    }
+    // `copia` becomes the company, opened by the program; `carpeta_nueva`: in a program folder
+    // that holds nothing else (the disk died, the file went to another computer). What was told.
+    QStringList en_su_lugar(const QString& c, bool carpeta_nueva) {
+        pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        suelta_base_datos_empresa_hilo();
+        EXPECT_TRUE(QFile::remove(ruta("01.MDB")));
+        if (carpeta_nueva) {
+            EXPECT_TRUE(QDir(ruta("VeriFactu")).removeRecursively());
+            QDir(ruta("cnfg")).removeRecursively();
+        }
+        EXPECT_TRUE(QFile::rename(c, ruta("01.MDB")));
+        msg.limpia();
+        abre_empresa();
+        pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+        bd = BaseDatos::abre(QStringLiteral("01.MDB"));
+        estado().BaseDatosEmpresa = bd;
+        return msg.textos_mostrados();
+    }
+    qint64 declarados(const QString& serie, qint64 numero) {
+        return valor("SELECT count(*) FROM [Numeros Declarados] WHERE SerieE = ? AND NumeroE = ?", {serie, numero}).toLongLong();
+    }
+};
+
+// The disk died; last week's backup is restored on a new computer. F26 - 2 (242,00) was declared
+// after the backup: the opening asks the AEAT, which names it; the next invoice takes F26 - 3 and
+// chains after the AEAT's last record, and F26 - 2 reaches the AEAT once.
+TEST_F(ConsultaSalidas, OnAnotherComputerTheAeatIsAskedAndNoDeclaredNumberIsGivenAgain) {
+    const qint32 primera = emite(100);
+    envia_todo();
+    const QString backup = copia();
+    const qint32 segunda = emite(200);
+    envia_todo();
+    ASSERT_EQ(num_serie(segunda), "F26 - 2");
+    ASSERT_EQ(del_registro(segunda, "Estado"), "Correcto");
+
+    const QStringList dicho = en_su_lugar(backup, true);
+    EXPECT_TRUE(dicho.join("\n").contains("F26 - 2")) << dicho.join("\n").toStdString();
+    EXPECT_EQ(declarados("F26", 2), 1);
+    EXPECT_FALSE(consulta_salidas_debida(*bd));
+
+    const qint32 tercera = emite(300);
+    EXPECT_EQ(num_serie(tercera), "F26 - 3");
+    EXPECT_EQ(del_registro(tercera, "HuellaAnterior"), huella_en_aeat("F26 - 2"));
+    envia_todo();
+    EXPECT_EQ(del_registro(tercera, "Estado"), "Correcto") << del_registro(tercera, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
+    EXPECT_EQ(aeat.veces("F26 - 3"), 1);
+    EXPECT_EQ(del_registro(primera, "Estado"), "Correcto");
+}
+
+// A company file of many records moved into another program folder and issuing there: its chain
+// goes on from its last record, never from its first, and the AEAT asked finds nothing new. Its
+// question pages on through the AEAT's answers (a page of two records here).
+TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
+    aeat.pon("pagina", "2");
+    for (int i = 0; i < 5; ++i) emite(10 + i);
+    envia_todo();
+    const qint32 ultima = valor("SELECT MAX(Numero) FROM [Cabecera Facturas de Venta]").toInt();
+    const QString su_huella = del_registro(ultima, "Huella");
+    const qint64 su_orden = del_registro(ultima, "Orden").toLongLong();
+    ASSERT_EQ(num_serie(ultima), "F26 - 5");
+
+    const QStringList dicho = en_su_lugar(copia(), true);
+    EXPECT_FALSE(dicho.join("\n").contains("No se ha podido")) << dicho.join("\n").toStdString();
+    EXPECT_FALSE(consulta_salidas_debida(*bd));
+
+    const qint32 nueva = emite(99);
+    EXPECT_EQ(num_serie(nueva), "F26 - 6");
+    EXPECT_EQ(del_registro(nueva, "HuellaAnterior"), su_huella);
+    EXPECT_EQ(del_registro(nueva, "Orden").toLongLong(), su_orden + 1);
+    envia_todo();
+    EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
+}
+
+// The AEAT cannot be reached at the opening: the user is told before the first issue, which gives
+// F26 - 2 again; the first send asks first, tells the number given twice and keeps its record from
+// going; the invoice after it takes F26 - 3, chained after the AEAT's last record.
+TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndTheFirstSendAsksFirst) {
+    emite(100);
+    envia_todo();
+    const QString backup = copia();
+    emite(200);
+    envia_todo();
+
+    aeat.pon("modo_consulta", "error503");
+    aeat.modo("error503");
+    const QStringList dicho = en_su_lugar(backup, true);
+    EXPECT_TRUE(dicho.join("\n").contains("No se ha podido preguntar a la AEAT")) << dicho.join("\n").toStdString();
+    EXPECT_TRUE(consulta_salidas_debida(*bd));
+
+    const qint32 otra = emite(363);
+    ASSERT_EQ(num_serie(otra), "F26 - 2");
+    aeat.pon("modo_consulta", "normal");
+    aeat.modo("acepta");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_TRUE(r.motivo.contains("F26 - 2")) << r.motivo.toStdString();
+    EXPECT_FALSE(consulta_salidas_debida(*bd));
+    EXPECT_EQ(del_registro(otra, "Estado"), "Incorrecto");
+    EXPECT_EQ(del_registro(otra, "Codigo"), "3000");
+    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
+    EXPECT_EQ(declarados("F26", 2), 1);
+
+    const qint32 siguiente = emite(50);
+    EXPECT_EQ(num_serie(siguiente), "F26 - 3");
+    EXPECT_EQ(del_registro(siguiente, "HuellaAnterior"), huella_en_aeat("F26 - 2"));
+    envia_todo();
+    EXPECT_EQ(del_registro(siguiente, "Estado"), "Correcto") << del_registro(siguiente, "Descripcion").toStdString();
+}
+
+// The backup made the day before the switch to VERI*FACTU is put back: the company keeps
+// declaring (its certificate and environment come back), and the next invoice's record is sent.
+TEST_F(ConsultaSalidas, ABackupFromBeforeTheSwitchKeepsVerifactuOn) {
+    bd->Execute("DELETE FROM Configuraciones WHERE Seccion = 'VERIFACTU'");
+    ASSERT_FALSE(verifactu_activo());
+    const qint32 sin_registro = emite(80);
+    EXPECT_EQ(valor("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
+    const QString antes_de_activar = copia();
+    QString motivo;
+    ASSERT_TRUE(activa_verifactu_con_certificado(certificados().cliente_p12, "secreto", &motivo)) << motivo.toStdString();
+    GuardarConfiguracion("VeriFactu", "Pre", "1");
+    const qint32 declarada = emite(100);
+    envia_todo();
+    ASSERT_EQ(del_registro(declarada, "Estado"), "Correcto");
+
+    const QStringList dicho = en_su_lugar(antes_de_activar, false);
+    EXPECT_TRUE(dicho.join("\n").contains("VERI*FACTU sigue activado")) << dicho.join("\n").toStdString();
+    EXPECT_TRUE(verifactu_activo());
+    // A series the chain has not used: the series' count after the chain's numbers is the
+    // counter's own matter.
+    const qint32 nueva = emite(120, "F27");
+    EXPECT_EQ(del_registro(nueva, "Estado"), "Pendiente");
+    EXPECT_FALSE(valor("SELECT QrVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {nueva}).toString().isEmpty());
+    envia_todo();
+    EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces(num_serie(nueva)), 1);
+    EXPECT_EQ(del_registro(sin_registro, "Estado"), "");
+
+    // A company that leaves VERI*FACTU by its own choice stays out, whatever its chain holds.
+    ASSERT_TRUE(activa_verifactu(false));
+    EXPECT_FALSE(verifactu_activo());
+}
+
+// What an earlier version left «Duplicado» on a 3000 without asking is asked after the upgrade: a
+// record the AEAT holds stays a duplicate, now checked; one it does not hold is declared.
+TEST_F(ConsultaSalidas, TheUpgradeHasEveryUncheckedDuplicateAskedAndDeclaresWhatTheAeatLacks) {
+    const qint32 tenida = emite(100);
+    envia_todo();
+    const qint32 nunca = emite(200);
+    ASSERT_EQ(del_registro(tenida, "Estado"), "Correcto");
+    ASSERT_EQ(del_registro(nunca, "Estado"), "Pendiente");
+    // As the earlier version wrote them: the AEAT's words of the 3000, never asked.
+    for (qint32 n : {tenida, nunca}) {
+        const qint64 id = del_registro(n, "ID").toLongLong();
+        bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Duplicado', Codigo = '3000', Descripcion = 'Registro de "
+                    "facturación duplicado.', EstadoRegistroDuplicado = 'Correcta' WHERE ID = ?",
+                    {id});
+        FilasLeidas f = lee_filas(*bd, "SELECT * FROM [Registros VeriFactu] WHERE ID = ?", {id});
+        const int sello = static_cast<int>(f.columnas.indexOf("hash"));
+        bd->Execute("UPDATE [Registros VeriFactu] SET hash = ? WHERE ID = ?", {sello_valores(f.filas.front(), sello), id});
+    }
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'DuplicadosVerifactu'");
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos(ruta("01.MDB")));
+    bd = BaseDatos::abre(QStringLiteral("01.MDB"));
+    estado().BaseDatosEmpresa = bd;
+    EXPECT_EQ(del_registro(tenida, "Estado"), "Enviando");
+    EXPECT_EQ(del_registro(nunca, "Estado"), "Enviando");
+    EXPECT_EQ(aeat.veces(num_serie(nunca)), 0);
+
+    envia_todo();
+    EXPECT_EQ(del_registro(tenida, "Estado"), "Duplicado");
+    EXPECT_TRUE(del_registro(tenida, "Descripcion").contains("comprobado con una consulta"));
+    EXPECT_EQ(del_registro(nunca, "Estado"), "Correcto") << del_registro(nunca, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces(num_serie(tenida)), 1);
+    EXPECT_EQ(aeat.veces(num_serie(nunca)), 1);
+}
+
+}  // namespace
