@@ -105,17 +105,26 @@ protected:
         EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), c));
         return c;
     }
-    // `copia` becomes the company, opened by the program; `carpeta_nueva`: in a program folder
-    // that holds nothing else (the disk died, the file went to another computer). What was told.
-    QStringList en_su_lugar(const QString& c, bool carpeta_nueva) {
+    // Where the company file goes: back into its own program folder, into a new one that holds
+    // nothing else (the disk died, another computer), or into the folder of another firm that
+    // declares to VERI*FACTU (its chain store knows that firm only).
+    enum class Carpeta { Propia, Nueva, DeOtraEmpresa };
+    // `copia` becomes the company there, opened by the program. What was told.
+    QStringList en_su_lugar(const QString& c, Carpeta carpeta) {
         pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
         bd.reset();
         estado().BaseDatosEmpresa.reset();
         suelta_base_datos_empresa_hilo();
         EXPECT_TRUE(QFile::remove(ruta("01.MDB")));
-        if (carpeta_nueva) {
-            EXPECT_TRUE(QDir(ruta("VeriFactu")).removeRecursively());
+        if (carpeta != Carpeta::Propia) {
             QDir(ruta("cnfg")).removeRecursively();
+            for (const char* f : {"Esperas.db", "Consultas.db"}) QFile::remove(ruta("VeriFactu/") + f);
+        }
+        if (carpeta == Carpeta::Nueva) EXPECT_TRUE(QDir(ruta("VeriFactu")).removeRecursively());
+        if (carpeta == Carpeta::DeOtraEmpresa) {
+            auto cadenas = BaseDatos::abre(ruta("VeriFactu/Cadenas.db"));
+            for (const char* t : {"Cadenas", "Instalaciones", "Emitidos"})
+                cadenas->Execute(QStringLiteral("UPDATE %1 SET Emisor = 'A58818501'").arg(QString::fromLatin1(t)));
         }
         EXPECT_TRUE(QFile::rename(c, ruta("01.MDB")));
         msg.limpia();
@@ -142,7 +151,7 @@ TEST_F(ConsultaSalidas, OnAnotherComputerTheAeatIsAskedAndNoDeclaredNumberIsGive
     ASSERT_EQ(num_serie(segunda), "F26 - 2");
     ASSERT_EQ(del_registro(segunda, "Estado"), "Correcto");
 
-    const QStringList dicho = en_su_lugar(backup, true);
+    const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
     EXPECT_TRUE(dicho.join("\n").contains("F26 - 2")) << dicho.join("\n").toStdString();
     EXPECT_EQ(declarados("F26", 2), 1);
     EXPECT_FALSE(consulta_salidas_debida(*bd));
@@ -157,9 +166,9 @@ TEST_F(ConsultaSalidas, OnAnotherComputerTheAeatIsAskedAndNoDeclaredNumberIsGive
     EXPECT_EQ(del_registro(primera, "Estado"), "Correcto");
 }
 
-// A company file of many records moved into another program folder and issuing there: its chain
-// goes on from its last record, never from its first, and the AEAT asked finds nothing new. Its
-// question pages on through the AEAT's answers (a page of two records here).
+// A company file of many records moved into the program folder of another firm and issuing there:
+// its chain goes on from its last record, never from its first, and the AEAT asked finds nothing
+// new. Its question pages on through the AEAT's answers (a page of two records here).
 TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
     aeat.pon("pagina", "2");
     for (int i = 0; i < 5; ++i) emite(10 + i);
@@ -169,7 +178,7 @@ TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
     const qint64 su_orden = del_registro(ultima, "Orden").toLongLong();
     ASSERT_EQ(num_serie(ultima), "F26 - 5");
 
-    const QStringList dicho = en_su_lugar(copia(), true);
+    const QStringList dicho = en_su_lugar(copia(), Carpeta::DeOtraEmpresa);
     EXPECT_FALSE(dicho.join("\n").contains("No se ha podido")) << dicho.join("\n").toStdString();
     EXPECT_FALSE(consulta_salidas_debida(*bd));
 
@@ -194,7 +203,7 @@ TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndTheFirstSendAsks
 
     aeat.pon("modo_consulta", "error503");
     aeat.modo("error503");
-    const QStringList dicho = en_su_lugar(backup, true);
+    const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
     EXPECT_TRUE(dicho.join("\n").contains("No se ha podido preguntar a la AEAT")) << dicho.join("\n").toStdString();
     EXPECT_TRUE(consulta_salidas_debida(*bd));
 
@@ -232,7 +241,7 @@ TEST_F(ConsultaSalidas, ABackupFromBeforeTheSwitchKeepsVerifactuOn) {
     envia_todo();
     ASSERT_EQ(del_registro(declarada, "Estado"), "Correcto");
 
-    const QStringList dicho = en_su_lugar(antes_de_activar, false);
+    const QStringList dicho = en_su_lugar(antes_de_activar, Carpeta::Propia);
     EXPECT_TRUE(dicho.join("\n").contains("VERI*FACTU sigue activado")) << dicho.join("\n").toStdString();
     EXPECT_TRUE(verifactu_activo());
     // A series the chain has not used: the series' count after the chain's numbers is the
