@@ -5,6 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/platform/DiarioSalidas.h"
 #include "schema/AjustesTbai.h"
 #include "schema/CuadernoSepa.h"
 
@@ -218,12 +219,20 @@ bool cadena_con_registros_del_ano(const QString& empresa, const QString& nif) {
         }
     }
     try {
+        // Each chain's last record, through the chain's index: made this year, the chain holds
+        // records of this year.
         BaseDatos& bd = base_datos_empresa();
-        return bd.existe_tabla(QStringLiteral("Registros VeriFactu")) &&
-               !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Registros VeriFactu] WHERE IDEmisorFactura = ? AND "
-                                                 "substr(FechaExpedicionFactura, 7, 4) = ? LIMIT 1"),
-                                  {nif, anio})
-                    .isNull();
+        if (!bd.existe_tabla(QStringLiteral("Registros VeriFactu"))) return false;
+        for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]"))) {
+            if (cadena.section(QLatin1Char('|'), 0, 0) != nif) continue;
+            const QString generado =
+                bd.valor_consulta(QStringLiteral("SELECT FechaHoraHusoGenRegistro FROM [Registros VeriFactu] WHERE Cadena = ? "
+                                                 "ORDER BY Orden DESC LIMIT 1"),
+                                  {cadena})
+                    .toString();
+            if (generado.left(4) == anio) return true;
+        }
+        return false;
     } catch (const std::exception&) {
         return false;
     }

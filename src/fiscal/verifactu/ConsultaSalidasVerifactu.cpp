@@ -325,15 +325,22 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
 
 QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
     if (h.numeros.isEmpty()) return {};
-    QString t = QStringLiteral("La AEAT tiene declaradas facturas de la empresa «%1» que este fichero no tiene (emitidas "
-                               "en otro equipo o después de su copia):\n%2\nEsos números no se darán de nuevo.")
-                    .arg(empresa, h.numeros.join(QLatin1Char('\n')));
+    // A short list on the screen: the first ones and how many more.
+    constexpr int Mostrados = 15;
+    QStringList lista = h.numeros.mid(0, Mostrados);
+    if (h.numeros.size() > Mostrados) lista << QStringLiteral("... y %1 más").arg(h.numeros.size() - Mostrados);
+    QString t = QStringLiteral("La AEAT tiene declaradas %1 facturas de la empresa «%2» que este fichero no tiene (emitidas "
+                               "en otro equipo o después de su copia):\n%3\nEsos números no se darán de nuevo.")
+                    .arg(h.numeros.size())
+                    .arg(empresa, lista.join(QLatin1Char('\n')));
     if (!h.ultimo.isEmpty())
         t += QStringLiteral(" El próximo registro se encadena tras el último que tiene la AEAT, el de %1.").arg(h.ultimo);
     if (!h.dos_veces.isEmpty())
         t += QStringLiteral("\nEstos números se dieron dos veces:\n%1\nEl registro de la factura de este fichero no se envía: "
-                            "esa factura necesita otro número (rectifíquela o anúlela y emítala de nuevo).")
-                 .arg(h.dos_veces.join(QLatin1Char('\n')));
+                            "esa factura necesita otro número.")
+                 .arg(h.dos_veces.mid(0, Mostrados).join(QLatin1Char('\n')) +
+                      (h.dos_veces.size() > Mostrados ? QStringLiteral("\n... y %1 más").arg(h.dos_veces.size() - Mostrados)
+                                                       : QString()));
     return t;
 }
 
