@@ -41,7 +41,8 @@ The answer to a registration follows the text of <folder>/modo, read per request
 <folder>/rechazar holds NumSerieFactura values (one a line) refused with 1109 in any mode that answers.
 <folder>/esquema_rechaza holds NumSerieFactura values (one a line): a request carrying any of them is
 refused whole with «Codigo[4102]», as a schema the program does not know would.
-<folder>/espera holds TiempoEsperaEnvio (default 0). <folder>/modo_consulta: normal | error503 | corta.
+<folder>/espera holds TiempoEsperaEnvio (default 0). <folder>/modo_consulta: normal | error503 | corta | fallo
+(a SOAP Fault refusing the query, as the AEAT's own answer would).
 <folder>/pagina: records per page of a query (default 10000).
 <folder>/adelanto: seconds the AEAT's clock runs ahead of this machine's (default 0), so that a test
 moves it on with the program's clock.
@@ -530,6 +531,9 @@ class Aeat(http.server.BaseHTTPRequestHandler):
                 return
             if m == "corta":
                 self.close_connection = True
+                return
+            if m == "fallo":
+                self.responde(500, fallo("Codigo[4134].El servicio de consulta no está activo para este obligado."))
                 return
             datos = consulta(peticion)
             error = valida(ET.tostring(list(ET.fromstring(datos).find("{%s}Body" % SOAP))[0]), "offline-ConsultaLR.xsd")

@@ -226,6 +226,28 @@ TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndTheFirstSendAsks
     EXPECT_EQ(del_registro(siguiente, "Estado"), "Correcto") << del_registro(siguiente, "Descripcion").toStdString();
 }
 
+// The AEAT answers the question with a refusal of its own: the user is told, and the records go
+// all the same (a question the AEAT will not answer never holds the declaring back for good); the
+// question stays owed, asked again a while later.
+TEST_F(ConsultaSalidas, AQuestionTheAeatRefusesHoldsNoRecordBack) {
+    emite(100);
+    envia_todo();
+    const QString backup = copia();
+    emite(200);
+    envia_todo();
+    aeat.pon("modo_consulta", "fallo");
+    const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
+    EXPECT_TRUE(dicho.join("\n").contains("4134")) << dicho.join("\n").toStdString();
+
+    // Unasked, the file cannot know the AEAT's last record: its next one chains after its own.
+    aeat.admite("cadena de F27 - 1");
+    const qint32 otra = emite(70, "F27");
+    envia_todo();
+    EXPECT_EQ(del_registro(otra, "Estado"), "Correcto") << del_registro(otra, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces(num_serie(otra)), 1);
+    EXPECT_TRUE(consulta_salidas_debida(*bd));
+}
+
 // The backup made the day before the switch to VERI*FACTU is put back: the company keeps
 // declaring (its certificate and environment come back), and the next invoice's record is sent.
 TEST_F(ConsultaSalidas, ABackupFromBeforeTheSwitchKeepsVerifactuOn) {

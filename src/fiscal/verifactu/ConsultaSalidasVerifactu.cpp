@@ -365,6 +365,7 @@ struct Ronda {
     std::size_t actual = 0;
     QStringList hallado;     // texts of what was found
     QString fallo;           // why a question could not be asked
+    bool rehusada = false;   // the AEAT answered, refusing the question itself
     std::optional<Ultimo> sin;
 };
 
@@ -394,6 +395,7 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Ronda>& r) {
                        : h.estado_http                                  ? QStringLiteral("la AEAT respondió con el error HTTP %1").arg(h.estado_http)
                                                                         : QStringLiteral("respuesta no reconocida");
             r->sin = q.u;
+            r->rehusada = c.fallo.clase == RespuestaRegistro::Clase::Fallo;
             return false;
         }
         q.vistos += c.registros;
@@ -456,6 +458,14 @@ QMutex& cerrojo_envio() {
     static QMutex m;
     return m;
 }
+// Files whose question the AEAT refused (its fault, not the network's): their records go
+// meanwhile, so that a question the AEAT will not answer never holds the declaring back for good;
+// it is asked again after a while.
+std::map<QString, QDateTime>& aplazadas() {
+    static std::map<QString, QDateTime> m;
+    return m;
+}
+constexpr int MinutosAplazada = 10;
 
 }  // namespace
 
@@ -514,6 +524,10 @@ std::optional<PeticionAgencia> consulta_salidas_pendiente(BaseDatos& bd, const Q
     std::shared_ptr<Ronda> r;
     {
         QMutexLocker l(&cerrojo_envio());
+        if (const auto a = aplazadas().find(ruta); a != aplazadas().end()) {
+            if (a->second > ahora()) return std::nullopt;
+            aplazadas().erase(a);
+        }
         auto it = en_envio().find(ruta);
         if (it != en_envio().end()) r = it->second;
     }
@@ -540,6 +554,20 @@ std::optional<PeticionAgencia> consulta_salidas_pendiente(BaseDatos& bd, const Q
         const bool sigue = aplica(h);
         for (qsizetype i = static_cast<qsizetype>(antes); i < r->hallado.size(); ++i)
             if (dice) dice(r->hallado[i]);
+        if (!sigue && r->rehusada) {
+            if (dice)
+                dice(QStringLiteral("La AEAT no ha respondido a la pregunta de qué facturas tiene declaradas de la empresa "
+                                    "«%1» después del último registro de este fichero: %2. Los registros se envían; se le "
+                                    "preguntará de nuevo dentro de %3 minutos.")
+                         .arg(r->empresa, r->fallo)
+                         .arg(MinutosAplazada));
+            {
+                QMutexLocker l(&cerrojo_envio());
+                aplazadas()[r->ruta] = ahora().addSecs(MinutosAplazada * 60);
+            }
+            acaba();
+            return true;
+        }
         if (!sigue) {
             if (dice)
                 dice(QStringLiteral("No se ha podido preguntar a la AEAT qué facturas tiene declaradas de la empresa «%1» "
