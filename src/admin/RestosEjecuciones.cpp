@@ -1,6 +1,7 @@
 #include "admin/RestosEjecuciones.h"
 
 #include "admin/ConciliacionSalidas.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -178,6 +179,8 @@ int limpia_restos_empresa() {
     const int n = resuelve_ficheros_banco();
     // A file put in place from elsewhere learns what left it while it was away.
     concilia_empresa_abierta();
+    // What the folder cannot vouch for, the AEAT is asked (a restore over the open company too).
+    consulta_salidas_al_abrir();
     return n;
 }
 

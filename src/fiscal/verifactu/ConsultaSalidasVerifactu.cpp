@@ -305,8 +305,10 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
         }
         t.confirma();
     }
+    // The installation's store learns the file's chain (made again from the company files when
+    // missing), so that the folder vouches for it from now on.
+    TurnoCadenaVerifactu turno(q.u.nif, bd);
     if (ultimo) {
-        TurnoCadenaVerifactu turno(q.u.nif, bd);
         const qint64 orden = std::max(turno.cabeza() ? turno.cabeza()->orden : 0,
                                       bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM [Registros VeriFactu] "
                                                                        "WHERE Cadena = ?"),
@@ -329,10 +331,12 @@ QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
     constexpr int Mostrados = 15;
     QStringList lista = h.numeros.mid(0, Mostrados);
     if (h.numeros.size() > Mostrados) lista << QStringLiteral("... y %1 más").arg(h.numeros.size() - Mostrados);
-    QString t = QStringLiteral("La AEAT tiene declaradas %1 facturas de la empresa «%2» que este fichero no tiene (emitidas "
-                               "en otro equipo o después de su copia):\n%3\nEsos números no se darán de nuevo.")
-                    .arg(h.numeros.size())
-                    .arg(empresa, lista.join(QLatin1Char('\n')));
+    const QString cuantas = h.numeros.size() == 1 ? QStringLiteral("una factura declarada")
+                                                  : QStringLiteral("%1 facturas declaradas").arg(h.numeros.size());
+    QString t = QStringLiteral("La AEAT tiene %1 de la empresa «%2» que este fichero no tiene (emitidas en otro equipo o "
+                               "después de su copia):\n%3\n%4 no se darán de nuevo.")
+                    .arg(cuantas, empresa, lista.join(QLatin1Char('\n')),
+                         h.numeros.size() == 1 ? QStringLiteral("Ese número") : QStringLiteral("Esos números"));
     if (!h.ultimo.isEmpty())
         t += QStringLiteral(" El próximo registro se encadena tras el último que tiene la AEAT, el de %1.").arg(h.ultimo);
     if (!h.dos_veces.isEmpty())
@@ -480,6 +484,15 @@ void consulta_salidas_al_abrir() {
         const std::vector<Ultimo> us = sin_cubrir(bd);
         if (us.empty()) return;
         const QString ruta = QFileInfo(bd.Name()).absoluteFilePath();
+        // Once per opening: a replaced file (a restore) and its opening both reach here.
+        {
+            QString clave = ruta;
+            for (const Ultimo& u : us) clave += QLatin1Char('|') + u.huella;
+            static std::map<QString, QDateTime> recientes;
+            const auto it = recientes.find(clave);
+            if (it != recientes.end() && it->second.secsTo(ahora()) < 120 && it->second <= ahora()) return;
+            recientes[clave] = ahora();
+        }
         for (const Ultimo& u : us) debe(ruta, u);
         const QString empresa = nombre_de(bd);
         const AjustesVerifactu a = lee_ajustes_verifactu();

@@ -1,0 +1,146 @@
+// Last week's backup restored through the backup window on a new computer (a program folder that
+// holds nothing of the company's), against the local test AEAT: the restore asks the AEAT what it
+// holds, and the invoice declared after the backup is never issued again.
+
+#include "PruebaVerifactu.h"
+
+#include "admin/VentanasAdmin.h"
+#include "admin/frmCopiaSeguridad.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
+#include "core/data/ReemplazoBase.h"
+#include "core/services/AperturaEmpresa.h"
+#include "core/widgets/RegistroVentanas.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosVerifactu.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/agencia/PaseEnvio.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+const QString Factura = QStringLiteral("Facturas de Venta");
+
+class ConsultaTrasRestaurar : public PruebaEmpresaVerifactu {
+protected:
+    void SetUp() override {
+        PruebaEmpresaVerifactu::SetUp();
+        reloj(QDateTime());
+        emite_como_el_programa();
+        registra_ventanas_admin();
+        registra_verifactu_envio();
+        servicio_envio_verifactu.instala([] {});
+    }
+    void TearDown() override {
+        pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+        delete QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("EnvioVerifactuPeriodico"));
+        borra_registro_ventanas();
+        PruebaEmpresaVerifactu::TearDown();
+    }
+    qint32 emite(double precio) {
+        BaseDatos& e = base_datos_empresa();
+        qint32 numero = 0;
+        {
+            Transaccion t(e);
+            numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(Factura), 26);
+            e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                      "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
+                      {numero, QDate::currentDate()});
+            e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                      "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
+                      {numero, precio});
+            SelloHashDocumento(Factura, numero, true);
+            t.confirma();
+        }
+        const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(Factura), numero, "F26");
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+        return numero;
+    }
+    QString num_serie(qint32 numero) {
+        return base_datos_empresa()
+            .valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
+            .toString();
+    }
+    void envia_todo() {
+        for (int i = 0; i < 10; ++i)
+            if (envia_cola_verifactu(true).enviados == 0) break;
+    }
+    // The company file as it stands, archived as the backup writes an entry.
+    QString archiva() {
+        const QString copia = ruta("copia-01.MDB");
+        EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), copia));
+        const QDateTime m = QDateTime::currentDateTime().addSecs(-1);
+        QProcess p;
+        p.start("python3", {"-c",
+                            "import sys, zipfile\n"
+                            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                            "    i = zipfile.ZipInfo('01.MDB', tuple(int(x) for x in sys.argv[3].split(',')))\n"
+                            "    i.compress_type = zipfile.ZIP_DEFLATED\n"
+                            "    z.writestr(i, open(sys.argv[2], 'rb').read())\n",
+                            encima() + "/copia.zip", copia, m.toString("yyyy,M,d,H,m,s")});
+        EXPECT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        QFile::remove(copia);
+        return encima() + "/copia.zip";
+    }
+};
+
+TEST_F(ConsultaTrasRestaurar, ABackupRestoredOnANewComputerNeverGivesADeclaredNumberAgain) {
+    emite(100);
+    envia_todo();
+    const QString archivo = archiva();
+    const qint32 segunda = emite(200);
+    envia_todo();
+    ASSERT_EQ(num_serie(segunda), "F26 - 2");
+
+    // The disk dies: the new computer's program folder holds nothing of the company's, and the
+    // backup is restored there, then the company opened.
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    suelta_base_datos_empresa_hilo();
+    estado().FicheroEmpresa.clear();
+    ASSERT_TRUE(QFile::remove(ruta("01.MDB")));
+    for (const char* d : {"VeriFactu", "cnfg"}) QDir(ruta(d)).removeRecursively();
+    {
+        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
+        v->setAttribute(Qt::WA_DeleteOnClose, false);
+        v->show();
+        v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
+        v->lista_archivo();
+        QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
+        l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        v->restaurar();
+    }
+    estado().FicheroEmpresa = QStringLiteral("01.MDB");
+    abre_empresa();
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    const QString dicho = msg.textos_mostrados().join("\n---\n");
+    EXPECT_TRUE(dicho.contains("Restauración realizada correctamente.")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("La AEAT tiene una factura declarada")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("F26 - 2")) << dicho.toStdString();
+
+    bd = BaseDatos::abre(QStringLiteral("01.MDB"));
+    estado().BaseDatosEmpresa = bd;
+    EXPECT_FALSE(consulta_salidas_debida(*bd));
+    // The day after: the next invoice takes the next number, chained after the AEAT's last record.
+    const qint32 nueva = emite(363);
+    EXPECT_EQ(num_serie(nueva), "F26 - 3");
+    envia_todo();
+    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
+    EXPECT_EQ(aeat.veces("F26 - 3"), 1);
+    EXPECT_EQ(aeat.problemas(), "");
+}
+
+}  // namespace
