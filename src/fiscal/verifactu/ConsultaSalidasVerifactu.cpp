@@ -6,7 +6,6 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
-#include "core/platform/DiarioSalidas.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
@@ -82,7 +81,7 @@ std::optional<Ultimo> ultimo_de(BaseDatos& bd, const QString& cadena, const QStr
 std::vector<Ultimo> ultimos(BaseDatos& bd) {
     std::vector<Ultimo> r;
     if (!bd.existe_tabla(Registros)) return r;
-    for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]")))
+    for (const QString& cadena : cadenas_verifactu_de(bd))
         if (const auto u = ultimo_de(bd, cadena)) r.push_back(*u);
     return r;
 }
@@ -147,7 +146,7 @@ std::vector<Ultimo> debidas_de(BaseDatos& bd) {
     try {
         auto d = debidas(empresa, false);
         if (!d) return r;
-        for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]"))) {
+        for (const QString& cadena : cadenas_verifactu_de(bd)) {
             const QVariant huella = d->valor_consulta(QStringLiteral("SELECT COALESCE(Huella, '') FROM Debidas WHERE Cadena = ?"),
                                                       {cadena});
             if (huella.isNull()) continue;
@@ -472,6 +471,19 @@ std::map<QString, QDateTime>& aplazadas() {
 constexpr int MinutosAplazada = 10;
 
 }  // namespace
+
+QStringList cadenas_verifactu_de(BaseDatos& bd) {
+    QStringList r;
+    QString ultima;
+    for (;;) {
+        const QVariant v = bd.valor_consulta(QStringLiteral("SELECT Cadena FROM [Registros VeriFactu] WHERE Cadena > ? ORDER "
+                                                            "BY Cadena LIMIT 1"),
+                                             {ultima});
+        if (v.isNull()) return r;
+        ultima = v.toString();
+        r << ultima;
+    }
+}
 
 bool consulta_salidas_debida(BaseDatos& bd) { return !debidas_de(bd).empty(); }
 
