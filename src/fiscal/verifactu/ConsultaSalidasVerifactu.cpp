@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -220,9 +221,22 @@ struct Hallazgo {
 // store's.
 Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
     Hallazgo h;
+    // The file's records of the issuer, read once: by fingerprint, and by number and year.
+    struct Suya {
+        qint64 id;
+        QString fecha, estado;
+    };
     QSet<QString> propias;
-    bd.recorre_consulta(QStringLiteral("SELECT Huella FROM [Registros VeriFactu] WHERE IDEmisorFactura = ?"), {q.u.nif},
-                        [&](std::vector<QVariant>& f) { propias.insert(f[0].toString().trimmed().toUpper()); });
+    QHash<QString, std::vector<Suya>> por_numero;
+    const auto numero_y_ano = [](const QString& num_serie, const QString& fecha) { return num_serie + QLatin1Char('|') + fecha.right(4); };
+    bd.recorre_consulta(QStringLiteral("SELECT Huella, ID, NumSerieFactura, FechaExpedicionFactura, Estado FROM "
+                                       "[Registros VeriFactu] WHERE IDEmisorFactura = ?"),
+                        {q.u.nif}, [&](std::vector<QVariant>& f) {
+                            propias.insert(f[0].toString().trimmed().toUpper());
+                            const QString fecha = f[3].toString().trimmed();
+                            por_numero[numero_y_ano(f[2].toString().trimmed(), fecha)].push_back(
+                                {f[1].toLongLong(), fecha, f[4].toString()});
+                        });
     std::vector<RegistroConsultado> nuevos;
     for (const RegistroConsultado& r : q.vistos)
         if (!propias.contains(r.huella.trimmed().toUpper())) nuevos.push_back(r);
@@ -268,19 +282,19 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
             h.numeros << QStringLiteral("%1 (%2)").arg(r.id.num_serie, r.id.fecha);
             // The file gave the same number of the same year to another invoice: its record would
             // declare a second invoice under it.
-            std::vector<std::pair<qint64, QString>> suyas;
-            bd.recorre_consulta(QStringLiteral("SELECT ID, FechaExpedicionFactura, Estado, TipoDocumento, Numero FROM "
-                                               "[Registros VeriFactu] WHERE IDEmisorFactura = ? AND NumSerieFactura = ? AND "
-                                               "substr(FechaExpedicionFactura, 7, 4) = ?"),
-                                {q.u.nif, r.id.num_serie, r.id.fecha.right(4)}, [&](std::vector<QVariant>& f) {
-                                    suyas.emplace_back(f[0].toLongLong(), f[2].toString());
-                                    if (h.dos_veces.isEmpty() || !h.dos_veces.last().startsWith(r.id.num_serie + QLatin1Char(':')))
-                                        h.dos_veces << QStringLiteral("%1: la AEAT tiene la del %2; este fichero dio el mismo "
-                                                                      "número a la del %3")
-                                                           .arg(r.id.num_serie, r.id.fecha, f[1].toString());
-                                });
-            for (const auto& [id, estado] : suyas) {
-                if (estado != Pendiente) continue;
+            // Of another date, another invoice; of the same date, another invoice while the file's
+            // record never reached the AEAT (a record of the same invoice the AEAT settled, and a
+            // later one of it made elsewhere, are one invoice).
+            std::vector<Suya> suyas;
+            if (const auto it = por_numero.constFind(numero_y_ano(r.id.num_serie, r.id.fecha)); it != por_numero.cend())
+                for (const Suya& x : *it)
+                    if (x.fecha != r.id.fecha || x.estado == Pendiente || x.estado == Enviando) suyas.push_back(x);
+            if (!suyas.empty())
+                h.dos_veces << QStringLiteral("%1: la AEAT tiene la del %2; este fichero dio el mismo número a la del %3")
+                                   .arg(r.id.num_serie, r.id.fecha, suyas.front().fecha);
+            for (const Suya& suya : suyas) {
+                const qint64 id = suya.id;
+                if (suya.estado != Pendiente) continue;
                 escribe_sellado(bd, id,
                                 {{QStringLiteral("Estado"), Incorrecto},
                                  {QStringLiteral("Codigo"), QStringLiteral("3000")},
