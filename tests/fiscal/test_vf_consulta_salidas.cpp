@@ -287,10 +287,11 @@ TEST_F(ConsultaSalidas, TheUpgradeHasEveryUncheckedDuplicateAskedAndDeclaresWhat
     const qint32 tenida = emite(100);
     envia_todo();
     const qint32 nunca = emite(200);
+    const qint32 cambiada = emite(300);
     ASSERT_EQ(del_registro(tenida, "Estado"), "Correcto");
     ASSERT_EQ(del_registro(nunca, "Estado"), "Pendiente");
     // As the earlier version wrote them: the AEAT's words of the 3000, never asked.
-    for (qint32 n : {tenida, nunca}) {
+    for (qint32 n : {tenida, nunca, cambiada}) {
         const qint64 id = del_registro(n, "ID").toLongLong();
         bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Duplicado', Codigo = '3000', Descripcion = 'Registro de "
                     "facturación duplicado.', EstadoRegistroDuplicado = 'Correcta' WHERE ID = ?",
@@ -299,6 +300,8 @@ TEST_F(ConsultaSalidas, TheUpgradeHasEveryUncheckedDuplicateAskedAndDeclaresWhat
         const int sello = static_cast<int>(f.columnas.indexOf("hash"));
         bd->Execute("UPDATE [Registros VeriFactu] SET hash = ? WHERE ID = ?", {sello_valores(f.filas.front(), sello), id});
     }
+    // A row changed outside the program since: the upgrade does not seal it anew.
+    bd->Execute("UPDATE [Registros VeriFactu] SET ImporteTotal = '3.63' WHERE ID = ?", {del_registro(cambiada, "ID")});
     bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'DuplicadosVerifactu'");
     bd.reset();
     estado().BaseDatosEmpresa.reset();
@@ -315,6 +318,8 @@ TEST_F(ConsultaSalidas, TheUpgradeHasEveryUncheckedDuplicateAskedAndDeclaresWhat
     EXPECT_EQ(del_registro(nunca, "Estado"), "Correcto") << del_registro(nunca, "Descripcion").toStdString();
     EXPECT_EQ(aeat.veces(num_serie(tenida)), 1);
     EXPECT_EQ(aeat.veces(num_serie(nunca)), 1);
+    EXPECT_EQ(del_registro(cambiada, "Estado"), "Invalido") << del_registro(cambiada, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces(num_serie(cambiada)), 0);
 }
 
 }  // namespace
