@@ -175,6 +175,34 @@ std::vector<RegistroSalido> registros_salidos_desde(const QString& empresa, cons
     return r;
 }
 
+std::optional<NumeroHallado> mayor_numero_salido(const QString& empresa, const QString& nif, const QString& serie, int anio,
+                                                 const std::function<bool(const QString& huella)>& avalado) {
+    std::optional<NumeroHallado> mayor;
+    try {
+        if (nif.isEmpty() || serie.isEmpty() || !QFileInfo::exists(ruta_diario_salidas(empresa))) return mayor;
+        auto diario = BaseDatos::abre(ruta_diario_salidas(empresa), true);
+        const DefTabla d = diario->definicion_tabla(QStringLiteral("Registros"));
+        for (const char* c : {"NumSerieFactura", "FechaExpedicionFactura", "Huella", "Operacion"})
+            if (d.posicion_campo(QString::fromLatin1(c)) < 0) return mayor;
+        const QString prefijo = serie + QStringLiteral(" - ");
+        diario->recorre_consulta(QStringLiteral("SELECT NumSerieFactura, FechaExpedicionFactura, Huella, Empresa FROM Registros "
+                                                "WHERE Cadena >= ? AND Cadena < ? AND substr(NumSerieFactura, 1, ?) = ? AND "
+                                                "substr(FechaExpedicionFactura, 7, 4) = ? AND Operacion = 'Alta'"),
+                                 {nif + QLatin1Char('|'), nif + QLatin1Char('}'), prefijo.size(), prefijo, QString::number(anio)},
+                                 [&](std::vector<QVariant>& f) {
+                                     QString s;
+                                     qint64 n = 0;
+                                     if (!separa_num_serie(f[0].toString(), &s, &n) || s != serie || n <= 0) return;
+                                     if (mayor && n <= mayor->numero) return;
+                                     if (!avalado(f[2].toString())) return;
+                                     mayor = NumeroHallado{n, f[1].toString(), f[3].toString()};
+                                 });
+    } catch (const std::exception&) {
+        // A store that cannot be read vouches for nothing.
+    }
+    return mayor;
+}
+
 std::vector<TraspasoSalido> traspasos_salidos_desde(const QString& empresa, const QDateTime& desde) {
     std::vector<TraspasoSalido> r;
     try {
