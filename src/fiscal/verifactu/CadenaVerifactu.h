@@ -34,7 +34,7 @@ struct CabezaVerifactu {
 // The chain's key in [Registros VeriFactu]: "NIF|NumeroInstalacion".
 QString clave_cadena_verifactu(const QString& nif, const QString& instalacion);
 
-// Test hook: called with the name of each point of an issue's record ("cabeza", "registro",
+// Test hook: called with the name of each point of an issue's record ("turno", "cabeza", "registro",
 // "confirmado"), so that a test can stop or kill a program there.
 void fija_pausa_verifactu(void (*pausa)(const char* punto));
 void pausa_verifactu(const char* punto);

@@ -761,7 +761,6 @@ std::optional<Anterior> anterior_sin_declarar(Pase& p, const QString& cadena, qi
         for (const QString& c : std::as_const(mias))
             p.vistas_hasta[c] =
                 p.bd->valor_consulta(QStringLiteral("SELECT MAX(Orden) FROM %1 WHERE Cadena = ?").arg(Tabla), {c}).toLongLong();
-        gancho_envio(QStringLiteral("vecinas"));
         recorre_otras_empresas(p.bd->Name(), [&](const QString& ruta, BaseDatos& otra) {
             if (!otra.existe_tabla(QStringLiteral("Registros VeriFactu"))) return true;
             for (const QString& c : mias)

@@ -127,13 +127,6 @@ std::optional<IdFacturaVerifactu> enlace(const std::optional<CabezaVerifactu>& c
     return IdFacturaVerifactu{c->nif, c->num_serie, c->fecha};
 }
 
-QString nif_emisor(BaseDatos& bd) {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
-    if (rs->Eof()) return {};
-    QString n = rs->valor(0).toString();
-    return n.remove(QLatin1Char('-')).remove(QLatin1Char(' ')).trimmed().toUpper();
-}
-
 QString cabecera(const QString& tipo) { return cita_identificador(QStringLiteral("Cabecera ") + tipo); }
 
 // A ticket that names a client with a tax number.
@@ -470,6 +463,7 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     if (const QString m = rechazo_alta_verifactu(r, documento); !m.isEmpty()) return m;
 
     // The issuer's chain is held from its head's read to the commit.
+    pausa_verifactu("turno");
     auto turno = std::make_shared<TurnoCadenaVerifactu>(r.id.nif, bd);
     pausa_verifactu("cabeza");
     // Read with the chain held: a number another file (or this one before a restore) gave is
