@@ -12,6 +12,7 @@
 #include "core/base/Reloj.h"
 #include "core/data/EmpresaEscrita.h"
 #include "core/data/ModBasedatos.h"
+#include "core/platform/DiarioSalidas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
@@ -267,6 +268,28 @@ TEST_F(NumeracionEnero, ASeriesAtItsLargestNumberRefusesTheIssueInsteadOfWrappin
         EXPECT_TRUE(valor("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).isNull());
         EXPECT_EQ(valor("SELECT count(*) FROM [Registros VeriFactu] WHERE Numero = ?", {numero}).toInt(), 0);
     }
+}
+
+// The folder's record of what left the company files counts only as far as the chain store vouches
+// for each of its records: a row it holds of a record the chain never made (a number beyond any
+// given, the largest a whole number holds) moves the series' numbering not at all.
+TEST_F(NumeracionEnero, ANumberTheFoldersRecordHoldsWithoutTheChainsWordMovesNothing) {
+    EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 1");
+    EXPECT_EQ(emite_en_ventana(2, 20), "F27 - 2");
+    auto diario = BaseDatos::abre(ruta_diario_salidas("01.MDB"));
+    ASSERT_EQ(diario->valor_consulta("SELECT count(*) FROM Registros WHERE NumSerieFactura = 'F27 - 2'").toInt(), 1);
+    for (const char* falso : {"F27 - 50", "F27 - 9223372036854775807", "F27 - 99999999999999999999"}) {
+        SCOPED_TRACE(falso);
+        diario->Execute("INSERT INTO Registros (Empresa, Cadena, Orden, NumSerieFactura, FechaExpedicionFactura, Huella, "
+                        "Operacion) SELECT Empresa, Cadena, Orden + 100, ?, FechaExpedicionFactura, ?, Operacion FROM "
+                        "Registros WHERE NumSerieFactura = 'F27 - 2'",
+                        {QString::fromLatin1(falso), QStringLiteral("HUELLA-") + QString::fromLatin1(falso)});
+        QString rechazo;
+        EXPECT_EQ(SiguienteNumeroSerie(*bd, "F27", hoy(), &rechazo), 3) << rechazo.toStdString();
+        diario->Execute("DELETE FROM Registros WHERE NumSerieFactura = ?", {QString::fromLatin1(falso)});
+    }
+    diario.reset();
+    EXPECT_EQ(emite_en_ventana(3, 30), "F27 - 3");
 }
 
 namespace {

@@ -54,7 +54,8 @@ std::vector<RegistroSalido> registros_salidos_desde(const QString& empresa, cons
 
 // The highest number of series `serie` in year `anio` of the records of issuer `nif` that the
 // store keeps for any company file, counting only a record `avalado` vouches for (by its
-// fingerprint): the store is believed only as far as what it vouches for.
+// fingerprint): the store is believed only as far as what vouches for it. Read from the highest
+// down through the store's index on issuer, series, year and number.
 std::optional<NumeroHallado> mayor_numero_salido(const QString& empresa, const QString& nif, const QString& serie, int anio,
                                                  const std::function<bool(const QString& huella)>& avalado);
 
