@@ -312,6 +312,14 @@ protected:
         servicio_rectificativa_tbai.instala({});
         PruebaEmpresaTbai::TearDown();
     }
+    void abre(const QString& fichero) {
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        estado().FicheroEmpresa = fichero;
+        bd = BaseDatos::abre(fichero);
+        estado().BaseDatosEmpresa = bd;
+    }
+    void nueva_tras_enero(bool restaurada);
     AgenciaPrueba agencia;
 };
 
@@ -322,19 +330,34 @@ QString elemento(const QByteArray& xml, const QString& nombre) {
 
 }  // namespace
 
-// Two invoices of 2 January in the old company, then the new year's company issues on the 3rd
-// from the window: F27-3 and F27-4, each message chained to the one before it over both files.
-TEST_F(NumeracionEneroTbai, TheNewYearsCompanyIssuesAtOnceAfterTheOldCompanysJanuaryInvoices) {
+// Two invoices of 2 January in the old company (a third one too, undone by a backup put back over
+// the file), then the new year's company issues on the 3rd from the window: the next free numbers
+// of F27, each message chained to the one before it over both files.
+void NumeracionEneroTbai::nueva_tras_enero(bool restaurada) {
     EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 1");
     EXPECT_EQ(emite_en_ventana(2, 20), "F27 - 2");
+    if (restaurada) {
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("copia.tmp")));
+        abre("01.MDB");
+        EXPECT_EQ(emite_en_ventana(3, 30), "F27 - 3");
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(QFile::remove(ruta("01.MDB")));
+        ASSERT_TRUE(QFile::copy(ruta("copia.tmp"), ruta("01.MDB")));
+        abre("01.MDB");
+    }
+    const int dadas = restaurada ? 3 : 2;
     reloj(dia_de_enero(3));
     std::shared_ptr<BaseDatos> vieja;
     ASSERT_NO_FATAL_FAILURE(vieja = abre_empresa_del_ano());
     vieja.reset();
-    EXPECT_EQ(emite_en_ventana(1, 101), "F27 - 3") << msg.textos_mostrados().join("\n").toStdString();
-    EXPECT_EQ(emite_en_ventana(2, 102), "F27 - 4") << msg.textos_mostrados().join("\n").toStdString();
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_EQ(emite_en_ventana(n, 100 + n), QStringLiteral("F27 - %1").arg(dadas + n))
+            << msg.textos_mostrados().join("\n").toStdString();
     const QList<QByteArray> recibidos = agencia.peticiones();
-    ASSERT_EQ(recibidos.size(), 4);
+    ASSERT_EQ(recibidos.size(), dadas + 2);
     for (int i = 0; i < recibidos.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(elemento(recibidos[i], "SerieFactura"), "F27");
@@ -343,4 +366,12 @@ TEST_F(NumeracionEneroTbai, TheNewYearsCompanyIssuesAtOnceAfterTheOldCompanysJan
             EXPECT_EQ(elemento(recibidos[i], "NumFacturaAnterior"), QString::number(i));
         }
     }
+}
+
+TEST_F(NumeracionEneroTbai, TheNewYearsCompanyIssuesAtOnceAfterTheOldCompanysJanuaryInvoices) {
+    nueva_tras_enero(false);
+}
+
+TEST_F(NumeracionEneroTbai, TheNewYearsCompanyOfARestoredCompanyIssuesAfterTheNumbersTheChainHolds) {
+    nueva_tras_enero(true);
 }
