@@ -256,6 +256,8 @@ set(FUENTES_core_platform
     src/core/platform/TraspasosEmpresaNueva.h
     src/core/platform/CadenasTbai.cpp
     src/core/platform/CadenasTbai.h
+    src/core/platform/NumerosEmisor.cpp
+    src/core/platform/NumerosEmisor.h
     src/core/platform/AlmacenCadenas.cpp
     src/core/platform/AlmacenCadenas.h
     src/core/platform/Descargas.cpp

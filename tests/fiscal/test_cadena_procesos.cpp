@@ -191,6 +191,11 @@ TEST_F(CadenaDosProcesos, ANumberTheChainHoldsIsNotSignedForAnotherInvoiceAfterA
     }
     EXPECT_TRUE(texto.contains("el número F26-2 ya se dio a otra factura (la del 15-06-2026 en la empresa 01.MDB)"))
         << texto.toStdString();
+    // What happened and what to do, never a cause the program cannot know.
+    EXPECT_TRUE(texto.contains("Esta empresa (01.MDB) no guarda ya esa factura, pero su mensaje sigue en la cadena. Vuelva a "
+                               "emitir la factura: tomará el número siguiente libre de la serie."))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("copia de seguridad")) << texto.toStdString();
     EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai").toInt(), 1);
     EXPECT_TRUE(valor("SELECT tbai FROM [Cabecera Facturas de Venta] WHERE Numero = 3").toString().isEmpty());
 }

@@ -6,6 +6,7 @@
 
 #include "OtroPrograma.h"
 #include "PruebaTbai.h"
+#include "RespuestaInterfaz.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -723,8 +724,8 @@ namespace {
 class VerifactuOtroProceso : public PruebaTarnex {};
 
 // Run by the tests below in another process: issues, with VERI*FACTU on, the saved invoices it is
-// given of the company file it is given; with TARNEX_PARADA_VF it stops for good at that point of
-// the first issue, saying so, until it is killed.
+// given of the company file it is given; with TARNEX_PARADA_VF it stops at that point of the first
+// issue, saying so, for good (until it is killed) or, with TARNEX_SIGUE_VF, until that file is made.
 TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     const QString fichero = qEnvironmentVariable("TARNEX_EMPRESA_VF");
     const int desde = qEnvironmentVariableIntValue("TARNEX_DESDE_VF");
@@ -737,11 +738,19 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     registra_documentos();
     registra_servicios_verifactu();
     static QByteArray parada;
+    static QString sigue;
     parada = qgetenv("TARNEX_PARADA_VF");
+    sigue = qEnvironmentVariable("TARNEX_SIGUE_VF");
     fija_pausa_verifactu([](const char* punto) {
         if (parada != punto) return;
         std::printf("parado %s\n", punto);
         std::fflush(stdout);
+        parada.clear();
+        // The test's word; the guard only ends a hang.
+        if (!sigue.isEmpty()) {
+            EXPECT_TRUE(espera_a_que([] { return QFile::exists(sigue); }, 600000));
+            return;
+        }
         for (;;) QThread::sleep(60);
     });
     int hechas = 0;
@@ -762,9 +771,10 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
 }
 
 std::unique_ptr<QProcess> otro_programa(const QString& fichero, int desde, int cuantas, const QString& parada = {},
-                                        const QString& serie = "F26", bool rechazo = false) {
+                                        const QString& serie = "F26", bool rechazo = false, const QString& sigue = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!sigue.isEmpty()) env.insert("TARNEX_SIGUE_VF", sigue);
     if (rechazo) env.insert("TARNEX_RECHAZO_VF", "1");
     env.insert("TARNEX_EMPRESA_VF", fichero);
     env.insert("TARNEX_DESDE_VF", QString::number(desde));
@@ -981,10 +991,10 @@ TEST_F(PruebaVerifactu, AChainFolderTheUserCannotWriteIsToldAtOnceNotAsAColleagu
     }
 }
 
-// A company file restored from a backup older than its last invoices gives their numbers again:
-// the issue refuses a number the chain holds a record of for another invoice, naming it, and the
-// number goes back; the invoice the record belongs to is never confused with a new one.
-TEST_F(PruebaVerifactu, ANumberTheChainHoldsForAnotherInvoiceIsRefusedAfterARestore) {
+// A company file restored from a backup older than its last invoices would give their numbers
+// again: the counter goes past the numbers the chain holds of the year, so the next invoice takes
+// the next free one and the invoice the chain's record belongs to is never confused with a new one.
+TEST_F(PruebaVerifactu, AfterARestoreTheNextInvoiceTakesTheNumberAfterThoseTheChainHolds) {
     guardado(1, {{{1, 10, 21, 0}}});
     ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
     bd.reset();
@@ -994,7 +1004,7 @@ TEST_F(PruebaVerifactu, ANumberTheChainHoldsForAnotherInvoiceIsRefusedAfterARest
     estado().BaseDatosEmpresa = bd;
     guardado(2, {{{1, 20, 21, 0}}});
     ASSERT_EQ(emite(2).estado, ResultadoDocumento::Estado::Hecho);
-    const QString dado = valor("SELECT NumSerieFactura FROM [Registros VeriFactu] WHERE Numero = 2").toString();
+    ASSERT_EQ(valor("SELECT NumSerieFactura FROM [Registros VeriFactu] WHERE Numero = 2").toString(), "F26 - 2");
     // The backup put back over the company file.
     bd.reset();
     estado().BaseDatosEmpresa.reset();
@@ -1002,46 +1012,58 @@ TEST_F(PruebaVerifactu, ANumberTheChainHoldsForAnotherInvoiceIsRefusedAfterARest
     ASSERT_TRUE(QFile::copy(ruta("copia.tmp"), ruta("01.MDB")));
     bd = BaseDatos::abre("01.MDB");
     estado().BaseDatosEmpresa = bd;
+    EXPECT_EQ(SiguienteNumeroSerie(*bd, "F26", QDate(2026, 6, 15)), 3);
+    // Another year starts the series again: the chain's numbers of this one do not hold it.
+    EXPECT_EQ(SiguienteNumeroSerie(*bd, "F26", QDate(2027, 1, 3)), 2);
     guardado(3, {{{1, 99, 21, 0}}});
     const ResultadoDocumento r = emite(3);
-    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
-    EXPECT_TRUE(r.texto.contains("el número " + dado + " ya se dio a otra factura (la del 15-06-2026 en la empresa 01.MDB)"))
-        << r.texto.toStdString();
-    EXPECT_TRUE(valor("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = 3").isNull());
-    EXPECT_EQ(registros(*bd).size(), 1);
+    ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    const QList<Fila> f = registros(*bd);
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f[1].num_serie, "F26 - 3");
+    EXPECT_EQ(f[1].numero, 3);
 }
 
 // Two company files of the issuer with the same series and counters (a backup brought in as
-// another company): one program stops with its issue committed and its head only proposed, the
-// other is inside its own issue of the same number, waiting for the chain, when the first dies.
-// The second is refused, naming the first's record, and issues nothing.
+// another company), issuing at once: the second takes its number while the first's issue of the
+// same number is not committed yet, and reaches the chain once the first's record stands. The
+// second is refused, naming the file that gave the number and what to do, and issues nothing;
+// issued again, it takes the next free number.
 TEST_F(PruebaVerifactu, AFileGivingANumberAnotherFileGaveMeanwhileIsRefusedNamingIt) {
     fija_espera_bloqueo(EsperaBloqueo);
     guardado(1, {{{1, 10, 21, 0}}});
     bd.reset();
     estado().BaseDatosEmpresa.reset();
     ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
-    auto primero = otro_programa(ruta("01.MDB"), 1, 1, "confirmado");
-    const QString salida = espera_parada(*primero, "confirmado");
-    ASSERT_TRUE(salida.contains("parado confirmado")) << salida.toStdString();
-    auto segundo = otro_programa(ruta("02.MDB"), 1, 1, {}, "F26", true);
-    // The second holds its file for its issue (its number taken) while the first holds the chain.
-    while (otro_programa_escribe(ruta("02.MDB")) != "espera" && segundo->state() != QProcess::NotRunning)
-        segundo->waitForFinished(50);
-    ASSERT_NE(segundo->state(), QProcess::NotRunning) << QString::fromLocal8Bit(segundo->readAll()).toStdString();
-    primero->kill();
-    primero->waitForFinished(30000);
+    auto primero = otro_programa(ruta("01.MDB"), 1, 1, "registro", "F26", false, ruta("sigue_primero"));
+    const QString salida = espera_parada(*primero, "registro");
+    ASSERT_TRUE(salida.contains("parado registro")) << salida.toStdString();
+    // The second's number taken, its file held, before the chain's turn.
+    auto segundo = otro_programa(ruta("02.MDB"), 1, 1, "turno", "F26", true, ruta("sigue_segundo"));
+    const QString antes = espera_parada(*segundo, "turno");
+    ASSERT_TRUE(antes.contains("parado turno")) << antes.toStdString();
+    QFile(ruta("sigue_primero")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(primero->waitForFinished(600000));
+    EXPECT_EQ(primero->exitCode(), 0) << QString::fromUtf8(primero->readAll()).toStdString();
+    QFile(ruta("sigue_segundo")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(segundo->waitForFinished(600000));
     const QString dicho = QString::fromUtf8(segundo->readAll());
     EXPECT_TRUE(dicho.contains("rechazada 1:")) << dicho.toStdString();
     EXPECT_TRUE(dicho.contains("el número F26 - 1 ya se dio a otra factura (la del 15-06-2026 en la empresa 01.MDB)"))
         << dicho.toStdString();
-    auto otra = BaseDatos::abre(ruta("02.MDB"));
-    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
-    EXPECT_TRUE(otra->valor_consulta("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = 1").isNull());
-    otra.reset();
-    bd = BaseDatos::abre("01.MDB");
-    estado().BaseDatosEmpresa = bd;
+    EXPECT_TRUE(dicho.contains("La dio la empresa 01.MDB mientras se emitía esta. Vuelva a emitir la factura: tomará el "
+                               "número siguiente libre de la serie."))
+        << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains("copia de seguridad")) << dicho.toStdString();
+    {
+        auto otra = BaseDatos::abre(ruta("02.MDB"));
+        EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
+        EXPECT_TRUE(otra->valor_consulta("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = 1").isNull());
+    }
+    abre("02.MDB");
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    EXPECT_EQ(valor("SELECT NumSerieFactura FROM [Registros VeriFactu] WHERE Numero = 1").toString(), "F26 - 2");
+    abre("01.MDB");
     EXPECT_EQ(registros(*bd).size(), 1);
 }
 

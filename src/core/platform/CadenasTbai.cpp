@@ -74,6 +74,14 @@ bool confirmada_en(const QString& ruta, const QString& cadena, const CabezaCaden
 // once (BaseDatos::crea), before any table.
 constexpr int VersionCadenas = 2;
 
+// A series' numbers year by year, so that its highest of a year is one probe at any size.
+const QString AnioEmitido = QStringLiteral("substr(Fecha, 7, 4)");
+const QString NumeroEmitido = QStringLiteral("CAST(Numero AS INTEGER)");
+void indice_anual(BaseDatos& bd) {
+    bd.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS EmitidosAnio ON Emitidos (Emisor, Serie, %1, %2)")
+                   .arg(AnioEmitido, NumeroEmitido));
+}
+
 // The documents that carry a TicketBAI message, each with its identifier once signed.
 const char* const Firmados[] = {"Facturas de Venta", "Facturas Rectificativas de Venta", "Tickets de Venta"};
 
@@ -111,6 +119,7 @@ void reconstruye(BaseDatos& bd, const QString& empresa, BaseDatos& propia_bd) {
                               "NULL, Serie VARCHAR(50), Numero VARCHAR(50), Fecha VARCHAR(10), Empresa LONGTEXT, "
                               "PRIMARY KEY (Emisor, tbai))"));
     bd.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS EmitidosNumero ON Emitidos (Emisor, Serie, Numero)"));
+    indice_anual(bd);
     std::map<std::pair<QString, QString>, CabezaHallada> cabezas;
     const auto lee = [&](const QString& ruta, BaseDatos& e) {
         const QString emisor = emisor_de(e);
@@ -201,6 +210,8 @@ TurnoCadenaTbai::TurnoCadenaTbai(const QString& emisor, const QString& cadena, B
 }
 
 void TurnoCadenaTbai::toma_cabeza(BaseDatos& bd, BaseDatos& empresa) {
+    // A store made before the index had it.
+    indice_anual(bd);
     QString de;
     if (const auto p = fila(bd, emisor_, cadena_, Propuesta, &de)) {
         // Left by a run that died between its company's commit and its own confirmation.
@@ -246,15 +257,35 @@ void TurnoCadenaTbai::confirma() {
     propuesta_ = false;
 }
 
-QString TurnoCadenaTbai::numero_ya_dado(const QString& serie, const QString& numero, const QString& fecha) const {
+QString TurnoCadenaTbai::numero_ya_dado(const QString& serie, const QString& numero, const QString& fecha,
+                                        QString* empresa) const {
     auto rs = bd_->OpenRecordset(QStringLiteral("SELECT Fecha, Empresa FROM Emitidos WHERE Emisor = ? AND Serie = ? AND "
                                                 "Numero = ?"),
                                  TipoRecordset::Dinamico, {emisor_, serie, numero});
     // The year of each date: a series whose numbers start again every year gives them again.
     for (; !rs->Eof(); rs->MoveNext())
-        if (rs->valor(0).toString().right(4) == fecha.right(4))
+        if (rs->valor(0).toString().right(4) == fecha.right(4)) {
+            if (empresa) *empresa = rs->valor(1).toString();
             return QStringLiteral("la del %1 en la empresa %2").arg(rs->valor(0).toString(), QFileInfo(rs->valor(1).toString()).fileName());
+        }
     return {};
+}
+
+std::optional<NumeroHallado> mayor_numero_tbai(const QString& emisor, const QString& serie, int anio, BaseDatos& empresa) {
+    try {
+        auto bd = cadenas_hechas(empresa.Name());
+        if (!bd || emisor.isEmpty()) return std::nullopt;
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT %2, Fecha, Empresa FROM Emitidos WHERE Emisor = ? AND Serie = ? AND "
+                                                   "%1 = ? ORDER BY %2 DESC LIMIT 1")
+                                        .arg(AnioEmitido, NumeroEmitido),
+                                    TipoRecordset::Dinamico, {emisor, serie, QString::number(anio)});
+        if (rs->Eof() || rs->valor(0).toLongLong() <= 0) return std::nullopt;
+        return NumeroHallado{rs->valor(0).toLongLong(), rs->valor(1).toString(), rs->valor(2).toString()};
+    } catch (const std::exception& e) {
+        if (!almacen_danado(e)) throw;
+        // A damaged store is made again at the next issue's turn, which refuses a number it holds.
+        return std::nullopt;
+    }
 }
 
 bool TurnoCadenaTbai::siembra(const CabezaCadenaTbai& cabeza) {

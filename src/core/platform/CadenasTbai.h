@@ -9,6 +9,8 @@
 // company files hold: found without its table or damaged, it is made again from them (the damaged
 // one kept as "Cadenas.db.dañado").
 
+#include "core/platform/NumerosEmisor.h"
+
 #include <QString>
 
 #include <memory>
@@ -51,9 +53,10 @@ public:
     void confirma();
     // The number `numero` of series `serie`, of the year of `fecha` (dd-mm-yyyy), when a message
     // signed on the issuer's chains already took it, told for the user («la del 15-06-2026 en la
-    // empresa 01.MDB»); empty when none did. Asked before a document's first message: a company
-    // file restored from a backup gives its numbers again, and they are refused.
-    QString numero_ya_dado(const QString& serie, const QString& numero, const QString& fecha) const;
+    // empresa 01.MDB», the file's path in `empresa`); empty when none did. Asked before a
+    // document's first message: two files of the issuer may have given one number at once.
+    QString numero_ya_dado(const QString& serie, const QString& numero, const QString& fecha,
+                           QString* empresa = nullptr) const;
     // `cabeza` becomes the installation's head where it has none yet.
     bool siembra(const CabezaCadenaTbai& cabeza);
 
@@ -66,6 +69,11 @@ private:
     std::shared_ptr<BaseDatos> bd_;   // the installation's file, open while the turn lives
     bool propuesta_ = false;
 };
+
+// The highest number of series `serie` in year `anio` that a message signed on issuer `emisor`'s
+// chains took, with the company file that signed it; read through the store's index on series,
+// year and number (no lock taken: the turn refuses a number taken meanwhile).
+std::optional<NumeroHallado> mayor_numero_tbai(const QString& emisor, const QString& serie, int anio, BaseDatos& empresa);
 
 // Before a copy of the company leaves its heads behind: each head of the company file (its
 // [cadena] rows) becomes the installation's for `emisor` where the installation has none yet.

@@ -32,6 +32,25 @@ QStringList columnas_registros(BaseDatos& diario, BaseDatos& empresa) {
     return r;
 }
 
+// A series' numbers year by year («F27 - 12» taken apart, its issuer from the chain's key), so that
+// its highest of a year is one probe at any size.
+const QString EmisorSalido = QStringLiteral("substr(Cadena, 1, instr(Cadena, '|') - 1)");
+const QString SerieSalida = QStringLiteral("substr(NumSerieFactura, 1, instr(NumSerieFactura, ' - ') - 1)");
+const QString AnioSalido = QStringLiteral("substr(FechaExpedicionFactura, 7, 4)");
+const QString NumeroSalido = QStringLiteral("CAST(substr(NumSerieFactura, instr(NumSerieFactura, ' - ') + 3) AS INTEGER)");
+
+bool tiene_numeros(BaseDatos& diario) {
+    const DefTabla d = diario.definicion_tabla(QStringLiteral("Registros"));
+    return d.posicion_campo(QStringLiteral("NumSerieFactura")) >= 0 &&
+           d.posicion_campo(QStringLiteral("FechaExpedicionFactura")) >= 0 && d.posicion_campo(QStringLiteral("Huella")) >= 0;
+}
+
+void indice_numeros(BaseDatos& diario) {
+    if (!tiene_numeros(diario)) return;
+    diario.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS RegistrosNumero ON Registros (%1, %2, %3, %4)")
+                       .arg(EmisorSalido, SerieSalida, AnioSalido, NumeroSalido));
+}
+
 QString lista(const QStringList& columnas, const QString& prefijo = {}) {
     QStringList l;
     for (const QString& c : columnas) l << prefijo + cita_identificador(c);
@@ -80,6 +99,7 @@ void anota_salidas(const QString& ruta, bool completo, const QString& cadena) {
         auto diario = abre_diario_salidas(ruta);
         const QString nombre = nombre_empresa(ruta);
         const QStringList columnas = registros ? columnas_registros(*diario, *propia) : QStringList();
+        if (registros) indice_numeros(*diario);
         const bool parcial = marcas && propia->definicion_tabla(Marcas).posicion_campo(QStringLiteral("Parcial")) >= 0;
         propia.reset();
         diario->adjunta(ruta, Alias);
@@ -173,6 +193,32 @@ std::vector<RegistroSalido> registros_salidos_desde(const QString& empresa, cons
     } catch (const std::exception&) {
     }
     return r;
+}
+
+std::optional<NumeroHallado> mayor_numero_salido(const QString& empresa, const QString& nif, const QString& serie, int anio,
+                                                 const std::function<bool(const QString& huella)>& avalado) {
+    std::optional<NumeroHallado> mayor;
+    try {
+        if (nif.isEmpty() || serie.isEmpty() || !QFileInfo::exists(ruta_diario_salidas(empresa))) return mayor;
+        auto diario = BaseDatos::abre(ruta_diario_salidas(empresa), true);
+        if (!tiene_numeros(*diario)) return mayor;
+        // From the highest number down, through the index: the first the store vouches for.
+        auto rs = diario->OpenRecordset(QStringLiteral("SELECT NumSerieFactura, FechaExpedicionFactura, Huella, Empresa FROM "
+                                                       "Registros WHERE %1 = ? AND %2 = ? AND %3 = ? ORDER BY %4 DESC")
+                                            .arg(EmisorSalido, SerieSalida, AnioSalido, NumeroSalido),
+                                        TipoRecordset::Dinamico, {nif, serie, QString::number(anio)});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QString s;
+            qint64 n = 0;
+            if (!separa_num_serie(rs->valor(0).toString(), &s, &n) || s != serie || n <= 0) continue;
+            if (!avalado(rs->valor(2).toString())) continue;
+            mayor = NumeroHallado{n, rs->valor(1).toString(), rs->valor(3).toString()};
+            break;
+        }
+    } catch (const std::exception&) {
+        // A store that cannot be read vouches for nothing.
+    }
+    return mayor;
 }
 
 std::vector<TraspasoSalido> traspasos_salidos_desde(const QString& empresa, const QDateTime& desde) {

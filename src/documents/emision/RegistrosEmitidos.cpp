@@ -12,9 +12,14 @@
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/emision/ServiciosVerifactu.h"
+#include "core/platform/CadenasTbai.h"
+#include "core/platform/NumerosEmisor.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -113,6 +118,73 @@ QString SerieRectificativas(BaseDatos& bd) {
         .toString();
 }
 
+namespace {
+
+// A stored number as a whole number: a value past the largest reads as the largest, never wraps.
+qint64 numero_guardado(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        return d >= 9.2e18 ? std::numeric_limits<qint64>::max() : d <= 0 ? 0 : static_cast<qint64>(d);
+    }
+    return std::max<qint64>(0, v.toLongLong());
+}
+
+// The highest issued number of series `s` that `tabla` of `bd` holds, whatever its date.
+qint64 mayor_de(BaseDatos& bd, const QString& tabla, const QString& s) {
+    if (!bd.existe_tabla(tabla)) return 0;
+    const DefTabla d = bd.definicion_tabla(tabla);
+    if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0) return 0;
+    return numero_guardado(bd.valor_consulta(
+        QStringLiteral("SELECT MAX([NumeroE]) FROM %1 WHERE [SerieE] = ?").arg(cita_identificador(tabla)), {s}));
+}
+
+}  // namespace
+
+qint64 UltimoNumeroSerie(const QString& serie) {
+    // The header's number is a Long; VERI*FACTU's NumSerieFactura («serie - número») holds 60 characters.
+    qint64 tope = std::numeric_limits<qint32>::max();
+    const qsizetype cifras = 60 - 3 - serie.size();
+    qint64 cabe = 0;
+    for (qsizetype i = 0; i < cifras && cabe < tope; ++i) cabe = cabe * 10 + 9;
+    return std::min(tope, cabe);
+}
+
+qint64 SiguienteNumeroSerie(BaseDatos& bd, const QString& serie, const QDate& fecha, QString* rechazo) {
+    const QString propia = QFileInfo(bd.Name()).fileName();
+    std::optional<NumeroHallado> mayor;
+    const auto toma = [&](qint64 n, const QString& empresa) {
+        if (n > 0) toma_mayor(mayor, NumeroHallado{n, QString(), empresa});
+    };
+    // What this file issued, in any year: within one file a series never goes back.
+    for (const QString& otro : tipos_numeracion_emitida()) toma(mayor_de(bd, cabecera(otro), serie), propia);
+    // Numbers an agency holds for invoices this file no longer has (it came back from an older copy).
+    toma(mayor_de(bd, QStringLiteral("Numeros Declarados"), serie), propia);
+    // What the issuer's chain holds of the year, whichever of its files gave it (the new year's
+    // company and the one it was made from): a series that starts again every year gives its
+    // numbers again only in another year.
+    const int anio = fecha.year();
+    const QString nif = nif_emisor(bd);
+    if (!nif.isEmpty()) {
+        if (servicio_numero_cadena_verifactu) toma_mayor(mayor, servicio_numero_cadena_verifactu(bd, serie, anio));
+        toma_mayor(mayor, mayor_numero_tbai(nif, serie, anio, bd));
+        QStringList tablas;
+        for (const QString& otro : tipos_numeracion_emitida()) tablas << cabecera(otro);
+        toma_mayor(mayor, mayor_numero_otras_empresas(QFileInfo(bd.Name()).absoluteFilePath(), nif, serie, anio, tablas));
+    }
+    const qint64 ultimo = UltimoNumeroSerie(serie);
+    if (mayor && mayor->numero >= ultimo) {
+        const QString donde = QFileInfo(mayor->empresa).fileName();
+        if (rechazo)
+            *rechazo = QStringLiteral("La serie %1 no admite más números: ya se dio el %2%3, y el mayor que cabe en la serie "
+                                      "es el %4.\nEmita el documento en otra serie.")
+                           .arg(serie, QString::number(mayor->numero),
+                                donde.isEmpty() ? QString() : QStringLiteral(" (en la empresa %1)").arg(donde),
+                                QString::number(ultimo));
+        return 0;
+    }
+    return mayor ? mayor->numero + 1 : 1;
+}
+
 bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& serie, QString* rechazo_fecha) {
     try {
         if (!tipos_numeracion_emitida().contains(tipo))
@@ -157,40 +229,33 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
                 if (s.isEmpty()) return false;
                 // A series is numbered across every kind that draws on it, and in date order: a number
                 // never goes to a date before one issued already (correlative numbering).
-                qint64 mayor = 0;
                 QDate ultima;
                 for (const QString& otro : tipos_numeracion_emitida()) {
                     const QString t = cabecera(otro);
                     if (!bd.existe_tabla(t)) continue;
                     const DefTabla d = otro == tipo ? def : bd.definicion_tabla(t);
-                    if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0)
+                    if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("Fecha")) < 0)
                         continue;
-                    auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0), MAX(substr([Fecha], 1, 10)) "
-                                                              "FROM %1 WHERE [SerieE] = ?")
-                                                   .arg(cita_identificador(t)),
-                                               TipoRecordset::Dinamico, {s});
-                    mayor = std::max(mayor, rs->valor(0).toLongLong());
-                    const QDate f = fecha_de(rs->valor(1));
+                    const QDate f = fecha_de(bd.valor_consulta(
+                        QStringLiteral("SELECT MAX(substr([Fecha], 1, 10)) FROM %1 WHERE [SerieE] = ?").arg(cita_identificador(t)),
+                        {s}));
                     if (f.isValid() && (!ultima.isValid() || f > ultima)) ultima = f;
                 }
-                // Numbers the AEAT holds for invoices this file no longer has (it came back from an
-                // older copy) are never given again.
-                if (bd.existe_tabla(QStringLiteral("Numeros Declarados")))
-                    mayor = std::max(mayor, bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([NumeroE]), 0) FROM "
-                                                                             "[Numeros Declarados] WHERE [SerieE] = ?"),
-                                                              {s})
-                                                .toLongLong());
+                qint64 siguiente = 0;
                 if (ultima.isValid() && fecha.isValid() && fecha < ultima) {
                     rechazo = texto_fecha_anterior_serie(fecha, s, ultima);
+                } else if (siguiente = SiguienteNumeroSerie(bd, s, fecha.isValid() ? fecha : hoy(), &rechazo);
+                           siguiente <= 0) {
+                    // The series has no number left: told, nothing written.
                 } else {
                     EscrituraSellada(tipo, numero, [&] {
                         if (con_emitida)
                             bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ?, [Emitida] = ? WHERE [Numero] = ?")
                                            .arg(tabla),
-                                       {s, mayor + 1, true, numero});
+                                       {s, siguiente, true, numero});
                         else
                             bd.Execute(QStringLiteral("UPDATE %1 SET [SerieE] = ?, [NumeroE] = ? WHERE [Numero] = ?").arg(tabla),
-                                       {s, mayor + 1, numero});
+                                       {s, siguiente, numero});
                     });
                     tr.confirma();
                 }

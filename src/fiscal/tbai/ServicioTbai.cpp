@@ -411,13 +411,20 @@ QString numero_dado_tbai(BaseDatos& bd, const QString& tipo, qint32 numero, cons
                                TipoRecordset::Dinamico, {numero});
     if (rs->Eof()) return {};
     const QString serie = rs->valor(0).toString(), emitido = QString::number(rs->valor(1).toLongLong());
-    const QString otra = turno.numero_ya_dado(serie, emitido, rs->valor(2).toDate().toString(QStringLiteral("dd-MM-yyyy")));
+    QString dada_en;
+    const QString otra = turno.numero_ya_dado(serie, emitido, rs->valor(2).toDate().toString(QStringLiteral("dd-MM-yyyy")),
+                                              &dada_en);
     if (otra.isEmpty()) return {};
+    const QString nombre = QFileInfo(dada_en).fileName();
+    const bool propia = QFileInfo(dada_en).absoluteFilePath() == QFileInfo(bd.Name()).absoluteFilePath();
     return QStringLiteral("No se puede encadenar el documento en TicketBAI: el número %1-%2 ya se dio a otra factura (%3), "
                           "cuyo mensaje guarda el encadenamiento de la instalación. Darlo de nuevo declararía a Hacienda "
-                          "dos facturas con el mismo número.\nRevise el contador de la serie (quizá se restauró una "
-                          "copia de seguridad anterior a esa factura).")
-        .arg(serie, emitido, otra);
+                          "dos facturas con el mismo número.\n%4Vuelva a emitir la factura: tomará el número siguiente "
+                          "libre de la serie.")
+        .arg(serie, emitido, otra,
+             (propia ? QStringLiteral("Esta empresa (%1) no guarda ya esa factura, pero su mensaje sigue en la cadena. ")
+                     : QStringLiteral("La dio la empresa %1 mientras se emitía esta. "))
+                 .arg(nombre));
 }
 
 }  // namespace

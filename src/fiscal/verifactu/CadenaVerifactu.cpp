@@ -4,6 +4,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "core/platform/DiarioSalidas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,16 @@ constexpr int VersionCadenas = 2;
 
 const QString Registros = QStringLiteral("Registros VeriFactu");
 
+// A series' numbers year by year («F27 - 12» taken apart), so that its highest of a year is one
+// probe at any size.
+const QString SerieEmitida = QStringLiteral("substr(NumSerie, 1, instr(NumSerie, ' - ') - 1)");
+const QString AnioEmitido = QStringLiteral("substr(Fecha, 7, 4)");
+const QString NumeroEmitido = QStringLiteral("CAST(substr(NumSerie, instr(NumSerie, ' - ') + 3) AS INTEGER)");
+void indice_anual(BaseDatos& bd) {
+    bd.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS EmitidosAnio ON Emitidos (Emisor, %1, %2, %3)")
+                   .arg(SerieEmitida, AnioEmitido, NumeroEmitido));
+}
+
 void crea_tablas(BaseDatos& bd) {
     bd.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Cadenas (Emisor VARCHAR(9) NOT NULL, Estado VARCHAR(10) "
                               "NOT NULL, Empresa LONGTEXT, Orden INTEGER, NumSerie VARCHAR(60), Fecha VARCHAR(10), "
@@ -42,6 +53,7 @@ void crea_tablas(BaseDatos& bd) {
                               "NULL, NumSerie VARCHAR(60) NOT NULL, Fecha VARCHAR(10), Orden INTEGER, Empresa LONGTEXT, "
                               "PRIMARY KEY (Emisor, Huella))"));
     bd.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS EmitidosNumero ON Emitidos (Emisor, NumSerie)"));
+    indice_anual(bd);
 }
 
 void anota_emitido(BaseDatos& bd, const QString& empresa, const CabezaVerifactu& c) {
@@ -205,6 +217,8 @@ TurnoCadenaVerifactu::TurnoCadenaVerifactu(const QString& nif, BaseDatos& empres
 }
 
 void TurnoCadenaVerifactu::toma_cabeza(BaseDatos& bd, BaseDatos& empresa) {
+    // A store made before the index had it.
+    indice_anual(bd);
     instalacion_ = bd.valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM Instalaciones WHERE Emisor = ?"), {nif_})
                        .toString();
     if (instalacion_.isEmpty()) {
@@ -256,7 +270,7 @@ TurnoCadenaVerifactu::~TurnoCadenaVerifactu() {
 }
 
 QString TurnoCadenaVerifactu::numero_ya_dado(const QString& num_serie, const QString& fecha, const QString& tipo,
-                                            qint32 numero, BaseDatos& empresa) const {
+                                            qint32 numero, BaseDatos& empresa, QString* dada_en) const {
     auto rs = bd_->OpenRecordset(QStringLiteral("SELECT Fecha, Huella, Empresa FROM Emitidos WHERE Emisor = ? AND NumSerie = ?"),
                                  TipoRecordset::Dinamico, {nif_, num_serie});
     // The year of each date: a series whose numbers start again every year gives them again.
@@ -273,9 +287,41 @@ QString TurnoCadenaVerifactu::numero_ya_dado(const QString& num_serie, const QSt
                                  {tipo, numero, rs->valor(1).toString()})
                  .isNull())
             continue;
+        if (dada_en) *dada_en = rs->valor(2).toString();
         return QStringLiteral("la del %1 en la empresa %2").arg(suya, QFileInfo(rs->valor(2).toString()).fileName());
     }
     return {};
+}
+
+std::optional<NumeroHallado> mayor_numero_verifactu(BaseDatos& empresa, const QString& nif, const QString& serie, int anio) {
+    if (nif.isEmpty() || serie.isEmpty()) return std::nullopt;
+    const QString f = carpeta_de(QFileInfo(empresa.Name()).absoluteFilePath()) + QStringLiteral("Cadenas.db");
+    std::shared_ptr<BaseDatos> bd;
+    try {
+        if (!QFileInfo::exists(f)) return std::nullopt;
+        bd = BaseDatos::abre(f, true);
+        // Not made whole yet: the turn makes it, and refuses a number it then holds.
+        if (bd->valor_consulta(QStringLiteral("PRAGMA user_version")).toInt() < VersionCadenas) return std::nullopt;
+    } catch (const std::exception& e) {
+        if (!almacen_danado(e)) throw;
+        return std::nullopt;
+    }
+    std::optional<NumeroHallado> mayor;
+    {
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT %3, Fecha, Empresa FROM Emitidos WHERE Emisor = ? AND %1 = ? AND "
+                                                   "%2 = ? ORDER BY %3 DESC LIMIT 1")
+                                        .arg(SerieEmitida, AnioEmitido, NumeroEmitido),
+                                    TipoRecordset::Dinamico, {nif, serie, QString::number(anio)});
+        if (!rs->Eof() && rs->valor(0).toLongLong() > 0)
+            mayor = NumeroHallado{rs->valor(0).toLongLong(), rs->valor(1).toString(), rs->valor(2).toString()};
+    }
+    // What the folder's record holds counts only as far as the store holds the same record.
+    toma_mayor(mayor, mayor_numero_salido(empresa.Name(), nif, serie, anio, [&](const QString& huella) {
+                   return !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Emitidos WHERE Emisor = ? AND Huella = ?"),
+                                              {nif, huella})
+                               .isNull();
+               }));
+    return mayor;
 }
 
 void TurnoCadenaVerifactu::propone(const CabezaVerifactu& nueva) {

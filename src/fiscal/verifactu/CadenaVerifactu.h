@@ -10,6 +10,7 @@
 // its tables or damaged, it is made again from them (the damaged one kept as "Cadenas.db.dañado").
 
 #include "core/platform/AlmacenCadenas.h"
+#include "core/platform/NumerosEmisor.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,7 @@ struct CabezaVerifactu {
 // The chain's key in [Registros VeriFactu]: "NIF|NumeroInstalacion".
 QString clave_cadena_verifactu(const QString& nif, const QString& instalacion);
 
-// Test hook: called with the name of each point of an issue's record ("cabeza", "registro",
+// Test hook: called with the name of each point of an issue's record ("turno", "cabeza", "registro",
 // "confirmado"), so that a test can stop or kill a program there.
 void fija_pausa_verifactu(void (*pausa)(const char* punto));
 void pausa_verifactu(const char* punto);
@@ -59,11 +60,11 @@ public:
 
     // The number `num_serie` of the year of `fecha` (dd-mm-yyyy) when the chain already holds a
     // record of it for another invoice than document `tipo` `numero` of `empresa`, told for the
-    // user («la del 15-01-2027 en la empresa 01.MDB»); empty when it holds none, or only records of
-    // this very invoice (a correction). A company file restored from a backup gives its numbers
-    // again: they are refused here.
+    // user («la del 15-01-2027 en la empresa 01.MDB», the file's path in `dada_en`); empty when it
+    // holds none, or only records of this very invoice (a correction). Two files of the issuer
+    // may have given one number at once: the second is refused here.
     QString numero_ya_dado(const QString& num_serie, const QString& fecha, const QString& tipo, qint32 numero,
-                           BaseDatos& empresa) const;
+                           BaseDatos& empresa, QString* dada_en = nullptr) const;
 
     // The record as the head to be, recorded at once with the company file's path.
     void propone(const CabezaVerifactu& nueva);
@@ -85,5 +86,12 @@ private:
     std::shared_ptr<BaseDatos> bd_;   // the installation's file, open while the turn lives
     bool propuesta_ = false;
 };
+
+// The highest number of series `serie` in year `anio` that a record of issuer `nif`'s chains
+// took, with the company file that made it: the installation's store, through its index on
+// series, year and number, and the folder's record of what left the company files, as far as the
+// store vouches for each of its records. No lock taken: the turn refuses a number taken
+// meanwhile.
+std::optional<NumeroHallado> mayor_numero_verifactu(BaseDatos& empresa, const QString& nif, const QString& serie, int anio);
 
 }  // namespace tarnex

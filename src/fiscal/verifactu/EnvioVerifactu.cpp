@@ -32,6 +32,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -388,9 +389,12 @@ struct Pase {
     int limite = MaximoRegistros;
     // The chain's records still undeclared in the folder's other company files (the year before
     // the new year's company): they go first, by a pass on their own file, and this file's
-    // records from there on wait for them. Found once a pass: the files holding records of the
-    // chains waiting here.
+    // records from there on wait for them: the files holding records of the chains waiting here,
+    // found when this file's last record of each chain was `vistas_hasta`'s. A record made after
+    // that may follow one of a file that had none then (the new year's company's first): the
+    // files are looked at again before it goes, and no request takes it with the earlier ones.
     std::optional<QStringList> vecinas;
+    std::map<QString, qint64> vistas_hasta;
     std::shared_ptr<Pase> previa;          // the pass on the file whose earlier records go now
     std::shared_ptr<CerrojoEnvio> cerrojo_previa;
     QString nombre_previa;
@@ -742,24 +746,31 @@ struct Anterior {
     QString ruta, nombre;
     qint64 orden = 0;
 };
-std::optional<Anterior> anterior_sin_declarar(Pase& p, const QString& cadena) {
-    if (!p.vecinas) {
+std::optional<Anterior> anterior_sin_declarar(Pase& p, const QString& cadena, qint64 orden) {
+    const auto vista = p.vistas_hasta.find(cadena);
+    if (!p.vecinas || vista == p.vistas_hasta.end() || orden > vista->second) {
         p.vecinas = QStringList();
+        p.vistas_hasta.clear();
         QStringList mias;
         auto rs = p.bd->OpenRecordset(QStringLiteral("SELECT DISTINCT Cadena FROM %1 WHERE Estado IN (?, ?)").arg(Tabla),
                                       TipoRecordset::Dinamico, {Pendiente, Enviando});
         for (; !rs->Eof(); rs->MoveNext()) mias << rs->valor(0).toString();
         rs.reset();
-        if (!mias.isEmpty())
-            recorre_otras_empresas(p.bd->Name(), [&](const QString& ruta, BaseDatos& otra) {
-                if (!otra.existe_tabla(QStringLiteral("Registros VeriFactu"))) return true;
-                for (const QString& c : mias)
-                    if (!otra.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE Cadena = ? LIMIT 1").arg(Tabla), {c}).isNull()) {
-                        p.vecinas->append(ruta);
-                        break;
-                    }
-                return true;
-            });
+        if (!mias.contains(cadena)) mias << cadena;
+        // Read before the folder: a record of another file made after the walk passed it comes
+        // after each of these.
+        for (const QString& c : std::as_const(mias))
+            p.vistas_hasta[c] =
+                p.bd->valor_consulta(QStringLiteral("SELECT MAX(Orden) FROM %1 WHERE Cadena = ?").arg(Tabla), {c}).toLongLong();
+        recorre_otras_empresas(p.bd->Name(), [&](const QString& ruta, BaseDatos& otra) {
+            if (!otra.existe_tabla(QStringLiteral("Registros VeriFactu"))) return true;
+            for (const QString& c : mias)
+                if (!otra.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE Cadena = ? LIMIT 1").arg(Tabla), {c}).isNull()) {
+                    p.vecinas->append(ruta);
+                    break;
+                }
+            return true;
+        });
     }
     std::optional<Anterior> mejor;
     for (const QString& ruta : std::as_const(*p.vecinas)) {
@@ -875,7 +886,7 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
         if (!cabeza) continue;
         const qint64 orden = cabeza->orden;
         p->tope_cadena.clear();
-        const std::optional<Anterior> antes = anterior_sin_declarar(*p, cadena);
+        const std::optional<Anterior> antes = anterior_sin_declarar(*p, cadena, orden);
         if (!antes) ya_no_esperan(*p->bd, cadena);
         if (antes && antes->orden < orden) {
             QString por;
@@ -932,10 +943,10 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
             }
             continue;
         }
-        if (antes) {
-            p->tope_cadena = cadena;
-            p->tope_orden = antes->orden;
-        }
+        // Up to what the files were looked at for, and before another file's earlier record.
+        p->tope_cadena = cadena;
+        p->tope_orden = p->vistas_hasta[cadena] + 1;
+        if (antes) p->tope_orden = std::min(p->tope_orden, antes->orden);
         std::optional<PeticionAgencia> q = envio_de(p, *cabeza);
         // Records of this file went: another file's records after them may go in their turn.
         if (q) {

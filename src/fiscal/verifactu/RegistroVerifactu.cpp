@@ -19,6 +19,7 @@
 #include "fiscal/verifactu/QrVerifactu.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -124,13 +125,6 @@ std::optional<IdFacturaVerifactu> enlace(const std::optional<CabezaVerifactu>& c
     if (!c) return std::nullopt;
     huella = c->huella;
     return IdFacturaVerifactu{c->nif, c->num_serie, c->fecha};
-}
-
-QString nif_emisor(BaseDatos& bd) {
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT NIF FROM [Datos Empresa]"));
-    if (rs->Eof()) return {};
-    QString n = rs->valor(0).toString();
-    return n.remove(QLatin1Char('-')).remove(QLatin1Char(' ')).trimmed().toUpper();
 }
 
 QString cabecera(const QString& tipo) { return cita_identificador(QStringLiteral("Cabecera ") + tipo); }
@@ -418,6 +412,17 @@ QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& do
 
 namespace {
 
+// What the user can do when the chain holds the number for another invoice of company
+// file `dada_en`: issued again, the document takes the series' next free number.
+QString que_hacer_numero_dado(const QString& dada_en, BaseDatos& bd) {
+    const QString nombre = QFileInfo(dada_en).fileName();
+    const bool propia = QFileInfo(dada_en).absoluteFilePath() == QFileInfo(bd.Name()).absoluteFilePath();
+    return (propia ? QStringLiteral("Esta empresa (%1) no guarda ya esa factura, pero su registro sigue en la cadena. ")
+                   : QStringLiteral("La dio la empresa %1 mientras se emitía esta. "))
+               .arg(nombre) +
+           QStringLiteral("Vuelva a emitir la factura: tomará el número siguiente libre de la serie.");
+}
+
 // A rectifying invoice whose rectified invoice is not issued: its record cannot name it.
 QString rectificada_sin_emitir(BaseDatos& bd, const QString& tipo, qint32 numero) {
     if (tipo != Rectificativas) return {};
@@ -458,16 +463,17 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     if (const QString m = rechazo_alta_verifactu(r, documento); !m.isEmpty()) return m;
 
     // The issuer's chain is held from its head's read to the commit.
+    pausa_verifactu("turno");
     auto turno = std::make_shared<TurnoCadenaVerifactu>(r.id.nif, bd);
     pausa_verifactu("cabeza");
     // Read with the chain held: a number another file (or this one before a restore) gave is
     // never declared for a second invoice.
-    if (const QString otra = turno->numero_ya_dado(r.id.num_serie, r.id.fecha, tipo, numero, bd); !otra.isEmpty())
+    QString dada_en;
+    if (const QString otra = turno->numero_ya_dado(r.id.num_serie, r.id.fecha, tipo, numero, bd, &dada_en); !otra.isEmpty())
         return QStringLiteral("No se puede emitir la %1 con VERI*FACTU: el número %2 ya se dio a otra factura (%3), "
                               "cuyo registro guarda el encadenamiento de la instalación. Darlo de nuevo declararía a "
-                              "Hacienda dos facturas con el mismo número.\nRevise el contador de la serie (quizá se "
-                              "restauró una copia de seguridad anterior a esa factura).\nNo se ha emitido.")
-            .arg(documento, r.id.num_serie, otra);
+                              "Hacienda dos facturas con el mismo número.\n%4\nNo se ha emitido.")
+            .arg(documento, r.id.num_serie, otra, que_hacer_numero_dado(dada_en, bd));
     r.anterior = enlace(turno->cabeza(), r.huella_anterior);
     r.sistema = sistema_de(*turno, bd);
     r.fecha_hora_huso = fecha_hora_huso_verifactu(ahora());

@@ -1,0 +1,377 @@
+// The number a series proposes across the issuer's company files, in January: the old company
+// issued the year's first invoices, then the new year's company is made with the program's own
+// routine (after a restore too) and issues at once from the invoice window with the counter's own
+// numbers, each number once over both files, and both agencies receive the chain in order. A
+// sending pass sees the new company's first record made while it runs, and a series at its
+// largest number refuses the issue instead of wrapping.
+
+#include "BaseDatosPrueba.h"
+#include "PruebaVerifactu.h"
+#include "RespuestaInterfaz.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/EmpresaEscrita.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/DiarioSalidas.h"
+#include "documents/RegistroDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosTbai.h"
+#include "documents/emision/ServiciosVerifactu.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/frmFacVentas.h"
+#include "fiscal/tbai/ServicioTbai.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QThread>
+
+#include <limits>
+
+using namespace tarnex;
+using namespace tarnex::pruebas;
+
+namespace {
+
+const QString Factura = QStringLiteral("Facturas de Venta");
+
+QDateTime dia_de_enero(int dia) { return QDateTime(QDate(2027, 1, dia), QTime(10, 0)); }
+
+// What the issue needs of a company at the start of 2027: the series F27, and a user who may issue.
+void prepara_enero(BaseDatos& bd) {
+    bd.Execute("DELETE FROM SeriesFacturacion");
+    bd.Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('F27', "
+               "'Facturas 2027', 'Facturas de Venta', 1)");
+    auto u = crea_usuarios();
+    inserta_usuario(*u, "ana", {"C51", "C72", "C73"});
+    estado().UsuarioActual = "ana";
+}
+
+// A saved invoice of one line, not issued, dated as the clock says.
+void guardada(BaseDatos& bd, qint32 numero, double precio) {
+    bd.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+               "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
+               {numero, hoy()});
+    bd.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+               "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
+               {numero, precio});
+}
+
+// The open company's invoice `numero` saved, then issued from its window in series F27 as the
+// user does (its issue button, the series picker): «F27 - n» as the window shows it.
+QString emite_en_ventana(qint32 numero, double precio) {
+    guardada(base_datos_empresa(), numero, precio);
+    frmFacVentas w;
+    w.NombreDocumento = Factura;
+    w.setCodigoBusqueda(QString::number(numero));
+    w.show();
+    EXPECT_TRUE(atiende_lo_pendiente());
+    w.mandar_tbai();
+    EXPECT_FALSE(w.marco_serie()->isHidden());
+    const int i = w.series()->findText("F27", Qt::MatchStartsWith);
+    EXPECT_GE(i, 0);
+    w.series()->setCurrentIndex(i);
+    w.seleccionar_serie();
+    return NumeroFacturaEmitida(numero, Factura);
+}
+
+class NumeracionEnero : public PruebaEmpresaVerifactu {
+protected:
+    void SetUp() override {
+        PruebaEmpresaVerifactu::SetUp();
+        emite_como_el_programa();
+        // Sent by the test when it says, not at each issue.
+        servicio_envio_verifactu.instala([] {});
+        prepara_enero(*bd);
+        al_dia(2);
+    }
+    void al_dia(int dia) {
+        reloj(dia_de_enero(dia));
+        aeat.reloj(dia_de_enero(dia));
+    }
+    // The company file `fichero` as the open company.
+    void abre(const QString& fichero) {
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        estado().FicheroEmpresa = fichero;
+        bd = BaseDatos::abre(fichero);
+        estado().BaseDatosEmpresa = bd;
+    }
+    // What company file `fichero` has waiting, sent by its own sender (earlier records of the
+    // chain in the issuer's other files go first).
+    void envia(const QString& fichero) {
+        abre(fichero);
+        (void)envia_cola_verifactu(true);
+    }
+    void nueva_tras_enero(bool restaurada);
+};
+
+}  // namespace
+
+// The old company invoiced on 2 January; the new year's company is made from it (as it stands, or
+// after a backup of it was put back over its file once its last invoice was declared) and issues
+// on the 3rd from the window with the counter's own numbers: the next free ones of F27, never one
+// the old company gave; the old company goes on after them. The test AEAT receives every number
+// once, in chain order, and finds nothing wrong.
+void NumeracionEnero::nueva_tras_enero(bool restaurada) {
+    QStringList esperados;
+    EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 1");
+    EXPECT_EQ(emite_en_ventana(2, 20), "F27 - 2");
+    esperados << "F27 - 1" << "F27 - 2";
+    if (restaurada) {
+        envia("01.MDB");
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("copia.tmp")));
+        abre("01.MDB");
+        EXPECT_EQ(emite_en_ventana(3, 30), "F27 - 3");
+        esperados << "F27 - 3";
+        envia("01.MDB");
+        // The backup put back over the company file: it holds F27 - 1 and F27 - 2 only.
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(QFile::remove(ruta("01.MDB")));
+        ASSERT_TRUE(QFile::copy(ruta("copia.tmp"), ruta("01.MDB")));
+        abre("01.MDB");
+    }
+    al_dia(3);
+    std::shared_ptr<BaseDatos> vieja;
+    ASSERT_NO_FATAL_FAILURE(vieja = abre_empresa_del_ano());
+    vieja.reset();
+    ASSERT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(), 0);
+    const int primero = static_cast<int>(esperados.size()) + 1;
+    for (int n = 1; n <= 2; ++n) {
+        const QString dado = emite_en_ventana(n, 100 + n);
+        EXPECT_EQ(dado, QStringLiteral("F27 - %1").arg(primero + n - 1)) << msg.textos_mostrados().join("\n").toStdString();
+        esperados << dado;
+    }
+    EXPECT_FALSE(msg.textos_mostrados().join("\n").contains("ya se dio a otra factura"))
+        << msg.textos_mostrados().join("\n").toStdString();
+    abre("01.MDB");
+    const QString despues = emite_en_ventana(10, 50);
+    EXPECT_EQ(despues, QStringLiteral("F27 - %1").arg(primero + 2));
+    esperados << despues;
+
+    envia("07.MDB");
+    envia("01.MDB");
+    EXPECT_EQ(aeat.numeros_recibidos(), esperados);
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+    for (const QString& n : esperados) EXPECT_EQ(aeat.veces(n), 1) << n.toStdString();
+}
+
+TEST_F(NumeracionEnero, TheNewYearsCompanyIssuesAtOnceAfterTheOldCompanysJanuaryInvoices) {
+    nueva_tras_enero(false);
+}
+
+TEST_F(NumeracionEnero, TheNewYearsCompanyOfARestoredCompanyIssuesAfterTheNumbersTheChainHolds) {
+    nueva_tras_enero(true);
+}
+
+// A pass of the old company's sender starts while the new year's company has no record yet; the new
+// company's first issue, and then one of the old company, land while the pass is at its first
+// request (the pass's named point before the request goes). The pass sees the new company's record
+// before it sends the old company's next one: the AEAT receives the chain in order.
+TEST_F(NumeracionEnero, APassSeesTheNewCompanysFirstRecordMadeWhileItRuns) {
+    EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 1");
+    al_dia(3);
+    std::shared_ptr<BaseDatos> vieja = abre_empresa_del_ano();
+    auto nueva = bd;
+    guardada(*nueva, 1, 100);
+    guardada(*vieja, 2, 20);
+    abre("01.MDB");
+    vieja = bd;
+    QObject interfaz;
+    QStringList dados;
+    bool hecho = false;
+    pon_gancho_envio_verifactu([&](const QString& punto) {
+        if (punto != "antes_peticion" || hecho) return;
+        hecho = true;
+        // The user issues while the sender waits here: first in the new company, then in the old.
+        QSemaphore listo;
+        QMetaObject::invokeMethod(
+            &interfaz,
+            [&] {
+                for (const auto& [empresa, numero] : {std::pair{nueva, 1}, std::pair{vieja, 2}}) {
+                    const ResultadoDocumento r =
+                        ServicioDocumentos::emite(*empresa, ServicioDocumentos::clase(Factura), numero, "F27");
+                    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+                    const EmpresaEscrita escrita(*empresa);
+                    dados << NumeroFacturaEmitida(numero, Factura);
+                }
+                listo.release();
+            },
+            Qt::QueuedConnection);
+        listo.acquire();
+    });
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    pon_gancho_envio_verifactu({});
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(dados, (QStringList{"F27 - 2", "F27 - 3"}));
+    EXPECT_EQ(aeat.numeros_recibidos(), (QStringList{"F27 - 1", "F27 - 2", "F27 - 3"})) << r.motivo.toStdString();
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+// A series whose highest number, in the file or in another of the issuer's files this year, is
+// the largest the series holds refuses the issue, naming the series and where the number is, and
+// issues nothing: never a number that wraps into a negative one or overflows its field.
+TEST_F(NumeracionEnero, ASeriesAtItsLargestNumberRefusesTheIssueInsteadOfWrapping) {
+    struct Caso {
+        const char* nombre;
+        qint64 guardado;
+        bool en_otra;    // held by the issuer's other company file
+        qint64 dado;     // 0: refused
+    };
+    const qint64 tope = std::numeric_limits<qint32>::max();
+    const Caso casos[] = {
+        {"el mayor entero guardado", std::numeric_limits<qint64>::max(), false, 0},
+        {"el mayor que cabe en la serie", tope, false, 0},
+        {"el mayor en otra empresa del emisor", tope, true, 0},
+        {"el anterior al mayor", tope - 1, false, tope},
+    };
+    qint32 numero = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+        bd->Execute("DELETE FROM [Cabecera Facturas de Venta]");
+        QFile::remove(ruta("02.MDB"));
+        {
+            BaseDatos* donde = bd.get();
+            std::shared_ptr<BaseDatos> otra;
+            if (c.en_otra) {
+                ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
+                otra = BaseDatos::abre(ruta("02.MDB"));
+                donde = otra.get();
+            }
+            guardada(*donde, 1, 10);
+            donde->Execute("UPDATE [Cabecera Facturas de Venta] SET SerieE = 'F27', NumeroE = ?, Emitida = 1 WHERE Numero = 1",
+                           {c.guardado});
+        }
+        guardada(*bd, ++numero, 20);
+        const ResultadoDocumento r = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), numero, "F27");
+        if (c.dado) {
+            ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+            EXPECT_EQ(valor("SELECT NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toLongLong(), c.dado);
+            EXPECT_EQ(valor("SELECT NumSerieFactura FROM [Registros VeriFactu] WHERE Numero = ?", {numero}).toString(),
+                      QStringLiteral("F27 - %1").arg(c.dado));
+            continue;
+        }
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+        EXPECT_TRUE(r.texto.startsWith(QStringLiteral("La serie F27 no admite más números: ya se dio el %1").arg(c.guardado)))
+            << r.texto.toStdString();
+        EXPECT_EQ(r.texto.contains("(en la empresa 02.MDB)"), c.en_otra) << r.texto.toStdString();
+        EXPECT_TRUE(valor("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).isNull());
+        EXPECT_EQ(valor("SELECT count(*) FROM [Registros VeriFactu] WHERE Numero = ?", {numero}).toInt(), 0);
+    }
+}
+
+// The folder's record of what left the company files counts only as far as the chain store vouches
+// for each of its records: a row it holds of a record the chain never made (a number beyond any
+// given, the largest a whole number holds) moves the series' numbering not at all.
+TEST_F(NumeracionEnero, ANumberTheFoldersRecordHoldsWithoutTheChainsWordMovesNothing) {
+    EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 1");
+    EXPECT_EQ(emite_en_ventana(2, 20), "F27 - 2");
+    auto diario = BaseDatos::abre(ruta_diario_salidas("01.MDB"));
+    ASSERT_EQ(diario->valor_consulta("SELECT count(*) FROM Registros WHERE NumSerieFactura = 'F27 - 2'").toInt(), 1);
+    for (const char* falso : {"F27 - 50", "F27 - 9223372036854775807", "F27 - 99999999999999999999"}) {
+        SCOPED_TRACE(falso);
+        diario->Execute("INSERT INTO Registros (Empresa, Cadena, Orden, NumSerieFactura, FechaExpedicionFactura, Huella, "
+                        "Operacion) SELECT Empresa, Cadena, Orden + 100, ?, FechaExpedicionFactura, ?, Operacion FROM "
+                        "Registros WHERE NumSerieFactura = 'F27 - 2'",
+                        {QString::fromLatin1(falso), QStringLiteral("HUELLA-") + QString::fromLatin1(falso)});
+        QString rechazo;
+        EXPECT_EQ(SiguienteNumeroSerie(*bd, "F27", hoy(), &rechazo), 3) << rechazo.toStdString();
+        diario->Execute("DELETE FROM Registros WHERE NumSerieFactura = ?", {QString::fromLatin1(falso)});
+    }
+    diario.reset();
+    EXPECT_EQ(emite_en_ventana(3, 30), "F27 - 3");
+}
+
+namespace {
+
+// The same January in a company that declares to TicketBAI, against the suite's local agency.
+class NumeracionEneroTbai : public PruebaEmpresaTbai {
+protected:
+    void SetUp() override {
+        PruebaEmpresaTbai::SetUp();
+        registra_documentos();
+        registra_servicios_tbai();
+        apunta_a(agencia);
+        agencia.modo("acepta");
+        prepara_enero(*bd);
+        reloj(dia_de_enero(2));
+    }
+    void TearDown() override {
+        servicio_comprobacion_tbai.instala({});
+        servicio_tbai_documento.instala({});
+        servicio_rectificativa_tbai.instala({});
+        PruebaEmpresaTbai::TearDown();
+    }
+    void abre(const QString& fichero) {
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        estado().FicheroEmpresa = fichero;
+        bd = BaseDatos::abre(fichero);
+        estado().BaseDatosEmpresa = bd;
+    }
+    void nueva_tras_enero(bool restaurada);
+    AgenciaPrueba agencia;
+};
+
+QString elemento(const QByteArray& xml, const QString& nombre) {
+    const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(nombre));
+    return e.match(QString::fromUtf8(xml)).captured(1);
+}
+
+}  // namespace
+
+// Two invoices of 2 January in the old company (a third one too, undone by a backup put back over
+// the file), then the new year's company issues on the 3rd from the window: the next free numbers
+// of F27, each message chained to the one before it over both files.
+void NumeracionEneroTbai::nueva_tras_enero(bool restaurada) {
+    EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 1");
+    EXPECT_EQ(emite_en_ventana(2, 20), "F27 - 2");
+    if (restaurada) {
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("copia.tmp")));
+        abre("01.MDB");
+        EXPECT_EQ(emite_en_ventana(3, 30), "F27 - 3");
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_TRUE(QFile::remove(ruta("01.MDB")));
+        ASSERT_TRUE(QFile::copy(ruta("copia.tmp"), ruta("01.MDB")));
+        abre("01.MDB");
+    }
+    const int dadas = restaurada ? 3 : 2;
+    reloj(dia_de_enero(3));
+    std::shared_ptr<BaseDatos> vieja;
+    ASSERT_NO_FATAL_FAILURE(vieja = abre_empresa_del_ano());
+    vieja.reset();
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_EQ(emite_en_ventana(n, 100 + n), QStringLiteral("F27 - %1").arg(dadas + n))
+            << msg.textos_mostrados().join("\n").toStdString();
+    const QList<QByteArray> recibidos = agencia.peticiones();
+    ASSERT_EQ(recibidos.size(), dadas + 2);
+    for (int i = 0; i < recibidos.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(elemento(recibidos[i], "SerieFactura"), "F27");
+        EXPECT_EQ(elemento(recibidos[i], "NumFactura"), QString::number(i + 1));
+        if (i > 0) {
+            EXPECT_EQ(elemento(recibidos[i], "NumFacturaAnterior"), QString::number(i));
+        }
+    }
+}
+
+TEST_F(NumeracionEneroTbai, TheNewYearsCompanyIssuesAtOnceAfterTheOldCompanysJanuaryInvoices) {
+    nueva_tras_enero(false);
+}
+
+TEST_F(NumeracionEneroTbai, TheNewYearsCompanyOfARestoredCompanyIssuesAfterTheNumbersTheChainHolds) {
+    nueva_tras_enero(true);
+}
