@@ -395,6 +395,8 @@ set(FUENTES_schema
     src/schema/PasoNumeracionVencimientos.h
     src/schema/PasoEntregaPedido.cpp
     src/schema/PasoEntregaPedido.h
+    src/schema/PasoAbonosFacturas.cpp
+    src/schema/PasoAbonosFacturas.h
     src/schema/PasoAnulacionFacturas.cpp
     src/schema/PasoAnulacionFacturas.h
     src/schema/PasoPedidoProforma.cpp
@@ -861,6 +863,8 @@ set(FUENTES_documents
     src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
+    src/documents/servicio/FacturasVigentes.cpp
+    src/documents/servicio/FacturasVigentes.h
     src/documents/servicio/PedidoCambiado.cpp
     src/documents/servicio/PedidoCambiado.h
     src/documents/servicio/RecibosEnBanco.cpp
