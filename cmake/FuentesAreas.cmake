@@ -114,6 +114,8 @@ set(FUENTES_core_data
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
     src/core/data/DepuracionDocumentos.cpp
+    src/core/data/DocumentosVigentes.cpp
+    src/core/data/DocumentosVigentes.h
     src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
     src/core/data/LecturaAcotada.cpp

@@ -4,8 +4,11 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
+#include "core/data/DocumentosVigentes.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
+
+#include <algorithm>
 
 namespace tarnex {
 
@@ -46,8 +49,9 @@ QString predicado(BaseDatos& bd, const QString& tabla, const QString& q, const Q
 }
 
 QString calificador(const QString& tabla, const QString& alias, const QString& esquema) {
+    // A bare table by its own name: a subquery's column of the same name never takes its place.
     if (!alias.isEmpty()) return alias + QLatin1Char('.');
-    return esquema.isEmpty() ? QString() : esquema + cita_identificador(tabla) + QLatin1Char('.');
+    return esquema + cita_identificador(tabla) + QLatin1Char('.');
 }
 
 QString esquema_de(const AmbitoEmpresa& ambito) {
@@ -64,6 +68,8 @@ Importe en_moneda(const Importe& v, const TotalesDocumento& de, const TotalesDoc
 
 }  // namespace
 
+QString esquema_ambito(const AmbitoEmpresa& ambito) { return esquema_de(ambito); }
+
 const ClaseDocumento* clase_rectificativa_de(const ClaseDocumento& factura) {
     if (factura.nombre == documentos::FacturasVenta) return clase_documento(documentos::RectificativasVenta);
     if (factura.nombre == documentos::FacturasCompra) return clase_documento(documentos::RectificativasCompra);
@@ -78,6 +84,10 @@ const ClaseDocumento* clase_abonada_de(const ClaseDocumento& rectificativa) {
 QString condicion_vigente(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema) {
     const QString p = predicado(bd, tabla, calificador(tabla, alias, esquema), esquema);
     return p.isEmpty() ? QString() : QStringLiteral(" AND ") + p;
+}
+
+QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, const QString& alias) {
+    return condicion_vigente(ambito.bd(), tabla, alias, esquema_de(ambito));
 }
 
 QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias,
@@ -101,6 +111,29 @@ QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencim
     // Money paid stays paid (owed back when its document no longer counts); a due still owed of a
     // document that does not count is owed by nobody.
     return QStringLiteral(" AND (COALESCE(%1[Estado], '') = 'Pagado' OR NOT (%2))").arg(q, casos.join(QStringLiteral(" OR ")));
+}
+
+std::set<qint32> vencimientos_no_vigentes(BaseDatos& bd, const QString& tabla_vencimientos,
+                                          const std::vector<qint32>& numeros) {
+    std::set<qint32> r;
+    const QString vigente = condicion_vencimiento_vigente(bd, tabla_vencimientos, QStringLiteral("V"));
+    if (numeros.empty() || vigente.isEmpty()) return r;
+    const QString clave = cita_identificador(campo_clave_tabla(tabla_vencimientos).isEmpty()
+                                                 ? QStringLiteral("Numero")
+                                                 : campo_clave_tabla(tabla_vencimientos));
+    // By the key, in blocks that stay within the statement's bound values.
+    for (std::size_t i = 0; i < numeros.size(); i += 500) {
+        QVariantList valores;
+        QStringList marcas;
+        for (std::size_t k = i; k < std::min(numeros.size(), i + 500); ++k) {
+            valores << numeros[k];
+            marcas << QStringLiteral("?");
+        }
+        bd.recorre_consulta(QStringLiteral("SELECT V.%1 FROM %2 AS V WHERE V.%1 IN (%3) AND NOT (1 = 1%4)")
+                                .arg(clave, cita_identificador(tabla_vencimientos), marcas.join(QLatin1Char(',')), vigente),
+                            valores, [&](std::vector<QVariant>& f) { r.insert(f[0].toInt()); });
+    }
+    return r;
 }
 
 bool documento_vigente(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
@@ -175,6 +208,66 @@ CifrasVigentes cifras_vigentes(const AmbitoEmpresa& ambito, const ClaseDocumento
 CifrasVigentes cifras_vigentes(const ClaseDocumento& clase, qint32 numero) {
     const AmbitoEmpresa ambito;
     return cifras_vigentes(ambito, clase, numero);
+}
+
+namespace {
+
+template <class F>
+std::optional<Importe> neto_de(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero, bool neto, F figura) {
+    BaseDatos& bd = ambito.bd();
+    const QString esquema = esquema_de(ambito);
+    const QString tabla = clase.tabla_cabecera();
+    if (!ambito.existe_tabla(tabla)) return Importe();
+    const bool cuenta =
+        bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM %1%2 AS C WHERE C.[Numero] = ?%3")
+                              .arg(esquema, cita_identificador(tabla), condicion_vigente(bd, tabla, QStringLiteral("C"), esquema)),
+                          {numero})
+            .toInt() > 0;
+    if (!cuenta) return Importe();
+    std::optional<Importe> v = figura(clase, numero);
+    if (!v || !neto) return v;
+    if (const ClaseDocumento* r = clase_rectificativa_de(clase))
+        for (qint32 a : abonos_vigentes(bd, clase, numero, esquema)) {
+            const std::optional<Importe> x = figura(*r, a);
+            if (!x) return std::nullopt;
+            *v -= *x;
+        }
+    return v;
+}
+
+}  // namespace
+
+std::optional<Importe> importe_vigente(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero,
+                                       const QString& nombre, bool neto) {
+    return neto_de(ambito, clase, numero, neto, [&](const ClaseDocumento& c, qint32 n) {
+        return importe_documento(n, c.nombre, ambito, nombre);
+    });
+}
+
+std::optional<Importe> comision_vigente(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero) {
+    return neto_de(ambito, clase, numero, true,
+                   [&](const ClaseDocumento& c, qint32 n) { return importe_comision(n, c.nombre, ambito); });
+}
+
+void instala_servicios_vigentes() {
+    servicio_condicion_vigente.instala(
+        [](BaseDatos& bd, const QString& t, const QString& a, const QString& e) { return condicion_vigente(bd, t, a, e); });
+    servicio_condicion_vencimiento_vigente.instala([](BaseDatos& bd, const QString& t, const QString& a, const QString& e) {
+        return condicion_vencimiento_vigente(bd, t, a, e);
+    });
+    servicio_importe_vigente.instala(
+        [](qint32 numero, const QString& tipo, const QString& fichero, const QString& nombre, bool neto) -> std::optional<Importe> {
+            const ClaseDocumento* c = clase_documento(tipo);
+            const AmbitoEmpresa ambito(fichero);
+            if (!c) return importe_documento(numero, tipo, ambito, nombre);
+            return importe_vigente(ambito, *c, numero, nombre, neto);
+        });
+    servicio_comision_vigente.instala([](qint32 numero, const QString& tipo, const QString& fichero) -> std::optional<Importe> {
+        const ClaseDocumento* c = clase_documento(tipo);
+        const AmbitoEmpresa ambito(fichero);
+        if (!c) return importe_comision(numero, tipo, ambito);
+        return comision_vigente(ambito, *c, numero);
+    });
 }
 
 QString motivo_no_vigente(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const QString& que) {

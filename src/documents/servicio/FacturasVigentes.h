@@ -20,6 +20,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace tarnex {
@@ -33,11 +35,21 @@ struct ClaseDocumento;
 // `alias` is the row's alias in the query ("C"), empty for the bare table; `esquema` the schema of
 // another company's attached file ("emp1."), empty for the file itself.
 QString condicion_vigente(BaseDatos& bd, const QString& tabla, const QString& alias = {}, const QString& esquema = {});
+// The same for a table of a company scope (another company's file attached, or the open one).
+QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, const QString& alias);
 // The same for the row of a dues table (`tabla_vencimientos`: "Recibos de Clientes", "Pagos a
 // Proveedores"...) whose document must count: a due of a cancelled invoice, or of a credit that
 // no longer counts, is no due. A due that names no document counts.
 QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias = {},
                                       const QString& esquema = {});
+
+// The schema a company scope's tables are written with ("emp1."), empty for the open company.
+QString esquema_ambito(const AmbitoEmpresa& ambito);
+
+// Of the dues `numeros` of `tabla_vencimientos`, those still owed of a document that does not count:
+// what a bank file leaves out and names (a due a bank holds already included).
+std::set<qint32> vencimientos_no_vigentes(BaseDatos& bd, const QString& tabla_vencimientos,
+                                          const std::vector<qint32>& numeros);
 
 // Whether the stored document `numero` of `clase` counts (false when it is not stored).
 bool documento_vigente(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
@@ -83,6 +95,19 @@ struct CifrasVigentes {
 // throws ErrorTarnex as the engine does.
 CifrasVigentes cifras_vigentes(const ClaseDocumento& clase, qint32 numero);
 CifrasVigentes cifras_vigentes(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero);
+
+// One named total of the stored document ("Total", "Base Imponible"...) in the main currency, as
+// importe_documento gives it, as the document counts: 0 when it does not count; with `neto`, an
+// invoice's less the same total of each rectifying invoice that counts against it (a rectifying
+// invoice keeps its own figure). Nothing when the main currency is neither 1 nor 2.
+std::optional<Importe> importe_vigente(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero,
+                                       const QString& nombre, bool neto);
+// The agent commission of the document in the main currency as it counts, net of its credits'.
+std::optional<Importe> comision_vigente(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero);
+
+// The figures' services of the areas below documents (core/data/DocumentosVigentes), installed
+// by the documents area's registration.
+void instala_servicios_vigentes();
 
 // The Spanish refusal of a file or paper made of a document that does not count ("La factura 7 está
 // anulada: ..."), or empty when it counts. `que` names what was asked ("la factura electrónica").

@@ -1,5 +1,6 @@
 #include "treasury/remesas/Norma1914.h"
 
+#include "documents/servicio/FacturasVigentes.h"
 #include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -424,7 +425,9 @@ void remata_norma1914(qint64 marca, const QString& fichero, qint64 desde, qint64
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Recibo], r.[Importe], r.[Fichero], r.[Cargo] FROM "
                                                   "[Recibos Remesados] r JOIN [Recibos de Clientes] c ON c.[Numero] = "
                                                   "r.[Recibo] WHERE r.[ID] > ? AND r.[ID] <= ? AND r.[Formato] = ? "
-                                                  "AND c.[Estado] = 'Pendiente' ORDER BY r.[ID]"),
+                                                  "AND c.[Estado] = 'Pendiente'%1 ORDER BY r.[ID]")
+                                       .arg(condicion_vencimiento_vigente(bd, QStringLiteral("Recibos de Clientes"),
+                                                                          QStringLiteral("c"))),
                                    TipoRecordset::Dinamico, {desde, hasta, kFormato1914});
         for (; !rs->Eof(); rs->MoveNext()) {
             ReciboEmision r;
