@@ -865,7 +865,6 @@ set(FUENTES_documents
     src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
-    src/documents/servicio/FacturasVigentes.cpp
     src/documents/servicio/FacturasVigentes.h
     src/documents/servicio/PedidoCambiado.cpp
     src/documents/servicio/PedidoCambiado.h
@@ -878,6 +877,8 @@ set(FUENTES_documents
     src/documents/totales/AmbitoEmpresa.cpp
     src/documents/totales/AmbitoEmpresa.h
     src/documents/totales/CalculoTotales.cpp
+    src/documents/totales/FacturasVigentes.cpp
+    src/documents/totales/FacturasVigentes.h
     src/documents/totales/CalculoTotales.h
     src/documents/totales/CamposCalculados.cpp
     src/documents/totales/CamposCalculados.h

@@ -14,7 +14,7 @@
 #include "documents/empresa/PestanasEmpresa.h"
 #include "documents/partes/frmPartesAsistencia.h"
 #include "documents/servicio/EscritorVencimientos.h"
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/TotalesNombrados.h"

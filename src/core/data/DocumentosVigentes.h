@@ -2,7 +2,7 @@
 
 // Which documents count and for how much, reached from the areas below documents (masters'
 // figures, search lists) through services that the documents area installs at start-up
-// (documents/servicio/FacturasVigentes says what counts). Until they are installed every
+// (documents/totales/FacturasVigentes says what counts). Until they are installed every
 // document counts as stored.
 
 #include "core/base/Importe.h"

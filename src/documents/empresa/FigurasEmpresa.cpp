@@ -1,6 +1,6 @@
 #include "documents/empresa/FigurasEmpresa.h"
 
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"

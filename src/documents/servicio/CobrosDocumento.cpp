@@ -1,6 +1,6 @@
 #include "documents/servicio/CobrosDocumento.h"
 
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"

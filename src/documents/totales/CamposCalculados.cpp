@@ -1,6 +1,6 @@
 #include "documents/totales/CamposCalculados.h"
 
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"

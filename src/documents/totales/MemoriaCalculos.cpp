@@ -1,6 +1,6 @@
 #include "documents/totales/MemoriaCalculos.h"
 
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"

@@ -6,7 +6,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/EscritorVencimientos.h"

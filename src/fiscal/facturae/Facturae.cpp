@@ -12,7 +12,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoDecimal.h"
 #include "core/text/FormatoImporte.h"
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "fiscal/firma/FirmaXades.h"

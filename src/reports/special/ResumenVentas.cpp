@@ -3,7 +3,7 @@
 #include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
 

@@ -1,6 +1,6 @@
 #include "treasury/remesas/Norma1914.h"
 
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"

@@ -10,7 +10,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/servicio/ServicioDocumentos.h"

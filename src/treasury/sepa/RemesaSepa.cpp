@@ -11,7 +11,7 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoDecimal.h"
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"

@@ -1,4 +1,4 @@
-#include "documents/servicio/FacturasVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
