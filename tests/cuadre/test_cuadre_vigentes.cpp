@@ -14,6 +14,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/empresa/FigurasEmpresa.h"
 #include "documents/servicio/CobrosDocumento.h"
@@ -55,20 +56,21 @@ struct Caso {
     const char* saldo;              // the client's balance
     const char* facturado;          // the client's invoices as they count
     const char* comisiones;         // the agent's commissions
-    const char* comision_parcial;   // what the agent may still be paid of the part-credited invoice
+    const char* comision_parcial;   // what the agent may still be paid of the part-credited invoice,
+                                    // in its own currency
     const char* contraprestacion;   // the client's total in form 347
 };
 
 // 166.386 units of the second currency are one euro: a base of 166.386 is 1.000,00 €.
 const Caso Casos[] = {
     {"euros, VERI*FACTU", 2, AnuladaVerifactu, 100, 50, 121, 60.5, "121,00", "60,50", "181,50", "181,50", "15,00",
-     "5,00", "181,50"},
-    {"euros, TicketBAI", 2, AnuladaTbai, 100, 50, 121, 60.5, "121,00", "60,50", "181,50", "181,50", "15,00", "5,00",
+     "5", "181,50"},
+    {"euros, TicketBAI", 2, AnuladaTbai, 100, 50, 121, 60.5, "121,00", "60,50", "181,50", "181,50", "15,00", "5",
      "181,50"},
     {"second currency, VERI*FACTU", 1, AnuladaVerifactu, 166386, 83193, 201327, 100664, "1.210,00", "605,00", "1.815,00",
-     "1.815,00", "150,00", "8.319,00", "1.815,00"},
+     "1.815,00", "150,00", "8320", "1.815,00"},
     {"second currency, TicketBAI", 1, AnuladaTbai, 166386, 83193, 201327, 100664, "1.210,00", "605,00", "1.815,00",
-     "1.815,00", "150,00", "8.319,00", "1.815,00"},
+     "1.815,00", "150,00", "8320", "1.815,00"},
 };
 
 class CuadreVigentes : public PruebaTarnex {
@@ -171,7 +173,9 @@ protected:
         EXPECT_GE(numero, 0);
         EXPECT_GE(col, 0) << columna.toStdString();
         if (numero < 0 || col < 0) return celdas;
-        for (const listados::FilaListado& f : r.filas) celdas[a_largo(f.celdas[numero])] = f.celdas[col];
+        // The sums' row names no invoice.
+        for (const listados::FilaListado& f : r.filas)
+            if (!f.celdas[numero].isEmpty()) celdas[a_largo(f.celdas[numero])] = f.celdas[col];
         return celdas;
     }
 
@@ -250,7 +254,7 @@ TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {
         EXPECT_EQ(numeros_libro(rectificativa.nombre), (std::set<qint32>{AbonoEntero, AbonoParcial}));
         const std::vector<informes::Fila347> f347 = informes::listado_347(bd(), "Cliente", "Venta", 2026, "", {});
         ASSERT_EQ(f347.size(), 1u);
-        EXPECT_EQ(formatea(f347[0].total, formato::Euros), c.contraprestacion);
+        EXPECT_EQ(formatea(QVariant(f347[0].total), formato::Euros), c.contraprestacion);
 
         // The listing models: the book of issued invoices and the pending ones.
         std::map<qint32, QString> libro = modelo(8501, "Total");
