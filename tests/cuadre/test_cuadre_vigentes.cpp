@@ -267,6 +267,12 @@ TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {
         // The bank files: the receipt a bank carried of the cancelled invoice is owed by nobody.
         EXPECT_EQ(vencimientos_no_vigentes(bd(), "Recibos de Clientes", {1, 3, 4, 5, 6, 7}), (std::set<qint32>{7}));
 
+        // The issued invoice paid, in its own currency: nothing is pending of it, and the client
+        // owes what is left of the part-credited one.
+        bd().Execute("UPDATE [Recibos de Clientes] SET [Estado] = 'Pagado' WHERE [Numero] = 1");
+        EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", Emitida, "Pendiente Cobro"), "0,00");
+        EXPECT_EQ(campo_calculado("Clientes", Cliente, "Saldo Actual"), c.queda);
+
         // Facturae: no e-invoice of a cancelled invoice.
         const ResultadoFacturae e = GenerarFacturae(Anulada);
         EXPECT_FALSE(e.generada);

@@ -291,12 +291,24 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
     if (venta && campo == QLatin1String("Beneficio"))
         return dinero(neto_doc(numero, tipo) - a_doble(campo_calculado(tabla, clave, QStringLiteral("Coste"))));
     // An invoice's dues, not those of a rectifying invoice of the same number.
-    const auto cobrado = [&](const QString& dues) {
-        return parcial(num(bd().valor_consulta(
-            QStringLiteral("SELECT SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2")
-                .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, false)),
-            {numero, QStringLiteral("Pagado")})));
+    // What the document's dues of `dues` paid (of a rectifying invoice's with `rectificativa`), in
+    // the main currency as its total is: a due in the second currency converted.
+    const auto pagado = [&](const QString& dues, qint32 documento, bool rectificativa) {
+        double s = 0;
+        auto rs = bd().OpenRecordset(
+            QStringLiteral("SELECT COALESCE([Moneda], 0), SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2 "
+                           "GROUP BY COALESCE([Moneda], 0)")
+                .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, rectificativa)),
+            TipoRecordset::Dinamico, {documento, QStringLiteral("Pagado")});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const qint16 moneda = static_cast<qint16>(num(rs->valor(0)));
+            double v = num(rs->valor(1));
+            if (moneda != 0 && !a_moneda_principal(v, moneda, v)) v = num(rs->valor(1));
+            s += v;
+        }
+        return parcial(s);
     };
+    const auto cobrado = [&](const QString& dues) { return pagado(dues, numero, false); };
     if ((factura || nota) && campo == QLatin1String("Total Cobrado"))
         return dinero(cobrado(factura ? QStringLiteral("Recibos de Clientes")
                                       : QStringLiteral("Cobros de Notas de Venta")));
@@ -306,11 +318,7 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
         double d = 0;
         const ClaseDocumento* clase = clase_documento(tipo);
         if (!clase || !clase_rectificativa_de(*clase)) return d;
-        for (qint32 a : abonos_vigentes(bd(), *clase, numero))
-            d += std::abs(parcial(num(bd().valor_consulta(
-                QStringLiteral("SELECT SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2")
-                    .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, true)),
-                {a, QStringLiteral("Pagado")}))));
+        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) d += std::abs(pagado(dues, a, true));
         return d;
     };
     if ((factura || nota) && campo == QLatin1String("Pendiente Cobro"))
