@@ -226,6 +226,7 @@ TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {
         // What is still owed of each invoice: nothing of the cancelled or wholly credited one.
         EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", Emitida, "Pendiente Cobro"), c.total);
         EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", AbonadaEntera, "Pendiente Cobro"), "0,00");
+        EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", Anulada, "Pendiente Cobro"), "0,00");
         EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", AbonadaEnParte, "Pendiente Cobro"), c.queda);
 
         // The agent: commissions of what counts, and what its payments may still come to.

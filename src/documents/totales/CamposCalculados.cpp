@@ -321,15 +321,20 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
         for (qint32 a : abonos_vigentes(bd(), *clase, numero)) d += std::abs(pagado(dues, a, true));
         return d;
     };
+    // Nothing is owed of a cancelled invoice: only what was paid of it, owed back.
+    const auto debido = [&] {
+        const ClaseDocumento* clase = clase_documento(tipo);
+        return clase && !documento_vigente(bd(), *clase, numero) ? 0.0 : total_doc(numero, tipo);
+    };
     if ((factura || nota) && campo == QLatin1String("Pendiente Cobro"))
-        return dinero(total_doc(numero, tipo) -
+        return dinero(debido() -
                       (a_doble(campo_calculado(tabla, clave, QStringLiteral("Total Cobrado"))) -
                        (factura ? devuelto(QStringLiteral("Recibos de Clientes")) : 0.0)));
     if ((fcompra || ncompra) && campo == QLatin1String("Total Pagado"))
         return dinero(cobrado(fcompra ? QStringLiteral("Pagos a Proveedores")
                                       : QStringLiteral("Pagos de Notas de Compra")));
     if ((fcompra || ncompra) && campo == QLatin1String("Pendiente Pago"))
-        return dinero(total_doc(numero, tipo) -
+        return dinero(debido() -
                       (a_doble(campo_calculado(tabla, clave, QStringLiteral("Total Pagado"))) -
                        (fcompra ? devuelto(QStringLiteral("Pagos a Proveedores")) : 0.0)));
     if (venta && campo == QLatin1String("Total Cantidad"))
