@@ -43,6 +43,12 @@ planta reports/Sumada.cpp 1 'const QString s = QStringLiteral("SELECT [Importe] 
 # The lines of invoices joined to their headers, and a raw literal.
 planta fiscal/Lineas.cpp 1 'const QString s = QStringLiteral("SELECT L.[Precio] FROM [Cabecera Facturas de Venta] AS C JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = C.[Numero] WHERE C.[Cliente] = ?");'
 planta printing/Crudo.cpp 1 'const QString s = QStringLiteral(R"(SELECT * FROM [Lineas Facturas de Compra] WHERE [Articulo] = ?)");'
+# A table named by .arg(): a literal, a constant of the file, a constant of the kinds' catalogue.
+planta reports/Argumento.cpp 1 'const QString s = QStringLiteral("SELECT * FROM [Cabecera %1] WHERE [Cliente] = ?").arg(QStringLiteral("Facturas de Venta"));'
+planta reports/ConstanteArg.cpp 3 'const QString Tipo = QStringLiteral("Facturas Rectificativas de Venta");
+void f() {
+  bd.OpenRecordset(QStringLiteral("SELECT L.[Precio] FROM [Lineas %1] AS L WHERE L.[Articulo] = ?").arg(Tipo), T, {a}); }'
+planta reports/Catalogo.cpp 1 'const QString s = QStringLiteral("SELECT SUM([Importe]) FROM [Cabecera %1]").arg(documentos::TicketsVenta);'
 # Receipts summed by client.
 planta treasury/Recibos.cpp 1 'const QVariant v = bd.valor_consulta(QStringLiteral("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Cliente] = ?"), {c});'
 
@@ -51,6 +57,7 @@ pasa reports/Vigente.cpp 'void f() { bd.OpenRecordset(QStringLiteral("SELECT * F
   .arg(condicion_vigente(bd, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("C"))), T, {d}); }'
 pasa reports/Una.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?");'
 pasa reports/Albaranes.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera Albaranes de Venta] WHERE [Cliente] = ?");'
+pasa reports/AlbaranesArg.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera %1] WHERE [Cliente] = ?").arg(documentos::AlbaranesVenta);'
 pasa reports/Serie.cpp 'const QString s = QStringLiteral("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [SerieE] = ?");'
 
 salida=$("$comprobar" "$tmp/src") && { echo "the planted reads passed"; fallos=1; }
