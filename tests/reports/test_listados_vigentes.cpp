@@ -9,6 +9,7 @@
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "reports/comun/ListadoLineas.h"
 #include "reports/comun/RejillaInforme.h"
 #include "reports/listados/frmListados.h"
 
@@ -18,12 +19,14 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 
 namespace tarnex::pruebas {
 namespace {
 
 using listados::frmListados;
+using namespace informes;
 
 constexpr qint32 Cliente = 60;
 
@@ -35,6 +38,7 @@ protected:
         estado().DecTotalDocumento = 2;
         estado().DecSumasDocumento = 2;
         bd->Execute("INSERT INTO [Clientes] ([Codigo],[Razon Social],[NIF],[Riesgo]) VALUES (60,'CLIENTE SESENTA SL','B60',1)");
+        bd->Execute("INSERT INTO [Articulos] ([Referencia],[Descripcion]) VALUES ('A','Servicio')");
         // 1 issued, 2 cancelled (VERI*FACTU), 3 credited whole by 1, 4 credited in part by 2.
         for (qint32 n : {1, 2, 3, 4}) documento("Facturas de Venta", n, 100, {{"Anulada", n == 2 ? "4" : "0"}});
         documento("Facturas Rectificativas de Venta", 1, 100, {{"facOriginal", 3}, {"Anulada", "0"}});
@@ -171,6 +175,28 @@ TEST_F(ListadosVigentes, ElListadoDeDeudoresDiceLoQueDebeElCliente) {
         const auto hoja = en_hoja(v);
         ASSERT_TRUE(hoja.count("60"));
         EXPECT_DOUBLE_EQ(hoja.at("60").last().toDouble(), 181.5);
+    }
+}
+
+// The sales by article and by client: the cancelled invoice's lines are in neither, the credits'
+// are, against their invoices.
+TEST_F(ListadosVigentes, LasVentasPorLineasDejanFueraLaFacturaAnulada) {
+    CriteriosLineas c;
+    c.tipo = "Ventas";
+    c.facturas = c.rectificativas = true;
+    for (const PerfilLineas& p : {perfil_articulos(c), perfil_terceros(c)}) {
+        const ResultadoLineas r = ejecuta_listado_lineas(*bd, p);
+        std::vector<std::pair<QString, QString>> documentos;
+        for (const FilaLineas& f : r.filas)
+            if (f.clase == ClaseFilaLineas::Linea) documentos.emplace_back(f.textos.value(0), f.textos.value(1));
+        std::sort(documentos.begin(), documentos.end());
+        EXPECT_EQ(documentos, (std::vector<std::pair<QString, QString>>{{"Facturas Rectificativas de Venta", "1"},
+                                                                       {"Facturas Rectificativas de Venta", "2"},
+                                                                       {"Facturas de Venta", "1"},
+                                                                       {"Facturas de Venta", "3"},
+                                                                       {"Facturas de Venta", "4"}}));
+        // 100 + 100 + 100 less the credits' 100 and 50.
+        EXPECT_EQ(r.suma_importe, "150,00");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "reports/comun/ListadoLineas.h"
 
+#include "documents/totales/FacturasVigentes.h"
 #include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -1292,6 +1293,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         // lines whose numbers are whole or Null (anything else is compared by SQLite's rules).
         bool junta = orden == OrdenLineas::Consulta || p.une_articulos || p.condiciones_juntas ||
                      !p.clave_lineas.startsWith(QLatin1String("M."));
+        // A cancelled invoice sold nothing: its lines are no one's.
+        const QString vigente = condicion_vigente(bd, QStringLiteral("Cabecera ") + bl.clase, QStringLiteral("C"));
         struct Cabecera {
             std::uint64_t dato[3];
             quint8 marca[3];
@@ -1301,7 +1304,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         if (!junta) {
             QString sql = QStringLiteral("SELECT C.[Numero]");
             for (const Columna& c : de_cabecera) sql += QStringLiteral(", ") + c.expresion;
-            sql += QStringLiteral(" FROM [Cabecera %1] AS C WHERE 1=1").arg(bl.clase) + p.condiciones_cabecera;
+            sql += QStringLiteral(" FROM [Cabecera %1] AS C WHERE 1=1").arg(bl.clase) + p.condiciones_cabecera + vigente;
             std::vector<FilaConsulta::ValorLeido> valores(de_cabecera.size() + 1);
             recorre_consulta_directa(bd, sql, p.parametros_cabecera, [&](const FilaConsulta& f) {
                 if (junta) return;
@@ -1321,7 +1324,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
             for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
             sql += QStringLiteral(" FROM [Lineas %1] AS M WHERE 1=1").arg(bl.clase) + p.condiciones_lineas;
-            const bool con_condiciones_cabecera = !p.condiciones_cabecera.isEmpty();
+            const bool con_condiciones_cabecera = !p.condiciones_cabecera.isEmpty() || !vigente.isEmpty();
             reserva();
             std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
             // The last header found: a document's lines come one after another.
@@ -1378,7 +1381,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
             sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
             if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
-            sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
+            sql += QStringLiteral(" WHERE 1=1") + p.condiciones + vigente;
             if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
             reserva();
             std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
