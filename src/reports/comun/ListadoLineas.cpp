@@ -24,6 +24,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace tarnex::informes {
@@ -1304,7 +1305,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         if (!junta) {
             QString sql = QStringLiteral("SELECT C.[Numero]");
             for (const Columna& c : de_cabecera) sql += QStringLiteral(", ") + c.expresion;
-            sql += QStringLiteral(" FROM [Cabecera %1] AS C WHERE 1=1").arg(bl.clase) + p.condiciones_cabecera + vigente;
+            sql += QStringLiteral(" FROM [Cabecera %1] AS C WHERE 1=1").arg(bl.clase) + p.condiciones_cabecera;
             std::vector<FilaConsulta::ValorLeido> valores(de_cabecera.size() + 1);
             recorre_consulta_directa(bd, sql, p.parametros_cabecera, [&](const FilaConsulta& f) {
                 if (junta) return;
@@ -1324,7 +1325,14 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             QString sql = QStringLiteral("SELECT ") + p.clave_lineas;
             for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
             sql += QStringLiteral(" FROM [Lineas %1] AS M WHERE 1=1").arg(bl.clase) + p.condiciones_lineas;
-            const bool con_condiciones_cabecera = !p.condiciones_cabecera.isEmpty() || !vigente.isEmpty();
+            const bool con_condiciones_cabecera = !p.condiciones_cabecera.isEmpty();
+            // The documents that do not count, whose lines are left out as the joined query leaves
+            // them (a line without its header stays, as there).
+            std::unordered_set<qint64> fuera;
+            if (!vigente.isEmpty())
+                bd.recorre_consulta(QStringLiteral("SELECT C.[Numero] FROM [Cabecera %1] AS C WHERE NOT (1=1%2)")
+                                        .arg(bl.clase, vigente),
+                                    {}, [&](std::vector<QVariant>& f) { fuera.insert(f[0].toLongLong()); });
             reserva();
             std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
             // The last header found: a document's lines come one after another.
@@ -1353,6 +1361,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 }
                 // Without its header a line meets no condition on it.
                 if (!c && con_condiciones_cabecera) return;
+                if (numero.clase == FilaConsulta::Entero && fuera.count(numero.entero)) return;
                 AlmacenLineas::Linea& l = nueva_linea();
                 clave(f, valores[0], l);
                 for (std::size_t k = 0; k < columnas.size(); ++k) {
