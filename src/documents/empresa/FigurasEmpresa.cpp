@@ -1,7 +1,5 @@
 #include "documents/empresa/FigurasEmpresa.h"
 
-#include "documents/totales/FacturasVigentes.h"
-
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -12,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QLocale>

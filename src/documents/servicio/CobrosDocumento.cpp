@@ -1,7 +1,5 @@
 #include "documents/servicio/CobrosDocumento.h"
 
-#include "documents/totales/FacturasVigentes.h"
-
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -12,6 +10,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 

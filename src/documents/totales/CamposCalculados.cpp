@@ -1,7 +1,5 @@
 #include "documents/totales/CamposCalculados.h"
 
-#include "documents/totales/FacturasVigentes.h"
-
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
@@ -11,6 +9,7 @@
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"

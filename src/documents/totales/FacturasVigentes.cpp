@@ -2,9 +2,9 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
-#include "core/data/DocumentosVigentes.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/TotalesNombrados.h"
 

@@ -1,7 +1,5 @@
 #include "documents/totales/MemoriaCalculos.h"
 
-#include "documents/totales/FacturasVigentes.h"
-
 #include "core/base/ErrorTarnex.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -9,6 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/widgets/EjecucionFondo.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <algorithm>
 #include <atomic>

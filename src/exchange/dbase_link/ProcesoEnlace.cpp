@@ -6,12 +6,12 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QApplication>

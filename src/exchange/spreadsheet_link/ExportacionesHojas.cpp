@@ -7,9 +7,9 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <unordered_map>

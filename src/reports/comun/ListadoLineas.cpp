@@ -1,6 +1,5 @@
 #include "reports/comun/ListadoLineas.h"
 
-#include "documents/totales/FacturasVigentes.h"
 #include "core/base/Avance.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -10,6 +9,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "reports/listados/ConsultaListado.h"
 
+#include "documents/totales/FacturasVigentes.h"
 #include "reports/listados/Nombres.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -7,7 +8,6 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "reports/listados/CalculadosListado.h"
 
 #include <QDateTime>

@@ -4,9 +4,9 @@
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "reports/comun/AvanceFilas.h"
 
 namespace tarnex::informes {

@@ -3,9 +3,9 @@
 #include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "treasury/remesas/Norma1914.h"
 
-#include "documents/totales/FacturasVigentes.h"
 #include "core/base/Avance.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -14,6 +13,7 @@
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/EntregaFicheros.h"

@@ -10,12 +10,12 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "treasury/remesas/FicheroRegistros.h"
 
 #include <QStringList>

@@ -11,10 +11,10 @@
 #include "core/text/CodigosBancarios.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoDecimal.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
