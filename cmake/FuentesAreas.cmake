@@ -114,6 +114,8 @@ set(FUENTES_core_data
     src/core/data/IndiceBusqueda.cpp
     src/core/data/IndiceBusqueda.h
     src/core/data/DepuracionDocumentos.cpp
+    src/core/data/DocumentosVigentes.cpp
+    src/core/data/DocumentosVigentes.h
     src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
     src/core/data/LecturaAcotada.cpp
@@ -397,6 +399,8 @@ set(FUENTES_schema
     src/schema/PasoNumeracionVencimientos.h
     src/schema/PasoEntregaPedido.cpp
     src/schema/PasoEntregaPedido.h
+    src/schema/PasoAbonosFacturas.cpp
+    src/schema/PasoAbonosFacturas.h
     src/schema/PasoAnulacionFacturas.cpp
     src/schema/PasoAnulacionFacturas.h
     src/schema/PasoDuplicadosVerifactu.cpp
@@ -865,6 +869,7 @@ set(FUENTES_documents
     src/documents/servicio/CobrosDocumento.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
+    src/documents/servicio/FacturasVigentes.h
     src/documents/servicio/PedidoCambiado.cpp
     src/documents/servicio/PedidoCambiado.h
     src/documents/servicio/RecibosEnBanco.cpp
@@ -876,6 +881,8 @@ set(FUENTES_documents
     src/documents/totales/AmbitoEmpresa.cpp
     src/documents/totales/AmbitoEmpresa.h
     src/documents/totales/CalculoTotales.cpp
+    src/documents/totales/FacturasVigentes.cpp
+    src/documents/totales/FacturasVigentes.h
     src/documents/totales/CalculoTotales.h
     src/documents/totales/CamposCalculados.cpp
     src/documents/totales/CamposCalculados.h

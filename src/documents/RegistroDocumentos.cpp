@@ -16,6 +16,7 @@
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/frmDocVentas.h"
 #include "documents/ventas/frmDuplicarFacturas.h"
@@ -36,6 +37,7 @@ void registra_documentos() {
     servicio_importe_registro.instala(&importe_registro_por_clausula);
     servicio_importe_comision.instala(&importe_comision_por_clausula);
     servicio_importe_trabajo_en_moneda.instala(&importe_trabajo_en_moneda_por_clausula);
+    instala_servicios_vigentes();
     registra_ventanas_ventas();
     registra_ventana_duplicar_facturas();
     registra_ventana_gestion_albaran();

@@ -18,6 +18,7 @@
 #include "schema/TablasProveedores.h"
 #include "schema/PasosColaTbai.h"
 #include "schema/PasoPedidoProforma.h"
+#include "schema/PasoAbonosFacturas.h"
 #include "schema/PasoAnulacionFacturas.h"
 #include "schema/PasoEntregaPedido.h"
 #include "schema/PasoDuplicadosVerifactu.h"
@@ -249,6 +250,7 @@ void registra_esquema() {
     registra_paso_pedido_proforma();
     registra_paso_entrega_pedido();
     registra_paso_anulacion_facturas();
+    registra_paso_abonos_facturas();
     registra_pasos_envio_verifactu();
     registra_pasos_registros();
     registra_pasos_recibos_factura();

@@ -680,10 +680,12 @@ void Escenario::listado_trimestral() {
     const QDate desde(anio_, mes_ - 2, 1), hasta = dia_del_mes(31);
     const ListadoUsuario l = c_.listado_facturas(desde, hasta);
     if (!l.error.isEmpty()) return falla(QStringLiteral("listado de facturas del usuario: ") + l.error);
-    // The quarter's invoices from the books, each total recomputed from its rows.
+    // The quarter's invoices from the books, each total recomputed from its rows; the one cancelled
+    // at the agency was never a sale, and no listing shows it.
     std::map<qint32, double> esperado;
     double suma = 0;
-    for (const QVariantList& f : c_.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Venta] WHERE Fecha >= '%1' AND Fecha < '%2'")
+    for (const QVariantList& f : c_.filas(QStringLiteral("SELECT Numero FROM [Cabecera Facturas de Venta] WHERE Fecha >= '%1' AND Fecha < '%2' "
+                                                         "AND COALESCE(CAST(Anulada AS INTEGER), 0) = 0")
                                               .arg(desde.toString(Qt::ISODate), hasta.addDays(1).toString(Qt::ISODate)))) {
         const double total = total_recalculado(c_, QStringLiteral("Facturas de Venta"), f[0].toInt());
         esperado[f[0].toInt()] = total;

@@ -7,6 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/RegistroVentanas.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "reports/listados/CalculadosListado.h"
 #include "reports/listados/ConsultaListado.h"
 #include "reports/listados/DefinicionListado.h"
@@ -541,7 +542,9 @@ TEST_F(ListadosModelos, LosTotalesDeCadaFacturaVienenDeUnaPasada) {
     d.marca("Base 21%");
     d.sumas = true;
     const ConsultaListado c = construye_consulta(d, bd->definicion_tabla(d.Tabla));
-    EXPECT_EQ(c.sql, "SELECT [Numero] FROM [Cabecera Facturas de Venta] ORDER BY [Numero]");
+    // One column read, of the invoices that count.
+    EXPECT_EQ(c.sql, "SELECT [Numero] FROM [Cabecera Facturas de Venta] WHERE " +
+                         condicion_vigente(*bd, "Cabecera Facturas de Venta").mid(5) + " ORDER BY [Numero]");
     const ResultadoListado r = lista(d, f);
     ASSERT_EQ(r.filas.size(), 4u);
     EXPECT_EQ(r.filas[0].celdas, QStringList({"1", "100,00", "121,00"}));

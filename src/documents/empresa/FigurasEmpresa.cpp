@@ -1,5 +1,6 @@
 #include "documents/empresa/FigurasEmpresa.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
@@ -9,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QLocale>
@@ -82,8 +84,11 @@ Suma suma_fuente(const AmbitoEmpresa& a, const Fuente& f, const QDate& desde, co
     // `Numero`), or the field named for it.
     QString clave = campo_clave_tabla(QString::fromLatin1(f.tabla));
     if (clave.isEmpty()) clave = QString::fromLatin1(f.clave);
-    QString sql = QStringLiteral("SELECT M.[%1] FROM %2 AS M WHERE 1 = 1")
-                      .arg(clave, a.tabla(QString::fromLatin1(f.tabla)));
+    // A cancelled document was no sale nor purchase; a due still owed of one is owed by nobody.
+    QString sql = QStringLiteral("SELECT M.[%1] FROM %2 AS M WHERE 1 = 1%3")
+                      .arg(clave, a.tabla(QString::fromLatin1(f.tabla)),
+                           f.documento ? condicion_vigente(a, tabla, QStringLiteral("M"))
+                                       : condicion_vencimiento_vigente(a.bd(), tabla, QStringLiteral("M"), esquema_ambito(a)));
     QVariantList p;
     if (f.pagado) {
         sql += QStringLiteral(" AND M.[Estado] = ?");
@@ -98,7 +103,9 @@ Suma suma_fuente(const AmbitoEmpresa& a, const Fuente& f, const QDate& desde, co
     auto rs = a.bd().OpenRecordset(sql, TipoRecordset::Dinamico, p);
     for (; !rs->Eof(); rs->MoveNext()) {
         const qint32 clave = rs->valor(0).toInt();
-        s.importe += f.documento ? importe_documento(clave, QString::fromLatin1(f.documento), a, QStringLiteral("Total"))
+        // An invoice for what is left of it once its credits are taken off.
+        s.importe += f.documento ? importe_vigente(a, *clase_documento(QString::fromLatin1(f.documento)), clave,
+                                                   QStringLiteral("Total"), true)
                                        .value_or(Importe())
                                        .a_doble()
                                  : importe_registro(clave, QString::fromLatin1(f.tabla), a).value_or(Importe()).a_doble();
@@ -133,11 +140,12 @@ void calcula_estadisticas_empresa(const PeriodoEmpresa& periodo, bool otras_empr
     QDate ultima;
     for (const auto& a : ambitos(otras_empresas)) {
         // The latest sales invoice of every file: a later date wins, an equal one does not.
-        QString sql = QStringLiteral("SELECT M.[Numero], M.[Fecha] FROM %1 AS M")
-                          .arg(a->tabla(QStringLiteral("Cabecera Facturas de Venta")));
+        QString sql = QStringLiteral("SELECT M.[Numero], M.[Fecha] FROM %1 AS M WHERE 1 = 1%2")
+                          .arg(a->tabla(QStringLiteral("Cabecera Facturas de Venta")),
+                               condicion_vigente(*a, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("M")));
         QVariantList p;
         if (periodo.desde.isValid() && periodo.hasta.isValid()) {
-            sql += QStringLiteral(" WHERE M.[Fecha] >= ? AND M.[Fecha] < ?");
+            sql += QStringLiteral(" AND M.[Fecha] >= ? AND M.[Fecha] < ?");
             p << periodo.desde.toString(Qt::ISODate) << periodo.hasta.addDays(1).toString(Qt::ISODate);
         }
         auto rs = a->bd().OpenRecordset(sql + QStringLiteral(" ORDER BY M.[Fecha] DESC LIMIT 1"),
@@ -147,8 +155,8 @@ void calcula_estadisticas_empresa(const PeriodoEmpresa& periodo, bool otras_empr
             if (!ultima.isValid() || d > ultima) {
                 ultima = d;
                 valores[2] = formatea(QVariant(d));
-                valores[3] = texto_importe_monedas(importe_documento(rs->valor(0).toInt(), QStringLiteral("Facturas de Venta"),
-                                                                     *a, QStringLiteral("Total"))
+                valores[3] = texto_importe_monedas(importe_vigente(*a, *clase_documento(documentos::FacturasVenta),
+                                                                   rs->valor(0).toInt(), QStringLiteral("Total"), true)
                                                        .value_or(Importe())
                                                        .a_doble());
             }

@@ -10,6 +10,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -77,10 +78,14 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
     const TotalesDocumento t = calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
     c.total = total_documento_mostrado(t);
     // An agent is owed the invoice's commission, not its total: where the invoice gives one, that
-    // is what the agent's payments may come to.
-    if (c.tabla.compare(PagosRepresentantes, Qt::CaseInsensitive) == 0 && !t.comision.es_cero()) {
-        c.total = t.comision;
-        c.comision = true;
+    // is what the agent's payments may come to, as the invoice still counts (nothing of a
+    // cancelled one, less what its credits take back).
+    if (c.tabla.compare(PagosRepresentantes, Qt::CaseInsensitive) == 0) {
+        const CifrasVigentes vigente = cifras_vigentes(clase, numero);
+        if (!t.comision.es_cero() || !vigente.cuenta) {
+            c.total = vigente.comision();
+            c.comision = true;
+        }
     }
     c.moneda = moneda_o_principal(t.MonedaDocumento);
     const QString tabla = c.tabla;

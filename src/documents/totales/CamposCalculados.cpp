@@ -1,5 +1,6 @@
 #include "documents/totales/CamposCalculados.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
@@ -8,6 +9,7 @@
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -29,6 +31,13 @@ BaseDatos& bd() {
 
 QString t(const QString& tabla) {
     return cita_identificador(tabla);
+}
+
+// The rows of a source that count: a cancelled document sold or bought nothing, and a due still
+// owed of one is owed by nobody (paid ones stay paid).
+QString vigente(const QString& tabla, const QString& alias) {
+    if (tabla.startsWith(QLatin1String("Cabecera "))) return condicion_vigente(bd(), tabla, alias);
+    return condicion_vencimiento_vigente(bd(), tabla, alias);
 }
 
 double num(const QVariant& v) {
@@ -87,7 +96,7 @@ std::optional<double> total_en_bloque(MemoriaCalculos& m, qint32 numero, const Q
     return std::nullopt;
 }
 
-double total_doc(qint32 numero, const QString& tipo) {
+double total_propio_doc(qint32 numero, const QString& tipo) {
     const auto calcula = [&] {
         const AmbitoEmpresa ambito;
         return importe_documento(numero, tipo, ambito, QStringLiteral("Total")).value_or(Importe()).a_doble();
@@ -101,6 +110,15 @@ double total_doc(qint32 numero, const QString& tipo) {
             .toDouble();
     }
     return calcula();
+}
+// An invoice's total less what the rectifying invoices that count against it give back.
+double total_doc(qint32 numero, const QString& tipo) {
+    double v = total_propio_doc(numero, tipo);
+    const ClaseDocumento* clase = clase_documento(tipo);
+    const ClaseDocumento* rectificativa = clase ? clase_rectificativa_de(*clase) : nullptr;
+    if (rectificativa)
+        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) v -= total_propio_doc(a, rectificativa->nombre);
+    return v;
 }
 double neto_doc(qint32 numero, const QString& tipo) {
     const AmbitoEmpresa ambito;
@@ -124,7 +142,9 @@ Fila trabajo_de() {
 Fila comision_de(const QString& tipo) {
     return [tipo](qint32 n) {
         const AmbitoEmpresa ambito;
-        return importe_comision(n, tipo, ambito).value_or(Importe()).a_doble();
+        const ClaseDocumento* clase = clase_documento(tipo);
+        if (!clase) return importe_comision(n, tipo, ambito).value_or(Importe()).a_doble();
+        return comision_vigente(ambito, *clase, n).value_or(Importe()).a_doble();
     };
 }
 
@@ -171,8 +191,8 @@ Recorrido recorre(const Fuente& f, const QVariant& clave, const Fila& importe,
             return r;
         }
     }
-    QString sql = QStringLiteral("SELECT M.%1 FROM %2 AS M %3 WHERE %4")
-                      .arg(t(numero), t(f.tabla), f.union_, f.filtro);
+    QString sql = QStringLiteral("SELECT M.%1 FROM %2 AS M %3 WHERE %4%5")
+                      .arg(t(numero), t(f.tabla), f.union_, f.filtro, vigente(f.tabla, QStringLiteral("M")));
     QVariantList p{clave};
     if (pagados) {
         sql += QStringLiteral(" AND M.[Estado] = ?");
@@ -196,9 +216,9 @@ QVariantList extremo(const Fuente& f, const QVariant& clave, bool ultimo, const 
     if (m && !f.dueno.isEmpty() && f.union_.isEmpty())
         if (std::optional<QVariantList> e = m->extremo_de(f.tabla, f.dueno, columna_numero(f.tabla), fecha, ultimo, clave))
             return std::move(*e);
-    const QString sql = QStringLiteral("SELECT M.%1, M.%2 FROM %3 AS M %4 WHERE %5 ORDER BY M.%2 %6 LIMIT 1")
+    const QString sql = QStringLiteral("SELECT M.%1, M.%2 FROM %3 AS M %4 WHERE %5%7 ORDER BY M.%2 %6 LIMIT 1")
                             .arg(t(columna_numero(f.tabla)), t(fecha), t(f.tabla), f.union_, f.filtro,
-                                 ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+                                 ultimo ? QStringLiteral("DESC") : QStringLiteral("ASC"), vigente(f.tabla, QStringLiteral("M")));
     const auto lee = [&] {
         LecturaConsulta rs(bd(), sql, {clave});
         return rs.siguiente() ? QVariantList{rs.valor(0), rs.valor(1)} : QVariantList{};
@@ -270,24 +290,52 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
     if (venta && campo == QLatin1String("Beneficio"))
         return dinero(neto_doc(numero, tipo) - a_doble(campo_calculado(tabla, clave, QStringLiteral("Coste"))));
     // An invoice's dues, not those of a rectifying invoice of the same number.
-    const auto cobrado = [&](const QString& dues) {
-        return parcial(num(bd().valor_consulta(
-            QStringLiteral("SELECT SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2")
-                .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, false)),
-            {numero, QStringLiteral("Pagado")})));
+    // What the document's dues of `dues` paid (of a rectifying invoice's with `rectificativa`), in
+    // the main currency as its total is: a due in the second currency converted.
+    const auto pagado = [&](const QString& dues, qint32 documento, bool rectificativa) {
+        double s = 0;
+        auto rs = bd().OpenRecordset(
+            QStringLiteral("SELECT COALESCE([Moneda], 0), SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2 "
+                           "GROUP BY COALESCE([Moneda], 0)")
+                .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, rectificativa)),
+            TipoRecordset::Dinamico, {documento, QStringLiteral("Pagado")});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const qint16 moneda = static_cast<qint16>(num(rs->valor(0)));
+            double v = num(rs->valor(1));
+            if (moneda != 0 && !a_moneda_principal(v, moneda, v)) v = num(rs->valor(1));
+            s += v;
+        }
+        return parcial(s);
     };
+    const auto cobrado = [&](const QString& dues) { return pagado(dues, numero, false); };
     if ((factura || nota) && campo == QLatin1String("Total Cobrado"))
         return dinero(cobrado(factura ? QStringLiteral("Recibos de Clientes")
                                       : QStringLiteral("Cobros de Notas de Venta")));
+    // What the credits that count against the invoice gave back of what was paid: what is still
+    // owed is its total less its credits, less what was paid net of those refunds.
+    const auto devuelto = [&](const QString& dues) {
+        double d = 0;
+        const ClaseDocumento* clase = clase_documento(tipo);
+        if (!clase || !clase_rectificativa_de(*clase)) return d;
+        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) d += std::abs(pagado(dues, a, true));
+        return d;
+    };
+    // Nothing is owed of a cancelled invoice: only what was paid of it, owed back.
+    const auto debido = [&] {
+        const ClaseDocumento* clase = clase_documento(tipo);
+        return clase && !documento_vigente(bd(), *clase, numero) ? 0.0 : total_doc(numero, tipo);
+    };
     if ((factura || nota) && campo == QLatin1String("Pendiente Cobro"))
-        return dinero(total_doc(numero, tipo) -
-                      a_doble(campo_calculado(tabla, clave, QStringLiteral("Total Cobrado"))));
+        return dinero(debido() -
+                      (a_doble(campo_calculado(tabla, clave, QStringLiteral("Total Cobrado"))) -
+                       (factura ? devuelto(QStringLiteral("Recibos de Clientes")) : 0.0)));
     if ((fcompra || ncompra) && campo == QLatin1String("Total Pagado"))
         return dinero(cobrado(fcompra ? QStringLiteral("Pagos a Proveedores")
                                       : QStringLiteral("Pagos de Notas de Compra")));
     if ((fcompra || ncompra) && campo == QLatin1String("Pendiente Pago"))
-        return dinero(total_doc(numero, tipo) -
-                      a_doble(campo_calculado(tabla, clave, QStringLiteral("Total Pagado"))));
+        return dinero(debido() -
+                      (a_doble(campo_calculado(tabla, clave, QStringLiteral("Total Pagado"))) -
+                       (fcompra ? devuelto(QStringLiteral("Pagos a Proveedores")) : 0.0)));
     if (venta && campo == QLatin1String("Total Cantidad"))
         return cantidad(parcial(num(bd().valor_consulta(
             QStringLiteral("SELECT SUM([Cantidad]) FROM %1 WHERE [Numero] = ?").arg(lineas), {numero}))));
@@ -331,8 +379,9 @@ SumaLineas suma_lineas(const QStringList& tipos, const QVariant& articulo,
         auto rs = bd().OpenRecordset(
             QStringLiteral("SELECT SUM(L.[Cantidad]), SUM(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0)) "
                            "FROM %1 AS L INNER JOIN %2 AS C ON C.[Numero] = L.[Numero] "
-                           "WHERE L.[Articulo] = ? %3")
-                .arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo), condicion),
+                           "WHERE L.[Articulo] = ? %3%4")
+                .arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo), condicion,
+                     vigente(QStringLiteral("Cabecera ") + tipo, QStringLiteral("C"))),
             TipoRecordset::Dinamico, {articulo.toString()});
         s.cantidad += parcial(num(rs->valor(0)), formato::Cantidades);
         s.importe += num(rs->valor(1));
@@ -346,8 +395,9 @@ QString ultima_linea(const QStringList& tipos, const QVariant& articulo, bool pr
     for (const QString& tipo : tipos) {
         auto rs = bd().OpenRecordset(
             QStringLiteral("SELECT L.[Precio], C.[Fecha] FROM %1 AS L INNER JOIN %2 AS C ON C.[Numero] = "
-                           "L.[Numero] WHERE L.[Articulo] = ? ORDER BY C.[Fecha] DESC LIMIT 1")
-                .arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo)),
+                           "L.[Numero] WHERE L.[Articulo] = ?%3 ORDER BY C.[Fecha] DESC LIMIT 1")
+                .arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo),
+                     vigente(QStringLiteral("Cabecera ") + tipo, QStringLiteral("C"))),
             TipoRecordset::Dinamico, {articulo.toString()});
         if (rs->Eof()) continue;
         const QDate f = rs->valor(1).toDate();
@@ -581,8 +631,9 @@ QString obras(const QVariant& clave, const QString& campo) {
             s += num(bd().valor_consulta(
                 QStringLiteral("SELECT SUM(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0) * (1 + L.[IVA] / "
                                "100.0) * (1 + L.[RE] / 100.0) * (1 - C.[Descuento PP] / 100.0)) AS SumaImporte "
-                               "FROM %1 AS L INNER JOIN %2 AS C ON C.[Numero] = L.[Numero] WHERE L.[Obra] = ?")
-                    .arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo)),
+                               "FROM %1 AS L INNER JOIN %2 AS C ON C.[Numero] = L.[Numero] WHERE L.[Obra] = ?%3")
+                    .arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo),
+                         vigente(QStringLiteral("Cabecera ") + tipo, QStringLiteral("C"))),
                 {clave}));
         return dinero(s);
     };
@@ -641,7 +692,8 @@ QString familias(const QVariant& clave, const QString& campo) {
             auto rs = bd().OpenRecordset(
                 QStringLiteral("SELECT SUM(L.[Cantidad]) AS SumaStock, SUM(L.[Cantidad] * L.[Precio] * (1 - "
                                "L.[Descuento] / 100.0)) AS SumaImporte ") +
-                    union_.arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo)),
+                    union_.arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo)) +
+                    vigente(QStringLiteral("Cabecera ") + tipo, QStringLiteral("C")),
                 TipoRecordset::Dinamico, {clave});
             s.cantidad += parcial(num(rs->valor(0)), formato::Cantidades);
             s.importe += parcial(num(rs->valor(1)));
@@ -654,6 +706,7 @@ QString familias(const QVariant& clave, const QString& campo) {
             auto rs = bd().OpenRecordset(
                 QStringLiteral("SELECT C.[Fecha] ") +
                     union_.arg(t(QStringLiteral("Lineas ") + tipo), t(QStringLiteral("Cabecera ") + tipo)) +
+                    vigente(QStringLiteral("Cabecera ") + tipo, QStringLiteral("C")) +
                     QStringLiteral(" ORDER BY C.[Fecha] DESC LIMIT 1"),
                 TipoRecordset::Dinamico, {clave});
             if (rs->Eof()) continue;

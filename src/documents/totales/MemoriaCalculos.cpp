@@ -7,6 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/widgets/EjecucionFondo.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,12 @@ struct MemoriaCalculos::Encargo {
 };
 
 namespace {
+
+// The rows of a source that count (FacturasVigentes): the scans give what the single reads give.
+QString vigente(BaseDatos& bd, const QString& tabla) {
+    if (tabla.startsWith(QLatin1String("Cabecera "))) return condicion_vigente(bd, tabla, QStringLiteral("M"));
+    return condicion_vencimiento_vigente(bd, tabla, QStringLiteral("M"));
+}
 
 thread_local MemoriaCalculos* viva = nullptr;
 
@@ -188,6 +195,7 @@ std::optional<std::span<const QVariant>> MemoriaCalculos::filas_de(const QString
                         sql += QStringLiteral(" AND M.[Estado] = ?");
                         p << QStringLiteral("Pagado");
                     }
+                    sql += vigente(bd, tabla);
                     // The order a scan or the owner's index gives each owner's rows.
                     sql += QStringLiteral(" ORDER BY M.rowid");
                     // Read forward (no copy of the whole result), then put together by owner, each
@@ -243,8 +251,9 @@ std::optional<QVariantList> MemoriaCalculos::extremo_de(const QString& tabla, co
                     const QString d = QStringLiteral("M.") + cita_identificador(dueno);
                     const QString f = QStringLiteral("M.") + cita_identificador(fecha);
                     LecturaConsulta rs(bd, QStringLiteral("SELECT CAST(%1 AS INTEGER), M.%2, %3 FROM %4 AS M "
-                                                          "WHERE typeof(%1) = 'integer' ORDER BY %1, %3, M.rowid")
-                                               .arg(d, cita_identificador(numero), f, cita_identificador(tabla)));
+                                                          "WHERE typeof(%1) = 'integer'%5 ORDER BY %1, %3, M.rowid")
+                                               .arg(d, cita_identificador(numero), f, cita_identificador(tabla),
+                                                    vigente(bd, tabla)));
                     while (rs.siguiente()) {
                         const qint64 dueno_fila = rs.valor(0).toLongLong();
                         if (e.por_dueno.empty() || e.por_dueno.back().dueno != dueno_fila) {

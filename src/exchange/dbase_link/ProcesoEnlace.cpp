@@ -11,6 +11,7 @@
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QApplication>
@@ -215,7 +216,7 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                       .arg(cita_identificador(tabla), cita_identificador(campo_numero), columnas.join(QLatin1Char(',')));
     QVariantList valores{entero_campo(p.desde), entero_campo(p.hasta)};
     // A cancelled invoice is no sale to post.
-    if (factura) sql += ServicioDocumentos::condicion_no_anulada(bd, tabla);
+    if (factura) sql += condicion_vigente(bd, tabla);
     if (!factura && v.recibos_pendientes) {
         sql += QStringLiteral(" AND contabilidado = 0");
         if (!p.forma_pago.isEmpty()) {

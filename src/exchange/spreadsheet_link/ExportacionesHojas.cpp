@@ -9,6 +9,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <unordered_map>
@@ -243,7 +244,7 @@ std::unique_ptr<Recordset> facturas_del_periodo(const DatosEnlace& d, const QStr
     const QString parte = tipo == kVentas ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
     return abre(QStringLiteral("SELECT Numero, Fecha, %1%2 FROM [Cabecera %3] WHERE Fecha BETWEEN ? AND ?%4")
                     .arg(parte, otros.isEmpty() ? QString() : QStringLiteral(", ") + otros, tipo,
-                         ServicioDocumentos::condicion_no_anulada(base_datos_empresa(), QStringLiteral("Cabecera ") + tipo)),
+                         condicion_vigente(base_datos_empresa(), QStringLiteral("Cabecera ") + tipo)),
                 {d.inicio, d.fin});
 }
 
@@ -426,7 +427,7 @@ std::optional<HojaExportacion> hoja_listado(const DatosEnlace& d, bool ventas) {
     if (!ok1 || !ok2) return std::nullopt;
     const QString tipo = ventas ? kVentas : kCompras;
     auto rs = abre(QStringLiteral("SELECT * FROM [Cabecera %1] WHERE Numero BETWEEN ? AND ?%2")
-                       .arg(tipo, ServicioDocumentos::condicion_no_anulada(base_datos_empresa(), QStringLiteral("Cabecera ") + tipo)),
+                       .arg(tipo, condicion_vigente(base_datos_empresa(), QStringLiteral("Cabecera ") + tipo)),
                    {desde, hasta});
     if (rs->Eof()) return std::nullopt;
     HojaExportacion h = HojaExportacion::de_cabecera(ventas ? kCabeceraListadoVentas : kCabeceraListadoCompras);

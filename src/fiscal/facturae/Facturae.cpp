@@ -2,6 +2,7 @@
 
 #include "fiscal/esquemas/EsquemasXml.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
@@ -12,6 +13,7 @@
 #include "core/text/FormatoDecimal.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "fiscal/firma/FirmaXades.h"
 #include "schema/CuadernoSepa.h"
@@ -299,6 +301,11 @@ QByteArray xml_facturae(qint32 numero) {
     auto cab = bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta] WHERE [Numero] = ?"),
                                 TipoRecordset::Dinamico, {numero});
     if (cab->Eof()) rechaza(QStringLiteral("La factura %1 no existe.").arg(numero));
+    // A cancelled invoice should never have existed: no e-invoice of it goes to the client or FACe.
+    if (const QString motivo = motivo_no_vigente(bd, *clase_documento(documentos::FacturasVenta), numero,
+                                                 QStringLiteral("la factura electrónica"));
+        !motivo.isEmpty())
+        rechaza(motivo);
     const QString serie = texto(cab->valor(QStringLiteral("SerieE")));
     const QString numero_e = texto(cab->valor(QStringLiteral("NumeroE")));
     if (serie.isEmpty() || numero_e.isEmpty())

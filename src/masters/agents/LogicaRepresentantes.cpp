@@ -2,6 +2,7 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/TotalesDocumento.h"
@@ -58,6 +59,8 @@ std::vector<Fila> filas_de(BaseAnalisis& base, const QString& tipo, qint32 codig
                            pago ? QStringLiteral("NULL") : QStringLiteral("[Comision]"),
                            cita_identificador(tabla));
     if (solo_pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
+    // A cancelled invoice earns no commission; what was paid to the agent stays paid.
+    if (!pago) sql += condicion_documento_vigente(bd, tabla);
     sql += condicion_fechas(filtro, fecha, p);
     sql += QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
@@ -67,12 +70,16 @@ std::vector<Fila> filas_de(BaseAnalisis& base, const QString& tipo, qint32 codig
     return r;
 }
 
-double total_de(qint32 numero, const QString& tipo, const QString& fichero) {
-    return importe_documento(numero, tipo, fichero, QStringLiteral("Total")).value_or(Importe()).a_doble();
+// As the document counts: with `neto`, an invoice less what its credits give back (the figures
+// of invoices alone); without, its own (lists that show the credits too).
+double total_de(qint32 numero, const QString& tipo, const QString& fichero, bool neto = true) {
+    return importe_documento_vigente(numero, tipo, fichero, QStringLiteral("Total"), neto).value_or(Importe()).a_doble();
 }
 
-double comision_de(qint32 numero, const QString& tipo, const QString& fichero) {
-    return importe_comision_documento(numero, tipo, fichero).value_or(Importe()).a_doble();
+double comision_de(qint32 numero, const QString& tipo, const QString& fichero, bool neto = true) {
+    // The rows come through the same condition: a document listed counts.
+    if (!neto) return importe_comision_documento(numero, tipo, fichero).value_or(Importe()).a_doble();
+    return comision_documento_vigente(numero, tipo, fichero).value_or(Importe()).a_doble();
 }
 
 double pago_de(qint32 numero, const QString& fichero) {
@@ -268,8 +275,8 @@ std::vector<FilaDocumentoRep> documentos_representante(qint32 codigo, const QStr
                 const bool pago = k == kPagos;
                 for (const Fila& m : filas_de(base, k, codigo, filtro, false)) {
                     FilaDocumentoRep d{k, m.numero, m.fecha, m.comision, 0, 0, base.fichero()};
-                    d.importe = pago ? pago_de(m.numero, base.fichero()) : comision_de(m.numero, k, base.fichero());
-                    d.total = pago ? d.importe : total_de(m.numero, k, base.fichero());
+                    d.importe = pago ? pago_de(m.numero, base.fichero()) : comision_de(m.numero, k, base.fichero(), false);
+                    d.total = pago ? d.importe : total_de(m.numero, k, base.fichero(), false);
                     filas.push_back(d);
                 }
             } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/TotalesDocumento.h"
@@ -124,6 +125,9 @@ std::vector<Movimiento> movimientos(const TerceroAnalisis& t, BaseAnalisis& base
         p << *obra;
     }
     if (solo_pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
+    // A cancelled document was never a sale nor a purchase; a due still owed of one is owed by
+    // nobody, while money paid of it stays paid (owed back).
+    sql += cobro ? condicion_vencimiento_documento_vigente(bd, tabla) : condicion_documento_vigente(bd, tabla);
     sql += condicion_fechas(filtro, fecha, p);
     sql += QStringLiteral(" ORDER BY %1 %2").arg(cita_identificador(numero),
                                                  descendente ? QStringLiteral("DESC") : QString());
@@ -135,10 +139,12 @@ std::vector<Movimiento> movimientos(const TerceroAnalisis& t, BaseAnalisis& base
     return r;
 }
 
+// A document's total as it counts: with `neto`, an invoice less what its credits give back (the
+// figures of invoices alone); without, each document's own (lists that show the credits too).
 double importe_movimiento(const TerceroAnalisis& t, const QString& tipo, qint32 numero,
-                          const QString& fichero) {
+                          const QString& fichero, bool neto = true) {
     if (es_cobro(t, tipo)) return importe_registro_en_moneda(numero, tipo, fichero).value_or(Importe()).a_doble();
-    return importe_documento(numero, tipo, fichero, QStringLiteral("Total")).value_or(Importe()).a_doble();
+    return importe_documento_vigente(numero, tipo, fichero, QStringLiteral("Total"), neto).value_or(Importe()).a_doble();
 }
 
 }  // namespace
@@ -373,7 +379,7 @@ std::vector<FilaDocumento> documentos_tercero(const TerceroAnalisis& t, qint32 c
             std::vector<FilaDocumento> filas;
             try {
                 for (const Movimiento& m : movimientos(t, base, k, selector, obra, filtro, false, true))
-                    filas.push_back({k, m.numero, m.fecha, importe_movimiento(t, k, m.numero, base.fichero()),
+                    filas.push_back({k, m.numero, m.fecha, importe_movimiento(t, k, m.numero, base.fichero(), false),
                                      base.fichero(), m.obra});
             } catch (const std::exception&) {
                 continue;

@@ -2,6 +2,7 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/TotalesDocumento.h"
@@ -73,6 +74,9 @@ std::vector<Fila> filas_de(BaseDatos& bd, const QString& tabla, QString numero, 
                            extra.isEmpty() ? QStringLiteral("NULL") : cita_identificador(extra),
                            cita_identificador(tabla));
     if (solo_pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
+    // A cancelled document was never a sale nor a purchase; a due still owed of one is none.
+    sql += tabla.startsWith(QLatin1String("Cabecera ")) ? condicion_documento_vigente(bd, tabla)
+                                                         : condicion_vencimiento_documento_vigente(bd, tabla);
     sql += condicion_fechas(filtro, fecha, p);
     sql += QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
@@ -128,8 +132,9 @@ void compras_por_mes(BaseDatos& bd, const QString& tipo, qint32 codigo, const QD
     }
 }
 
+// An invoice for what is left of it once its credits are taken off.
 double total_de(qint32 numero, const QString& tipo, const QString& fichero) {
-    return importe_documento(numero, tipo, fichero, QStringLiteral("Total")).value_or(Importe()).a_doble();
+    return importe_documento_vigente(numero, tipo, fichero, QStringLiteral("Total"), true).value_or(Importe()).a_doble();
 }
 
 double importe_de(qint32 numero, const QString& tabla, const QString& fichero) {

@@ -9,6 +9,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <QHash>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace tarnex::informes {
@@ -1292,6 +1294,8 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
         // lines whose numbers are whole or Null (anything else is compared by SQLite's rules).
         bool junta = orden == OrdenLineas::Consulta || p.une_articulos || p.condiciones_juntas ||
                      !p.clave_lineas.startsWith(QLatin1String("M."));
+        // A cancelled invoice sold nothing: its lines are no one's.
+        const QString vigente = condicion_vigente(bd, QStringLiteral("Cabecera ") + bl.clase, QStringLiteral("C"));
         struct Cabecera {
             std::uint64_t dato[3];
             quint8 marca[3];
@@ -1322,6 +1326,13 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
             sql += QStringLiteral(" FROM [Lineas %1] AS M WHERE 1=1").arg(bl.clase) + p.condiciones_lineas;
             const bool con_condiciones_cabecera = !p.condiciones_cabecera.isEmpty();
+            // The documents that do not count, whose lines are left out as the joined query leaves
+            // them (a line without its header stays, as there).
+            std::unordered_set<qint64> fuera;
+            if (!vigente.isEmpty())
+                bd.recorre_consulta(QStringLiteral("SELECT C.[Numero] FROM [Cabecera %1] AS C WHERE NOT (1=1%2)")
+                                        .arg(bl.clase, vigente),
+                                    {}, [&](std::vector<QVariant>& f) { fuera.insert(f[0].toLongLong()); });
             reserva();
             std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);
             // The last header found: a document's lines come one after another.
@@ -1350,6 +1361,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
                 }
                 // Without its header a line meets no condition on it.
                 if (!c && con_condiciones_cabecera) return;
+                if (numero.clase == FilaConsulta::Entero && fuera.count(numero.entero)) return;
                 AlmacenLineas::Linea& l = nueva_linea();
                 clave(f, valores[0], l);
                 for (std::size_t k = 0; k < columnas.size(); ++k) {
@@ -1378,7 +1390,7 @@ ResultadoLineas ejecuta_listado_lineas_por_lotes(BaseDatos& bd, const PerfilLine
             for (const Columna& c : columnas) sql += QStringLiteral(", ") + c.expresion;
             sql += QStringLiteral(" FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C ON M.[Numero] = C.[Numero]").arg(bl.clase);
             if (p.une_articulos) sql += QStringLiteral(" INNER JOIN [Articulos] AS A ON A.[Referencia] = M.[Articulo]");
-            sql += QStringLiteral(" WHERE 1=1") + p.condiciones;
+            sql += QStringLiteral(" WHERE 1=1") + p.condiciones + vigente;
             if (orden == OrdenLineas::Consulta) sql += QStringLiteral(" ORDER BY ") + p.orden;
             reserva();
             std::vector<FilaConsulta::ValorLeido> valores(columnas.size() + 1);

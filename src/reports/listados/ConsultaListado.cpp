@@ -1,9 +1,12 @@
 #include "reports/listados/ConsultaListado.h"
 
+#include "documents/totales/FacturasVigentes.h"
 #include "reports/listados/Nombres.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/ErroresDatos.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "reports/listados/CalculadosListado.h"
 
@@ -143,6 +146,14 @@ ConsultaListado construye_consulta(const DefinicionListado& d, const DefTabla& d
         else
             condiciones << corchetes(dc.Nombre) + QStringLiteral(" BETWEEN ? AND ?");
         c.valores << desde << hasta;
+    }
+    // A listing of documents or dues lists what counts: no cancelled invoice, no due still owed of one.
+    {
+        BaseDatos& bd = base_datos_empresa();
+        const QString vigente = def.Nombre.startsWith(QLatin1String("Cabecera "))
+                                    ? condicion_vigente(bd, def.Nombre)
+                                    : condicion_vencimiento_vigente(bd, def.Nombre);
+        if (!vigente.isEmpty()) condiciones << vigente.mid(5);  // without its leading " AND "
     }
     if (d.modelo == 8105 || d.modelo == 8106) condiciones << QStringLiteral("[Stock]<[Stock Minimo]");
     if (d.modelo == 8107) condiciones << QStringLiteral("[Stock]>[Stock Maximo]");

@@ -6,6 +6,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "reports/comun/AvanceFilas.h"
 
 namespace tarnex::informes {
@@ -27,7 +28,7 @@ std::unique_ptr<Recordset> abre(BaseDatos& bd, const QString& clase, const QDate
         QStringLiteral("SELECT C.[Numero], C.[Fecha], T.[Codigo], T.[Razon Social], T.[NIF], T.[Intracomunitario], "
                        "T.[Codigo Postal], T.[Pais] FROM [Cabecera %1] AS C LEFT JOIN [Clientes] AS T ON C.[Cliente] = T.[Codigo] "
                        "WHERE C.[Fecha] >= ? AND C.[Fecha] < ?%2 ORDER BY C.[Numero]")
-            .arg(clase, ServicioDocumentos::condicion_no_anulada(bd, QStringLiteral("Cabecera ") + clase,
+            .arg(clase, condicion_vigente(bd, QStringLiteral("Cabecera ") + clase,
                                                                  QStringLiteral("C"))),
         TipoRecordset::Dinamico, {desde, hasta.addDays(1)});
 }

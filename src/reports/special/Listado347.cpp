@@ -5,6 +5,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ void acumula(BaseDatos& bd, const QString& tabla, const QString& clase, const QS
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT [Numero], [%1], [Fecha] FROM [%2] WHERE [Fecha] >= ? AND [Fecha] < ? AND [%1] IS NOT NULL "
                        "AND [%1] <> 0%3")
-            .arg(campo, tabla, ServicioDocumentos::condicion_no_anulada(bd, tabla)),
+            .arg(campo, tabla, condicion_vigente(bd, tabla)),
         TipoRecordset::Dinamico, {QDate(anyo, 1, 1), QDate(anyo + 1, 1, 1)});
     const long n = rs->RecordCount();
     for (long i = 0; !rs->Eof(); rs->MoveNext(), ++i) {
@@ -57,7 +58,7 @@ void partes(BaseDatos& bd, const QString& tabla, const QString& campo, int anyo,
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT DISTINCT [%1] FROM [%2] WHERE [Fecha] >= ? AND [Fecha] < ? AND [%1] IS NOT NULL "
                        "AND [%1] <> 0%3")
-            .arg(campo, tabla, ServicioDocumentos::condicion_no_anulada(bd, tabla)),
+            .arg(campo, tabla, condicion_vigente(bd, tabla)),
         TipoRecordset::Dinamico, {QDate(anyo, 1, 1), QDate(anyo + 1, 1, 1)});
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString c = rs->valor(0).toString();

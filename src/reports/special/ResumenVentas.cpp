@@ -5,6 +5,7 @@
 #include "core/text/Formato.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -64,7 +65,7 @@ std::array<ResumenTipo, 4> resumen_ventas(BaseDatos& bd, const QDate& fecha, boo
                            "L.[Descuento], L.[Coste], L.[IVA], L.[RE], L.[pResiduos] "
                            "FROM [Cabecera %1] AS C LEFT JOIN [Lineas %1] AS L ON L.[Numero] = C.[Numero] "
                            "WHERE C.[Fecha] >= ? AND C.[Fecha] < ?%2 ORDER BY C.[Numero], L.[Linea]")
-                .arg(t.tipo, ServicioDocumentos::condicion_no_anulada(bd, QStringLiteral("Cabecera ") + t.tipo,
+                .arg(t.tipo, condicion_vigente(bd, QStringLiteral("Cabecera ") + t.tipo,
                                                                       QStringLiteral("C"))),
             TipoRecordset::Dinamico, {inicio, fin});
         const qint64 filas = rs->RecordCount(), base_pasos = tipos_hechos * PasosPorTipoResumen;

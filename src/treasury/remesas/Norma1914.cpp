@@ -13,6 +13,7 @@
 #include "core/text/Formato.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/EntregaFicheros.h"
@@ -424,7 +425,9 @@ void remata_norma1914(qint64 marca, const QString& fichero, qint64 desde, qint64
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT r.[Recibo], r.[Importe], r.[Fichero], r.[Cargo] FROM "
                                                   "[Recibos Remesados] r JOIN [Recibos de Clientes] c ON c.[Numero] = "
                                                   "r.[Recibo] WHERE r.[ID] > ? AND r.[ID] <= ? AND r.[Formato] = ? "
-                                                  "AND c.[Estado] = 'Pendiente' ORDER BY r.[ID]"),
+                                                  "AND c.[Estado] = 'Pendiente'%1 ORDER BY r.[ID]")
+                                       .arg(condicion_vencimiento_vigente(bd, QStringLiteral("Recibos de Clientes"),
+                                                                          QStringLiteral("c"))),
                                    TipoRecordset::Dinamico, {desde, hasta, kFormato1914});
         for (; !rs->Eof(); rs->MoveNext()) {
             ReciboEmision r;

@@ -15,6 +15,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "treasury/remesas/FicheroRegistros.h"
 
 #include <QStringList>
@@ -286,7 +287,7 @@ RecibosDejados exige_recibos_cobrables(const std::vector<qint32>& numeros, const
     if (!alterado.isEmpty()) throw RemesaRechazada(alterado + QStringLiteral("\nNo se ha generado el fichero."));
     // A receipt of an invoice cancelled at its agency (since the file was prepared, or returned by
     // the bank since) is owed by no one.
-    const std::set<qint32> anuladas = ServicioDocumentos::recibos_de_anuladas(base_datos_empresa(), pendientes);
+    const std::set<qint32> anuladas = vencimientos_no_vigentes(base_datos_empresa(), QStringLiteral("Recibos de Clientes"), pendientes);
     std::erase_if(pendientes, [&](qint32 n) {
         if (!anuladas.count(n)) return false;
         const auto s = std::find_if(actuales.cbegin(), actuales.cend(), [&](const SelloRecibo& x) { return x.numero == n; });

@@ -14,6 +14,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
@@ -209,7 +210,7 @@ BusquedaRecibos busca_recibos(const QString& estado_filtro, const QDate& desde, 
     std::vector<qint32> numeros;
     numeros.reserve(b.recibos.size());
     for (const ReciboEncontrado& e : b.recibos) numeros.push_back(e.NumeroRecibo.toInt());
-    const std::set<qint32> anuladas = ServicioDocumentos::recibos_de_anuladas(base_datos_empresa(), numeros);
+    const std::set<qint32> anuladas = vencimientos_no_vigentes(base_datos_empresa(), QStringLiteral("Recibos de Clientes"), numeros);
     for (ReciboEncontrado& e : b.recibos)
         if (anuladas.count(e.NumeroRecibo.toInt())) e.marcado = false;
     const std::vector<ImporteBanco> euros = importes_banco(pesetas);

@@ -1,0 +1,116 @@
+#pragma once
+
+// Which documents count, and for how much: the one answer every reader of invoices' amounts takes
+// (books, registers, listings, calculated fields, balances, commissions, statistics, e-invoices,
+// form 347, the accounting link and the bank files). A document counts while it is not cancelled
+// (`Anulada`: it should never have existed, and its agency was told so); a rectifying invoice
+// counts while the invoice it credits counts (a credit of what never existed credits nothing).
+// An invoice counts for its own breakdown less what the rectifying invoices that count against it
+// give back, in its own currency and in euros. A rectifying invoice is stored with the amounts it
+// rectifies: on its own it counts with the sign reversed.
+//
+// Readers that list documents each on its own row (the VAT book, form 347, the accounting link)
+// take the condition and each document's own figures with its sign; readers of what is still
+// sold or owed of an invoice (balances, pending lists, commissions, Facturae) take its net figures.
+// The SQL texts bind nothing and name only the schema's tables, and every look-up goes through the
+// primary index of a header or the rectifying invoices' index of the invoice they credit.
+
+#include "core/base/Importe.h"
+#include "documents/totales/CalculoTotales.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace tarnex {
+
+class AmbitoEmpresa;
+class BaseDatos;
+struct ClaseDocumento;
+
+// A header row of `tabla` (a document kind's header: "Cabecera Facturas de Venta") that counts, as
+// a condition to join a WHERE with: " AND ..." (empty when every row of that table counts).
+// `alias` is the row's alias in the query ("C"), empty for the bare table; `esquema` the schema of
+// another company's attached file ("emp1."), empty for the file itself.
+QString condicion_vigente(BaseDatos& bd, const QString& tabla, const QString& alias = {}, const QString& esquema = {});
+// The same for a table of a company scope (another company's file attached, or the open one).
+QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, const QString& alias);
+// The same for the row of a dues table (`tabla_vencimientos`: "Recibos de Clientes", "Pagos a
+// Proveedores"...) whose document must count: a due of a cancelled invoice, or of a credit that
+// no longer counts, is no due. A due that names no document counts.
+QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias = {},
+                                      const QString& esquema = {});
+
+// The schema a company scope's tables are written with ("emp1."), empty for the open company.
+QString esquema_ambito(const AmbitoEmpresa& ambito);
+
+// Of the dues `numeros` of `tabla_vencimientos`, those still owed of a document that does not count:
+// what a bank file leaves out and names (a due a bank holds already included).
+std::set<qint32> vencimientos_no_vigentes(BaseDatos& bd, const QString& tabla_vencimientos,
+                                          const std::vector<qint32>& numeros);
+
+// Whether the stored document `numero` of `clase` counts (false when it is not stored).
+bool documento_vigente(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+
+// The kind of rectifying invoice that credits `factura`'s invoices, or nullptr.
+const ClaseDocumento* clase_rectificativa_de(const ClaseDocumento& factura);
+// The kind of invoice that `rectificativa` credits, or nullptr.
+const ClaseDocumento* clase_abonada_de(const ClaseDocumento& rectificativa);
+
+// The rectifying invoices that count against the invoice `numero` of `factura`, by number.
+std::vector<qint32> abonos_vigentes(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                                    const QString& esquema = {});
+
+// What a document counts for.
+struct CifrasVigentes {
+    bool cuenta = false;
+    // -1 for a rectifying invoice, which counts against what it rectifies.
+    int signo = 1;
+    // Its own breakdown as the totals engine gives it, in its own currency (MonedaDocumento).
+    TotalesDocumento propio;
+    // The rectifying invoices that count against it (an invoice's only), each in its currency.
+    std::vector<TotalesDocumento> abonos;
+
+    // A figure of the breakdown (`campo` of a breakdown) as the document counts it: with its sign,
+    // less the same figure of its credits, in its own currency (`euros` false) or in euros by the
+    // breakdown's one conversion. Zero when it does not count.
+    Importe cifra(const std::function<Importe(const TotalesDocumento&)>& campo, bool euros = false) const;
+    // The same figure of the document alone, with its sign (nothing taken off for credits).
+    Importe cifra_propia(const std::function<Importe(const TotalesDocumento&)>& campo, bool euros = false) const;
+    // The total as the paper shows it, net of the credits.
+    Importe total(bool euros = false) const;
+    Importe total_propio(bool euros = false) const;
+    // Its commission, net of the credits' commission.
+    Importe comision(bool euros = false) const;
+    // Credited whole: credits count against it and nothing is left of its total.
+    bool abonada_entera() const;
+    // Nothing is sold or owed of it: cancelled, or credited whole.
+    bool sin_importe() const { return !cuenta || abonada_entera(); }
+};
+
+// The figures of the stored document `numero` of `clase` in the open company, or of a company
+// scope. A document that is not stored does not count; one whose totals cannot be computed
+// throws ErrorTarnex as the engine does.
+CifrasVigentes cifras_vigentes(const ClaseDocumento& clase, qint32 numero);
+CifrasVigentes cifras_vigentes(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero);
+
+// One named total of the stored document ("Total", "Base Imponible"...) in the main currency, as
+// importe_documento gives it, as the document counts: 0 when it does not count; with `neto`, an
+// invoice's less the same total of each rectifying invoice that counts against it (a rectifying
+// invoice keeps its own figure). Nothing when the main currency is neither 1 nor 2.
+std::optional<Importe> importe_vigente(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero,
+                                       const QString& nombre, bool neto);
+// The agent commission of the document in the main currency as it counts, net of its credits'.
+std::optional<Importe> comision_vigente(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero);
+
+// The figures' services of the areas below documents (core/data/DocumentosVigentes), installed
+// by the documents area's registration.
+void instala_servicios_vigentes();
+
+// The Spanish refusal of a file or paper made of a document that does not count ("La factura 7 está
+// anulada: ..."), or empty when it counts. `que` names what was asked ("la factura electrónica").
+QString motivo_no_vigente(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const QString& que);
+
+}  // namespace tarnex
