@@ -13,6 +13,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/PlantillaEmpresa.h"
@@ -81,12 +82,14 @@ std::pair<double, double> rondas(benchmark::State& state, BaseDatos& bd, qint32&
     for (auto _ : state) {
         state.PauseTiming();
         const qint32 a = guarda(bd, ++numero), b = guarda(bd, ++numero);
-        GuardarConfiguracion("VeriFactu", "Activar", "0");
+        // Switched off as the window does: the chain of this year would keep a bare setting declaring.
+        activa_verifactu(false);
         QElapsedTimer t;
         t.start();
         emite(bd, a);
         sin += t.nsecsElapsed();
-        GuardarConfiguracion("VeriFactu", "Activar", "1");
+        QString motivo;
+        if (!activa_verifactu(true, &motivo)) throw std::runtime_error(motivo.toStdString());
         state.ResumeTiming();
         t.restart();
         emite(bd, b);
