@@ -6,11 +6,14 @@
 #include "core/config/Configuracion.h"
 #include "core/config/SecretoGuardado.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 
 namespace tarnex {
 
@@ -22,6 +25,18 @@ const QString TablaConfiguraciones = QStringLiteral("Configuraciones");
 
 std::shared_ptr<BaseDatos> abre(const QString& fichero) {
     return BaseDatos::abre(fichero.isEmpty() ? estado().FicheroEmpresa : fichero);
+}
+
+// A read of the open company's settings goes through its open connection when this thread holds
+// it: finding the file again by its name lists the whole program folder, at every read.
+std::shared_ptr<BaseDatos> abre_para_leer(const QString& fichero) {
+    const auto& bd = estado().BaseDatosEmpresa;
+    const auto* app = QCoreApplication::instance();
+    if (fichero.isEmpty() && app && QThread::currentThread() == app->thread() && bd && bd->abierta() &&
+        !bd->conexion()->de_fondo() &&
+        QString::compare(bd->Name(), ruta_programa(estado().FicheroEmpresa), Qt::CaseInsensitive) == 0)
+        return bd;
+    return abre(fichero);
 }
 
 bool es_clave_secreta(const QString& llave) {
@@ -177,13 +192,13 @@ void comprueba_configReg2(ContextoPaso& ctx) {
 
 bool existe_configuracion(const QString& seccion, const QString& llave, const QString& grupo,
                           const QString& fichero) {
-    auto bd = abre(fichero);
+    auto bd = abre_para_leer(fichero);
     return lee(*bd, seccion.toUpper(), llave.toUpper(), grupo).has_value();
 }
 
 QString LeerConfiguracion(const QString& seccion, const QString& llave, const QString& defecto,
                           const QString& grupo, const QString& fichero) {
-    auto bd = abre(fichero);
+    auto bd = abre_para_leer(fichero);
     const QString s = seccion.toUpper(), l = llave.toUpper();
     const auto v = lee(*bd, s, l, grupo);
     if (!v) return defecto;

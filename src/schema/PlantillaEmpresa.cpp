@@ -19,6 +19,7 @@
 #include "schema/PasosColaTbai.h"
 #include "schema/PasoPedidoProforma.h"
 #include "schema/PasoAnulacionFacturas.h"
+#include "schema/PasoIndicesTbai.h"
 #include "schema/PasoEntregaPedido.h"
 #include "schema/PasosSalidas.h"
 #include "schema/PasosEnvioVerifactu.h"
@@ -282,6 +283,7 @@ void registra_esquema() {
     registra_paso(paso_indices_inicio());
     registra_pasos_verifactu();
     registra_pasos_salidas();
+    registra_paso(paso_indices_tbai());
 }
 
 }  // namespace tarnex
