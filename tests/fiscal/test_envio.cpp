@@ -207,6 +207,74 @@ TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
     EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
 }
 
+// The pass's reads and writes are its worker's, over a connection of its own: while the interface
+// holds the company file for writing, the first answer waits for it (its name left beside the
+// file), nothing of it written and the next message not taken; once the interface lets go, the
+// messages go in chain order and each answer lands on its invoice.
+TEST_F(EnvioTbai, ThePassWritesOnItsOwnConnectionInChainOrderWhileTheInterfaceHoldsTheFile) {
+    for (int i = 1; i <= 3; ++i) {
+        factura(2600000 + i, {{{1, 10.0 * i, 21, 0}}});
+        ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600000 + i));
+    }
+    const QDir turnos(bd->Name() + ".turnos");
+    bd->BeginTrans();
+    bool en_pausa = false;
+    qsizetype peticiones = -1;
+    QString estados;
+    QTimer reloj;
+    reloj.setInterval(20);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (en_pausa || turnos.entryList(QDir::Files).isEmpty()) return;
+        en_pausa = true;
+        peticiones = agencia.peticiones().size();
+        estados = valor("SELECT group_concat(Estado, ',') FROM (SELECT Estado FROM ColaTbai ORDER BY ID)").toString();
+        bd->CommitTrans();
+    });
+    reloj.start();
+    const ResultadoColaTbai r = procesa_cola_tbai();
+    reloj.stop();
+    if (!en_pausa) bd->CommitTrans();
+    ASSERT_TRUE(en_pausa) << "the answers were written without waiting for the interface's write";
+    EXPECT_EQ(peticiones, 1);
+    EXPECT_EQ(estados, "Pendiente,Pendiente,Pendiente");
+    EXPECT_EQ(r.enviados, 3) << r.motivo.toStdString();
+    const QList<QByteArray> p = agencia.peticiones();
+    ASSERT_EQ(p.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(p[i].contains("<NumFactura>" + QByteArray::number(i + 1) + "</NumFactura>")) << i;
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoTbai = 'Aceptado'").toInt(), 3);
+    EXPECT_EQ(valor("SELECT count(*) FROM Historico_tbai WHERE Estado = 'Aceptado'").toInt(), 3);
+}
+
+// The reads the pass and the history window wait on go through an index of the company file the
+// program makes, whatever the messages sent before (accepted ones stay).
+TEST_F(EnvioTbai, TheQueuesTakeAndADocumentsHistoryAreReadThroughTheirIndexes) {
+    const struct {
+        const char* consulta;
+        QVariantList valores;
+        const char* tabla;
+        const char* indice;
+    } casos[] = {
+        {"SELECT ID, TipoDocumento, Numero, Operacion, Mensaje FROM ColaTbai WHERE Estado = ? ORDER BY ID LIMIT 1",
+         {"Pendiente"}, "ColaTbai", "CTB_EST"},
+        {"SELECT ID, TipoDocumento, Numero, Mensaje FROM ColaTbai WHERE Estado = ? AND Operacion = 'Alta' AND "
+         "TipoDocumento <> 'Tickets de Venta' ORDER BY ID",
+         {"Pendiente"}, "ColaTbai", "CTB_EST"},
+        {"SELECT Fecha, TipoDocumento, Operacion, Estado, urlEnvio, Respuesta FROM Historico_tbai WHERE Numero = ? AND "
+         "COALESCE(TipoDocumento, 'Facturas de Venta') = ? ORDER BY ID DESC",
+         {2600001, "Facturas de Venta"}, "Historico_tbai", "HTB_DOC"},
+    };
+    for (const auto& c : casos) {
+        QStringList plan;
+        auto rs = bd->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(c.consulta),
+                                    TipoRecordset::Dinamico, c.valores);
+        for (; !rs->Eof(); rs->MoveNext()) plan << rs->valor(3).toString();
+        EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("INDEX ") + QString::fromLatin1(c.tabla) + QLatin1Char('.') +
+                                            QString::fromLatin1(c.indice)))
+            << c.consulta << "\n" << plan.join('\n').toStdString();
+    }
+}
+
 TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
     registra_tbai();
     // The periodic pass belongs to the program's run, not to this test.
