@@ -6,14 +6,12 @@
 #include "core/config/Configuracion.h"
 #include "core/config/SecretoGuardado.h"
 #include "core/data/BaseDatos.h"
-#include "core/data/ConexionSqlite.h"
+#include "core/data/ModBasedatos.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QHash>
-#include <QThread>
 
 namespace tarnex {
 
@@ -27,15 +25,17 @@ std::shared_ptr<BaseDatos> abre(const QString& fichero) {
     return BaseDatos::abre(fichero.isEmpty() ? estado().FicheroEmpresa : fichero);
 }
 
-// A read of the open company's settings goes through its open connection when this thread holds
-// it: finding the file again by its name lists the whole program folder, at every read.
+// A read of the open company's settings goes through the company's own connection (opened once,
+// and kept, when nothing holds it yet; a worker's, off the interface thread): finding the file
+// again by its name lists the whole program folder, and opening it anew reads its schema, at
+// every read.
 std::shared_ptr<BaseDatos> abre_para_leer(const QString& fichero) {
-    const auto& bd = estado().BaseDatosEmpresa;
-    const auto* app = QCoreApplication::instance();
-    if (fichero.isEmpty() && app && QThread::currentThread() == app->thread() && bd && bd->abierta() &&
-        !bd->conexion()->de_fondo() &&
-        QString::compare(bd->Name(), ruta_programa(estado().FicheroEmpresa), Qt::CaseInsensitive) == 0)
-        return bd;
+    if (fichero.isEmpty() && !estado().FicheroEmpresa.isEmpty()) {
+        BaseDatos& bd = base_datos_empresa();
+        // Another company's file written meanwhile (the new year's) is not the open company.
+        if (bd.abierta() && QString::compare(bd.Name(), ruta_programa(estado().FicheroEmpresa), Qt::CaseInsensitive) == 0)
+            return std::shared_ptr<BaseDatos>(std::shared_ptr<BaseDatos>(), &bd);
+    }
     return abre(fichero);
 }
 
