@@ -19,6 +19,7 @@
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/tbai/frmTbaiHistorico.h"
 #include "schema/CuadernoSepa.h"
+#include "schema/PasoEsquema.h"
 #include "users/GuardaEmpresa.h"
 
 #include <QApplication>
@@ -264,15 +265,37 @@ TEST_F(EnvioTbai, TheQueuesTakeAndADocumentsHistoryAreReadThroughTheirIndexes) {
          "COALESCE(TipoDocumento, 'Facturas de Venta') = ? ORDER BY ID DESC",
          {2600001, "Facturas de Venta"}, "Historico_tbai", "HTB_DOC"},
     };
-    for (const auto& c : casos) {
-        QStringList plan;
-        auto rs = bd->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(c.consulta),
-                                    TipoRecordset::Dinamico, c.valores);
-        for (; !rs->Eof(); rs->MoveNext()) plan << rs->valor(3).toString();
-        EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("INDEX ") + QString::fromLatin1(c.tabla) + QLatin1Char('.') +
-                                            QString::fromLatin1(c.indice)))
-            << c.consulta << "\n" << plan.join('\n').toStdString();
+    const auto comprueba = [&] {
+        for (const auto& c : casos) {
+            QStringList plan;
+            auto rs = bd->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(c.consulta),
+                                        TipoRecordset::Dinamico, c.valores);
+            for (; !rs->Eof(); rs->MoveNext()) plan << rs->valor(3).toString();
+            EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("INDEX ") + QString::fromLatin1(c.tabla) + QLatin1Char('.') +
+                                                QString::fromLatin1(c.indice)))
+                << c.consulta << "\n" << plan.join('\n').toStdString();
+        }
+    };
+    {
+        SCOPED_TRACE("la plantilla");
+        comprueba();
     }
+    // A company file of an earlier version, its messages kept, gets them from its upgrade.
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    bd->borra_indice("ColaTbai", "CTB_EST");
+    bd->borra_indice("Historico_tbai", "HTB_DOC");
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'indices_Tbai'");
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos("01.MDB"));
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+    {
+        SCOPED_TRACE("una empresa actualizada");
+        comprueba();
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Numero = 2600001 AND Estado = 'Pendiente'").toInt(), 1);
 }
 
 TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
