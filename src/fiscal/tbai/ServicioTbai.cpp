@@ -491,6 +491,10 @@ namespace {
 struct ConexionPase {
     QString ruta;
     std::shared_ptr<BaseDatos> bd;
+    // The caller's connection holds a transaction (an issue inside a larger write): a connection
+    // of its own would wait for that hold, and would not see what it wrote. The pass then runs as
+    // before, its answers written on the caller's connection, inside that transaction.
+    bool en_sitio = false;
     BaseDatos& conecta() {
         if (!bd) bd = BaseDatos::abre(ruta);
         return *bd;
@@ -577,13 +581,15 @@ QString arranca_pase(const std::shared_ptr<ConexionPase>& c, FuenteEnviosAgencia
     if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [c](void*) { c->bd.reset(); });
-    pase_envio::inicia_en_trabajador([cerrojo, cierre, fuente = std::move(fuente)] { return fuente(); },
-                                     std::move(fin));
+    auto propia = [cerrojo, cierre, fuente = std::move(fuente)] { return fuente(); };
+    if (c->en_sitio) pase_envio::inicia(std::move(propia), std::move(fin));
+    else pase_envio::inicia_en_trabajador(std::move(propia), std::move(fin));
     return {};
 }
 
 std::shared_ptr<ConexionPase> conexion_pase(const std::shared_ptr<BaseDatos>& bd) {
-    return std::make_shared<ConexionPase>(ConexionPase{bd->Name(), nullptr});
+    const bool en_sitio = bd->nivel_transaccion() > 0;
+    return std::make_shared<ConexionPase>(ConexionPase{bd->Name(), en_sitio ? bd : nullptr, en_sitio});
 }
 
 }  // namespace
