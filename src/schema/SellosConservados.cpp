@@ -175,6 +175,7 @@ SellosConservados* SellosConservados::en_curso(BaseDatos& bd) {
 
 void SellosConservados::lee_antes() {
     leidos_.clear();
+    deja_de_vigilar();
     // Taken before the first read: unchanged in the hold, nobody else wrote in between.
     version_leida_ = version_datos_ajena(bd_);
     for (const QString& tipo : tipos_documento_sellados()) {
@@ -200,6 +201,9 @@ void SellosConservados::lee_antes() {
                 }
             },
             {}, true);
+        // From here on, what this connection writes into the kind's rows is noted: the texts
+        // read stand only for the rows nobody wrote since.
+        vigila(tipo);
     }
     if (gancho_sellos()) gancho_sellos()(QStringLiteral("leidos"));
 }
@@ -273,7 +277,6 @@ void SellosConservados::antes_del_cambio(const QString& tabla) {
             leidos_.erase(leido);
             if (!l.sin_sellos) {
                 retiene_de_lo_leido(tipo, l, r);
-                if (!r.textos.empty()) vigila(tipo);
                 return;
             }
             if (version_datos_ajena(bd_) == version_leida_) return;
@@ -335,8 +338,9 @@ void SellosConservados::resella_por_textos(const QString& tipo, Retenidos& r) {
 }
 
 // Notes, in a temporary table of the connection, each document of the kind whose header fields
-// of now or whose lines the chain writes from here on: the texts read before the hold no longer
-// stand for them. A field added with a value for the stored rows writes no field of now.
+// of now or whose lines this connection writes from here on (the chain's steps, in the hold): the
+// texts read before the hold no longer stand for them. A field added later with a value for the
+// stored rows writes none of these fields.
 void SellosConservados::vigila(const QString& tipo) {
     bd_.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [%1] (Tipo TEXT, Numero INTEGER)").arg(TablaTocados));
     const auto columnas = [this](const QString& tabla) {
