@@ -10,8 +10,10 @@
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 namespace tarnex {
 
@@ -25,12 +27,13 @@ std::shared_ptr<BaseDatos> abre(const QString& fichero) {
     return BaseDatos::abre(fichero.isEmpty() ? estado().FicheroEmpresa : fichero);
 }
 
-// A read of the open company's settings goes through the company's own connection (opened once,
-// and kept, when nothing holds it yet; a worker's, off the interface thread): finding the file
-// again by its name lists the whole program folder, and opening it anew reads its schema, at
-// every read.
+// On the interface thread a read of the open company's settings goes through the company's own
+// connection (opened once, and kept, when nothing holds it yet): finding the file again by its
+// name lists the whole program folder, and opening it anew reads its schema, at every read. A
+// worker keeps no connection of its reads.
 std::shared_ptr<BaseDatos> abre_para_leer(const QString& fichero) {
-    if (fichero.isEmpty() && !estado().FicheroEmpresa.isEmpty()) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (fichero.isEmpty() && !estado().FicheroEmpresa.isEmpty() && app && QThread::currentThread() == app->thread()) {
         BaseDatos& bd = base_datos_empresa();
         // Another company's file written meanwhile (the new year's) is not the open company.
         if (bd.abierta() && QString::compare(bd.Name(), ruta_programa(estado().FicheroEmpresa), Qt::CaseInsensitive) == 0)
