@@ -403,6 +403,10 @@ void BM_FacturasSelladasAlDia(benchmark::State& state) {
     state.counters["guardados"] = guardados;
     state.counters["sellos_rotos"] = static_cast<double>(rotos);
     state.counters["facturas"] = FacturasSelladas;
+    // No save refused, none kept waiting past a second, every seal that held kept.
+    state.counters["objetivo_rechazos"] = 0;
+    state.counters["objetivo_espera_max_ms"] = 1000;
+    state.counters["objetivo_sellos_rotos"] = 0;
 }
 BENCHMARK(BM_FacturasSelladasAlDia)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

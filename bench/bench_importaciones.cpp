@@ -34,6 +34,10 @@ namespace {
 
 int escala() { return medida::tamano_grande() ? 10 : 1; }
 int articulos() { return 10000 * escala(); }
+// The source's orders, in ranges of this many: a range once imported is carried, and a second
+// import of it is refused, so each run imports a range of its own.
+int documentos_rango() { return 1000 * escala(); }
+constexpr int RangosDocumentos = 6;
 // The tables an article import writes, with the source's dependents.
 const char* const TablasArticulo[] = {"Articulos", "Precios Venta", "Articulos por Codigos de Barras"};
 
@@ -76,7 +80,7 @@ bool prepara() {
                                       "VALUES (?, ?, ?)"),
                        {ref, l, ref + QString::number(l)});
     }
-    for (int d = 1; d <= 1000 * escala(); ++d) {
+    for (int d = 1; d <= RangosDocumentos * documentos_rango(); ++d) {
         o->Execute(QStringLiteral("INSERT INTO [Cabecera Pedidos de Clientes] (Numero, Cliente, Notas) VALUES (?, 1, 'x')"), {d});
         for (int l = 1; l <= 10; ++l)
             o->Execute(QStringLiteral("INSERT INTO [Lineas Pedidos de Clientes] (Numero, Linea, Articulo, Cantidad, Precio) "
@@ -252,19 +256,19 @@ void BM_ImportaArticulosEnFondo(benchmark::State& s) {
 BENCHMARK(BM_ImportaArticulosEnFondo)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DocumentosPorRango(benchmark::State& s) {
-    if (!prepara()) s.SkipWithError("no company");
+    if (!prepara()) return s.SkipWithError("no company");
+    // Across the repetitions of the process: each takes the next range not yet imported.
+    static int rango = 0;
     for (auto _ : s) {
-        s.PauseTiming();
-        auto d = BaseDatos::abre(QStringLiteral("01.MDB"));
-        d->Execute(QStringLiteral("DELETE FROM [Cabecera Pedidos de Clientes]"));
-        d->Execute(QStringLiteral("DELETE FROM [Lineas Pedidos de Clientes]"));
-        s.ResumeTiming();
+        if (rango >= RangosDocumentos) return s.SkipWithError("no range left to import: more runs than the source's ranges");
+        const int n = documentos_rango();
         PeticionDocumentos p;
         p.origen = ruta("02.MDB");
         p.tipo = QStringLiteral("Pedidos de Clientes");
-        p.desde = QStringLiteral("1");
-        p.hasta = QString::number(1000 * escala());
-        if (importa_documentos(p) != 1000 * escala()) s.SkipWithError("range import failed");
+        p.desde = QString::number(rango * n + 1);
+        p.hasta = QString::number((rango + 1) * n);
+        ++rango;
+        if (importa_documentos(p) != n) return s.SkipWithError("range import failed");
     }
 }
 BENCHMARK(BM_DocumentosPorRango)->Unit(benchmark::kMillisecond)->Iterations(1);

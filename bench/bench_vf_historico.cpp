@@ -9,12 +9,15 @@
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
 #include "core/data/BaseDatos.h"
+#include "core/services/AvisosAgencia.h"
 #include "fiscal/verifactu/frmVerifactuHistorico.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeView>
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -145,6 +148,55 @@ BENCHMARK(BM_AperturaRegistrosVerifactu)
     ->ArgName("registros")
     ->Arg(1000)
     ->Arg(medida::a_escala(10000, 2000))
+    ->Arg(medida::a_escala(100000, 5000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The window open during a send, its list scrolled to its end (every page read): each answer of the
+// send, 1,000 records written answered by the sender's connection, tells the window, which shows
+// what changed. `respuesta_ms`: the median of nine answers, from the sender's word to the window
+// shown again (what the window is frozen for).
+void BM_RespuestaConVentanaDesplazada(benchmark::State& state) {
+    auto bd = medida::abre_empresa_plantilla();
+    if (!bd) return state.SkipWithError("no company");
+    const int n = static_cast<int>(state.range(0));
+    const int enviados = std::min(1000, n / 2);
+    llena(*bd, n);
+    medida::Desnuda emisor(bd->Name());
+    const auto espera = [&] {
+        emisor.ejecuta(QStringLiteral("UPDATE [Registros VeriFactu] SET Estado = 'Pendiente' WHERE Orden > %1").arg(n - enviados));
+    };
+    espera();
+    bool ok = true;
+    for (auto _ : state) {
+        frmVerifactuHistorico v;
+        v.resize(1300, 520);
+        v.show();
+        QApplication::processEvents();
+        QAbstractItemModel* m = v.lista()->model();
+        while (m->canFetchMore({})) m->fetchMore({});
+        v.lista()->scrollToBottom();
+        QApplication::processEvents();
+        std::vector<double> respuestas;
+        for (int i = 0; i < 9; ++i) {
+            espera();
+            emisor.ejecuta(QStringLiteral("UPDATE [Registros VeriFactu] SET Estado = 'Correcto' WHERE Orden > %1").arg(n - enviados));
+            QElapsedTimer t;
+            t.start();
+            AvisosAgencia::instancia().registros_cambiados();
+            QApplication::processEvents();
+            respuestas.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            ok = ok && m->rowCount() > 200;
+        }
+        state.counters["respuesta_ms"] = medida::mediana_de(respuestas);
+        state.counters["respuesta_max_ms"] = *std::max_element(respuestas.begin(), respuestas.end());
+        state.counters["objetivo_respuesta_max_ms"] = 100;
+        state.counters["filas"] = m->rowCount();
+    }
+    if (!ok) state.SkipWithError("the window did not keep its rows");
+}
+BENCHMARK(BM_RespuestaConVentanaDesplazada)
+    ->ArgName("registros")
     ->Arg(medida::a_escala(100000, 5000))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -3,7 +3,9 @@
 # keeping each program's output in build/bench/resultados/<name>.txt (and .json), then prints one
 # table of every ratio (`razon...` counters) and every figure that has an aim: its median over the
 # repetitions, the aim and whether it is met. A benchmark states its own aims as counters:
-# `objetivo_<figure>` is the most that <figure> may be.
+# `objetivo_<figure>` is the most that <figure> may be. It fails (exit status 1, naming them) when
+# a benchmark did not build, its program failed, or any repetition of any of its benchmarks ended
+# in an error or gave no results.
 #
 #   bench/run-all.sh [--borra | --conserva] [--tabla] [name...]
 #
@@ -34,15 +36,16 @@ fi
 [ -n "$borra" ] || borra=0
 resultados=build/bench/resultados
 mkdir -p "$resultados"
+fallidos=
 
 corre() {
     b=$1
     echo "== $b"
-    [ -x "build/bench/$b" ] || { echo "$b not built"; return; }
+    [ -x "build/bench/$b" ] || { echo "$b not built"; fallidos="$fallidos $b"; return; }
     rm -f "$resultados/$b.json"
     (cd build/bench && ./"$b" --benchmark_repetitions=3 --benchmark_report_aggregates_only=false \
         --benchmark_out="resultados/$b.json" --benchmark_out_format=json) \
-        >"$resultados/$b.txt" 2>&1 || echo "$b failed (see $resultados/$b.txt)"
+        >"$resultados/$b.txt" 2>&1 || { echo "$b failed (see $resultados/$b.txt)"; fallidos="$fallidos $b"; }
     grep -E '_median|ERROR' "$resultados/$b.txt" || true
     if [ "$borra" = 1 ]; then rm -f "build/bench/$b"; fi
 }
@@ -53,6 +56,7 @@ if [ -z "$tabla_sola" ]; then
         # One binary on disk at a time.
         for b in "$@"; do
             cmake --build build -j"${JOBS:-4}" --target "$b" >/dev/null || echo "$b did not build"
+            [ -x "build/bench/$b" ] || fallidos="$fallidos $b"
             corre "$b"
         done
     else
@@ -62,29 +66,38 @@ if [ -z "$tabla_sola" ]; then
 fi
 
 # The table: for each benchmark of each program, every ratio and every figure with an aim.
-python3 - "$resultados" "$@" <<'EOF'
+tabla=0
+python3 - "$resultados" "$@" <<'EOF' || tabla=1
 import json, os, sys
 
 carpeta, nombres = sys.argv[1], sys.argv[2:]
 filas = []
+fallos = []
 for programa in nombres:
     ruta = os.path.join(carpeta, programa + ".json")
     if not os.path.exists(ruta):
         filas.append((programa, "-", "no results", "", ""))
+        fallos.append(programa)
         continue
     try:
         with open(ruta) as f:
             datos = json.load(f)
     except ValueError:
         filas.append((programa, "-", "unreadable results", "", ""))
+        fallos.append(programa)
         continue
     corridas = datos.get("benchmarks", [])
+    if not corridas:
+        filas.append((programa, "-", "no benchmark ran", "", ""))
+        fallos.append(programa)
     # The median of the repetitions; a single run where there is no aggregate.
     medianas = {}
     for c in corridas:
         nombre = c.get("run_name", c.get("name"))
         if c.get("error_occurred"):
+            # One repetition's error fails the run, whatever the others gave.
             filas.append((programa + "/" + nombre, "-", "ERROR: " + c.get("error_message", ""), "", ""))
+            fallos.append(programa + "/" + nombre)
             continue
         if c.get("run_type") == "aggregate":
             if c.get("aggregate_name") == "median":
@@ -114,4 +127,13 @@ if filas:
     print("  ".join(t.ljust(anchos[i]) for i, t in enumerate(("benchmark", "figure", "median", "aim", ""))))
     for f in filas:
         print("  ".join(str(t).ljust(anchos[i]) for i, t in enumerate(f)))
+if fallos:
+    print()
+    print("failed: " + ", ".join(sorted(set(fallos))))
+    sys.exit(1)
 EOF
+if [ -n "$fallidos" ]; then
+    echo "programs that failed or did not build:$fallidos"
+    exit 1
+fi
+exit $tabla

@@ -391,6 +391,8 @@ set(FUENTES_schema
     src/schema/PasoIndiceBusqueda.h
     src/schema/PasoIndiceControlPersonal.cpp
     src/schema/PasoIndiceControlPersonal.h
+    src/schema/PasoIndicesTbai.cpp
+    src/schema/PasoIndicesTbai.h
     src/schema/PasoIndicesContador.cpp
     src/schema/PasoIndicesContador.h
     src/schema/PasoIndicesTerceros.cpp

@@ -6,11 +6,14 @@
 #include "core/config/Configuracion.h"
 #include "core/config/SecretoGuardado.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PasoEsquema.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
 namespace tarnex {
 
@@ -22,6 +25,21 @@ const QString TablaConfiguraciones = QStringLiteral("Configuraciones");
 
 std::shared_ptr<BaseDatos> abre(const QString& fichero) {
     return BaseDatos::abre(fichero.isEmpty() ? estado().FicheroEmpresa : fichero);
+}
+
+// On the interface thread a read of the open company's settings goes through the company's own
+// connection (opened once, and kept, when nothing holds it yet): finding the file again by its
+// name lists the whole program folder, and opening it anew reads its schema, at every read. A
+// worker keeps no connection of its reads.
+std::shared_ptr<BaseDatos> abre_para_leer(const QString& fichero) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (fichero.isEmpty() && !estado().FicheroEmpresa.isEmpty() && app && QThread::currentThread() == app->thread()) {
+        BaseDatos& bd = base_datos_empresa();
+        // Another company's file written meanwhile (the new year's) is not the open company.
+        if (bd.abierta() && QString::compare(bd.Name(), ruta_programa(estado().FicheroEmpresa), Qt::CaseInsensitive) == 0)
+            return std::shared_ptr<BaseDatos>(std::shared_ptr<BaseDatos>(), &bd);
+    }
+    return abre(fichero);
 }
 
 bool es_clave_secreta(const QString& llave) {
@@ -177,13 +195,13 @@ void comprueba_configReg2(ContextoPaso& ctx) {
 
 bool existe_configuracion(const QString& seccion, const QString& llave, const QString& grupo,
                           const QString& fichero) {
-    auto bd = abre(fichero);
+    auto bd = abre_para_leer(fichero);
     return lee(*bd, seccion.toUpper(), llave.toUpper(), grupo).has_value();
 }
 
 QString LeerConfiguracion(const QString& seccion, const QString& llave, const QString& defecto,
                           const QString& grupo, const QString& fichero) {
-    auto bd = abre(fichero);
+    auto bd = abre_para_leer(fichero);
     const QString s = seccion.toUpper(), l = llave.toUpper();
     const auto v = lee(*bd, s, l, grupo);
     if (!v) return defecto;

@@ -20,6 +20,7 @@
 #include "schema/PasoPedidoProforma.h"
 #include "schema/PasoAbonosFacturas.h"
 #include "schema/PasoAnulacionFacturas.h"
+#include "schema/PasoIndicesTbai.h"
 #include "schema/PasoEntregaPedido.h"
 #include "schema/PasoDuplicadosVerifactu.h"
 #include "schema/PasosSalidas.h"
@@ -286,6 +287,7 @@ void registra_esquema() {
     registra_pasos_verifactu();
     registra_pasos_salidas();
     registra_paso_duplicados_verifactu();
+    registra_paso(paso_indices_tbai());
 }
 
 }  // namespace tarnex

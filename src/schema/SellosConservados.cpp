@@ -18,6 +18,14 @@ namespace {
 // Documents per read.
 constexpr int Bloque = 2000;
 
+// The connection's temporary table of the documents the chain wrote after the seals' read.
+const QString TablaTocados = QStringLiteral("sellos_tocados");
+
+QString literal_texto(const QString& t) {
+    QString r = t;
+    return QLatin1Char('\'') + r.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 QString cabecera_de(const QString& tipo) { return QStringLiteral("Cabecera ") + tipo; }
 QString lineas_de(const QString& tipo) { return QStringLiteral("Lineas ") + tipo; }
 
@@ -50,9 +58,20 @@ quint64 huella_fila(bool cabecera, qint32 linea, const QString& guardado) {
     return x ^ (x >> 31);
 }
 
-// The rows of the documents numbered from `primero` to `ultimo`, as recorre_sellos gives them.
+// Each field of a table with its type, in their order: what a row's seal text follows.
+QStringList campos_de(BaseDatos& bd, const QString& tabla) {
+    QStringList r;
+    for (const DefCampo& c : bd.definicion_tabla(tabla).Campos)
+        r << c.Nombre.toUpper() + QLatin1Char('\x1f') + QString::number(static_cast<int>(c.Tipo)) + QLatin1Char('\x1f') +
+                 QString::number(c.Tamano);
+    return r;
+}
+
+// The rows of the documents numbered from `primero` to `ultimo`, as recorre_sellos gives them;
+// with `con_texto`, each header's seal text and lines' seals too.
 void lee_bloque(BaseDatos& bd, const QString& tipo, qint64 primero, qint64 ultimo,
-                const std::function<void(const FilaSellada&)>& fila, const std::function<bool(qint32 numero)>& solo) {
+                const std::function<void(const FilaSellada&)>& fila, const std::function<bool(qint32 numero)>& solo,
+                bool con_texto = false) {
     const QString cab = cita_identificador(cabecera_de(tipo));
     const QString lin = cita_identificador(lineas_de(tipo));
     QHash<qint32, QString> cola;
@@ -82,7 +101,13 @@ void lee_bloque(BaseDatos& bd, const QString& tipo, qint64 primero, qint64 ultim
     for (; !c->Eof(); c->MoveNext()) {
         f.numero = c->valor(cn).toInt();
         if (solo && !solo(f.numero)) continue;
-        f.sello = sello_fila(*c, cola.value(f.numero));
+        if (con_texto) {
+            f.texto = texto_sello_fila(*c);
+            f.cola = cola.value(f.numero);
+            f.sello = sello_de_texto(f.texto, f.cola);
+        } else {
+            f.sello = sello_fila(*c, cola.value(f.numero));
+        }
         f.guardado = chs < 0 ? QString() : c->valor(chs).toString();
         fila(f);
     }
@@ -91,8 +116,10 @@ void lee_bloque(BaseDatos& bd, const QString& tipo, qint64 primero, qint64 ultim
 
 }  // namespace
 
-void recorre_sellos(BaseDatos& bd, const QString& tipo, const std::function<void(const FilaSellada&)>& fila,
-                    const std::function<bool(qint32 numero)>& solo) {
+namespace {
+
+void recorre(BaseDatos& bd, const QString& tipo, const std::function<void(const FilaSellada&)>& fila,
+             const std::function<bool(qint32 numero)>& solo, bool con_texto) {
     if (!bd.existe_tabla(cabecera_de(tipo)) || !bd.existe_tabla(lineas_de(tipo))) return;
     const QString cab = cita_identificador(cabecera_de(tipo));
     const QString lin = cita_identificador(lineas_de(tipo));
@@ -109,9 +136,16 @@ void recorre_sellos(BaseDatos& bd, const QString& tipo, const std::function<void
         qint64 ultimo = primero;
         for (; !n->Eof(); n->MoveNext()) ultimo = n->valor(0).toLongLong();
         n->Close();
-        lee_bloque(bd, tipo, primero, ultimo, fila, solo);
+        lee_bloque(bd, tipo, primero, ultimo, fila, solo, con_texto);
         desde = ultimo;
     }
+}
+
+}  // namespace
+
+void recorre_sellos(BaseDatos& bd, const QString& tipo, const std::function<void(const FilaSellada&)>& fila,
+                    const std::function<bool(qint32 numero)>& solo) {
+    recorre(bd, tipo, fila, solo, false);
 }
 
 void pon_gancho_sellos(std::function<void(const QString& punto)> gancho) { gancho_sellos() = std::move(gancho); }
@@ -124,7 +158,14 @@ SellosConservados::SellosConservados(BaseDatos& bd)
     en_curso_ = this;
 }
 
-SellosConservados::~SellosConservados() { en_curso_ = anterior_; }
+SellosConservados::~SellosConservados() {
+    en_curso_ = anterior_;
+    try {
+        // A chain that ended before its reseal: what it rolled back took them already.
+        deja_de_vigilar();
+    } catch (const std::exception&) {
+    }
+}
 
 SellosConservados* SellosConservados::en_curso(BaseDatos& bd) {
     for (SellosConservados* s = en_curso_; s; s = s->anterior_)
@@ -134,6 +175,7 @@ SellosConservados* SellosConservados::en_curso(BaseDatos& bd) {
 
 void SellosConservados::lee_antes() {
     leidos_.clear();
+    deja_de_vigilar();
     // Taken before the first read: unchanged in the hold, nobody else wrote in between.
     version_leida_ = version_datos_ajena(bd_);
     for (const QString& tipo : tipos_documento_sellados()) {
@@ -143,26 +185,46 @@ void SellosConservados::lee_antes() {
             l.sin_sellos = true;
             continue;
         }
-        recorre_sellos(bd_, tipo, [&l](const FilaSellada& f) {
-            Leido& d = l.documentos[f.numero];
-            d.huella += huella_fila(f.cabecera, f.linea, f.guardado);
-            if (f.guardado.isEmpty() || f.guardado != f.sello) return;
-            if (f.cabecera)
-                d.cabecera = true;
-            else
-                d.lineas.push_back(f.linea);
-        });
+        l.campos_cabecera = campos_de(bd_, cabecera_de(tipo));
+        l.campos_lineas = campos_de(bd_, lineas_de(tipo));
+        recorre(
+            bd_, tipo,
+            [&l](const FilaSellada& f) {
+                Leido& d = l.documentos[f.numero];
+                d.huella += huella_fila(f.cabecera, f.linea, f.guardado);
+                if (f.guardado.isEmpty() || f.guardado != f.sello) return;
+                if (f.cabecera) {
+                    d.cabecera = true;
+                    d.texto = {f.texto, f.cola};
+                } else {
+                    d.lineas.push_back(f.linea);
+                }
+            },
+            {}, true);
+        // From here on, what this connection writes into the kind's rows is noted: the texts
+        // read stand only for the rows nobody wrote since.
+        vigila(tipo);
     }
     if (gancho_sellos()) gancho_sellos()(QStringLiteral("leidos"));
 }
 
 void SellosConservados::retiene_de_lo_leido(const QString& tipo, LeidoTipo& leido, Retenidos& r) {
-    const auto toma = [&r](qint32 numero, const Leido& d) {
-        if (d.cabecera) r.cabeceras.insert(numero);
+    // The texts stand for the rows only while the fields are those they were read with.
+    const bool con_textos = leido.campos_cabecera == campos_de(bd_, cabecera_de(tipo)) &&
+                            leido.campos_lineas == campos_de(bd_, lineas_de(tipo));
+    if (con_textos) {
+        r.campos_cabecera = leido.campos_cabecera;
+        r.campos_lineas = leido.campos_lineas;
+    }
+    const auto toma = [&r, con_textos](qint32 numero, Leido& d) {
+        if (d.cabecera) {
+            r.cabeceras.insert(numero);
+            if (con_textos) r.textos.emplace(numero, std::move(d.texto));
+        }
         for (qint32 linea : d.lineas) r.lineas.insert({numero, linea});
     };
     if (version_datos_ajena(bd_) == version_leida_) {
-        for (const auto& [numero, d] : leido.documentos) toma(numero, d);
+        for (auto& [numero, d] : leido.documentos) toma(numero, d);
         return;
     }
     // Another program wrote since: each document whose stored seals are not those read (a line
@@ -183,7 +245,7 @@ void SellosConservados::retiene_de_lo_leido(const QString& tipo, LeidoTipo& leid
     }
     std::set<qint32> cambiados;
     for (const auto& [numero, huella] : ahora) {
-        const auto d = leido.documentos.find(numero);
+        auto d = leido.documentos.find(numero);
         if (d != leido.documentos.end() && d->second.huella == huella)
             toma(numero, d->second);
         else
@@ -232,8 +294,100 @@ void SellosConservados::antes_del_cambio(const QString& tabla) {
     }
 }
 
+// The change only added fields at the header's end, the lines' fields as they were: each header
+// held as read gets its seal from its text of then, the new fields' values (read here) and its
+// lines' seals, which did not change. Those headers leave the rows to seal again the usual way.
+void SellosConservados::resella_por_textos(const QString& tipo, Retenidos& r) {
+    if (r.textos.empty()) return;
+    {
+        // What the chain wrote into their rows since they were read: those documents are
+        // sealed again from their rows.
+        auto t = bd_.OpenRecordset(QStringLiteral("SELECT DISTINCT Numero FROM temp.[%1] WHERE Tipo = ?").arg(TablaTocados),
+                                   TipoRecordset::Dinamico, {tipo});
+        for (; !t->Eof(); t->MoveNext()) r.textos.erase(t->valor(0).toInt());
+    }
+    if (r.campos_lineas != campos_de(bd_, lineas_de(tipo))) {
+        r.textos.clear();
+        return;
+    }
+    const QStringList ahora = campos_de(bd_, cabecera_de(tipo));
+    if (ahora.size() <= r.campos_cabecera.size() || ahora.mid(0, r.campos_cabecera.size()) != r.campos_cabecera) return;
+    const std::vector<DefCampo> campos = bd_.definicion_tabla(cabecera_de(tipo)).Campos;
+    QStringList nuevos;
+    for (std::size_t i = static_cast<std::size_t>(r.campos_cabecera.size()); i < campos.size(); ++i)
+        nuevos << cita_identificador(campos[i].Nombre);
+    const QString cab = cita_identificador(cabecera_de(tipo));
+    const QString orden = QStringLiteral("UPDATE %1 SET [hash] = ? WHERE [Numero] = ?").arg(cab);
+    auto rs = bd_.OpenRecordset(QStringLiteral("SELECT [Numero], %1 FROM %2").arg(nuevos.join(QStringLiteral(", ")), cab),
+                                TipoRecordset::Dinamico);
+    std::vector<std::pair<qint32, QString>> sellos;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const qint32 numero = rs->valor(0).toInt();
+        auto t = r.textos.find(numero);
+        if (t == r.textos.end()) continue;
+        t->second.texto += texto_sello_fila(*rs, 1);
+        sellos.emplace_back(numero, sello_de_texto(t->second.texto, t->second.cola));
+        r.textos.erase(t);
+        r.cabeceras.erase(numero);
+    }
+    rs->Close();
+    for (const auto& [numero, sello] : sellos) bd_.Execute(orden, {sello, numero});
+    r.textos.clear();
+    // The lines' fields are those they had: no line's seal changed.
+    r.lineas.clear();
+}
+
+// Notes, in a temporary table of the connection, each document of the kind whose header fields
+// of now or whose lines this connection writes from here on (the chain's steps, in the hold): the
+// texts read before the hold no longer stand for them. A field added later with a value for the
+// stored rows writes none of these fields.
+void SellosConservados::vigila(const QString& tipo) {
+    bd_.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [%1] (Tipo TEXT, Numero INTEGER)").arg(TablaTocados));
+    const auto columnas = [this](const QString& tabla) {
+        QStringList c;
+        for (const DefCampo& f : bd_.definicion_tabla(tabla).Campos)
+            if (f.Nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) != 0) c << cita_identificador(f.Nombre);
+        return c.join(QStringLiteral(", "));
+    };
+    const QString cab = cabecera_de(tipo), lin = lineas_de(tipo);
+    const struct {
+        QString tabla, suceso, fila;
+    } vigias[] = {
+        {cab, QStringLiteral("UPDATE OF ") + columnas(cab), QStringLiteral("NEW")},
+        {cab, QStringLiteral("DELETE"), QStringLiteral("OLD")},
+        {lin, QStringLiteral("UPDATE OF ") + columnas(lin), QStringLiteral("NEW")},
+        {lin, QStringLiteral("INSERT"), QStringLiteral("NEW")},
+        {lin, QStringLiteral("DELETE"), QStringLiteral("OLD")},
+    };
+    for (const auto& v : vigias) {
+        const QString nombre = QStringLiteral("sellos_vigia_%1").arg(++vigias_);
+        bd_.Execute(QStringLiteral("CREATE TEMP TRIGGER [%1] AFTER %2 ON main.%3 BEGIN INSERT INTO [%4] (Tipo, Numero) "
+                                   "VALUES (%5, %6.[Numero]); END")
+                        .arg(nombre, v.suceso, cita_identificador(v.tabla), TablaTocados, literal_texto(tipo), v.fila));
+        vigilantes_ << nombre;
+    }
+}
+
+void SellosConservados::deja_de_vigilar() {
+    for (const QString& n : std::as_const(vigilantes_)) bd_.Execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.[%1]").arg(n));
+    if (!vigilantes_.isEmpty()) bd_.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.[%1]").arg(TablaTocados));
+    vigilantes_.clear();
+}
+
 void SellosConservados::resella() {
-    for (const auto& [tipo, r] : tipos_) {
+    // A table rebuilt since took its watches with it: nothing read before the hold stands then.
+    bool vigilados = true;
+    for (const QString& n : std::as_const(vigilantes_))
+        vigilados = vigilados && !bd_.valor_consulta(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger' "
+                                                                    "AND name = ?"),
+                                                     {n})
+                                      .isNull();
+    for (auto& [tipo, r] : tipos_) {
+        if (!vigilados) r.textos.clear();
+        resella_por_textos(tipo, r);
+    }
+    deja_de_vigilar();
+    for (auto& [tipo, r] : tipos_) {
         if (r.cabeceras.empty() && r.lineas.empty()) continue;
         struct Cambio {
             bool cabecera;

@@ -11,6 +11,7 @@
 // the reseal digests the held documents once under the new fields.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -32,6 +33,10 @@ struct FilaSellada {
     qint32 numero = 0;
     qint32 linea = 0;
     QString guardado, sello;
+    // Only where asked for (the read before the hold): a header's seal text without its lines'
+    // seals, and those seals (`cola`).
+    std::string texto;
+    QString cola;
 };
 
 // Every row of the kind's header and line tables, a block of documents at a time in number order
@@ -63,20 +68,35 @@ public:
     void resella();
 
 private:
+    // A held header's seal text as read before the hold, and its lines' seals.
+    struct TextoCabecera {
+        std::string texto;
+        QString cola;
+    };
     struct Retenidos {
         std::set<qint32> cabeceras;
         std::set<std::pair<qint32, qint32>> lineas;
+        // The held headers whose rows stand as read before the hold, with the fields they had
+        // then: when the change only adds fields at the header's end, their seals are made from
+        // the text read then and the new fields' values, without reading them whole again.
+        std::unordered_map<qint32, TextoCabecera> textos;
+        QStringList campos_cabecera, campos_lineas;
     };
     // A document as read before the hold: what its stored seals were, and which held.
     struct Leido {
         quint64 huella = 0;
         bool cabecera = false;
         std::vector<qint32> lineas;
+        TextoCabecera texto;
     };
     struct LeidoTipo {
         bool sin_sellos = false;
         std::unordered_map<qint32, Leido> documentos;
+        QStringList campos_cabecera, campos_lineas;
     };
+    void resella_por_textos(const QString& tipo, Retenidos& r);
+    void vigila(const QString& tipo);
+    void deja_de_vigilar();
     void antes_del_cambio(const QString& tabla);
     void retiene_de_lo_leido(const QString& tipo, LeidoTipo& leido, Retenidos& r);
 
@@ -84,6 +104,8 @@ private:
     std::map<QString, Retenidos> tipos_;
     std::map<QString, LeidoTipo> leidos_;
     qint64 version_leida_ = -1;
+    QStringList vigilantes_;
+    int vigias_ = 0;
     SellosConservados* anterior_ = nullptr;
     std::unique_ptr<AvisoCambioCampos> aviso_;
 };

@@ -11,6 +11,12 @@
 #include "schema/PlantillaEmpresa.h"
 #include "schema/SellosConservados.h"
 
+#include "RespuestaInterfaz.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <thread>
 
 namespace tarnex::pruebas {
@@ -166,6 +172,85 @@ TEST_F(ComprobacionSellos, WhatAnotherWorkstationWritesBeforeTheUpgradesHoldIsJu
         return m;
     };
     EXPECT_EQ(legible(comprueba_sellos_tipo(bd(), tipo)), legible(en_la_retencion));
+}
+
+// The program's own steps that add the invoices' fields, run as the chain runs them beside
+// another workstation's program that saves a client: once while the seals are read before the
+// hold (its save lands at once), once while the upgrade holds the file (it waits, its name left
+// beside the file, and lands after the upgrade's commit). Neither save is refused, and every
+// seal keeps its verdict: the headers' seals made from what was read before the hold.
+TEST_F(ComprobacionSellos, AColleaguesSavesDuringAnUpgradeOfSealedInvoicesLandAndTheSealsAreKept) {
+    const QString tipo = "Facturas de Venta";
+    const QString cab = "Cabecera " + tipo;
+    std::map<int, PasoEsquema> pasos;
+    for (const PasoEsquema& p : cadena_actualizacion())
+        if (p.numero == 150 || p.numero == 157) pasos[p.numero] = p;
+    ASSERT_EQ(pasos.size(), 2u);
+    for (const char* f : {"QrVerifactu", "EstadoVerifactu", "Entrega Pedido"}) bd().borra_campo(cab, f);
+    for (int n = 1; n <= 6; ++n) {
+        documento(tipo, n, 3);
+        if (n != 5) SelloHashDocumento(tipo, n, true);
+    }
+    bd().Execute("UPDATE [Lineas Facturas de Venta] SET Cantidad = 9 WHERE Numero = 3 AND Linea = 2");
+    const QHash<qint32, QString> antes = comprueba_sellos_tipo(bd(), tipo);
+    ASSERT_EQ(antes.value(3), "Modificada");
+    ASSERT_EQ(antes.value(5), "NO Controlado");
+    const QString carpeta = QFileInfo(ruta("01.MDB")).absolutePath();
+    const QDir turnos(ruta("01.MDB") + ".turnos");
+    const auto colega = [&](QProcess& p, int cliente) {
+        p.start(TARNEX_PEDIDO_EN_PAUSA, {carpeta, "01.MDB", "guarda", QString::number(cliente), "0", "-"});
+        EXPECT_TRUE(p.waitForReadyRead(60000)) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.readLine().trimmed(), "listo");
+    };
+    QProcess leyendo, reteniendo;
+    colega(leyendo, 901);
+    colega(reteniendo, 902);
+    QString antes_de_retener;
+    pon_gancho_sellos([&](const QString& punto) {
+        if (punto != "leidos") return;
+        leyendo.write("sigue\n");
+        leyendo.waitForBytesWritten(60000);
+        // Its save lands before the hold is taken; the bound only keeps a broken test from hanging.
+        while (!antes_de_retener.contains("guardado") && leyendo.waitForReadyRead(120000))
+            antes_de_retener += QString::fromUtf8(leyendo.readAll());
+    });
+    bool esperaba = false;
+    const auto sigue_reteniendo = [&](ContextoPaso& c) {
+        reteniendo.write("sigue\n");
+        reteniendo.waitForBytesWritten(60000);
+        // Inside the hold: the colleague waits for the file, its name beside it.
+        esperaba = espera_a_que([&] { return !turnos.entryList(QDir::Files).isEmpty(); }, 120000);
+        (void)c;
+    };
+    for (auto& [n, p] : pasos) bd().Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = ?", {p.clave});
+    // A step of the test's after the program's two, in the chain's one hold; the chain is the
+    // program's own again when the test ends.
+    PasoEsquema espera;
+    espera.numero = 9001;
+    espera.nombre = espera.clave = "PruebaColegaRetenido";
+    espera.politica = PoliticaError::Ninguna;
+    espera.trabajo = sigue_reteniendo;
+    struct CadenaPropia {
+        ~CadenaPropia() {
+            pon_gancho_sellos({});
+            vacia_cadena();
+            registra_esquema();
+        }
+    } propia;
+    registra_paso(espera);
+    estado().BaseDatosEmpresa.reset();
+    const bool al_dia = ComprobarEstructuraBaseDatos(ruta("01.MDB"));
+    pon_gancho_sellos({});
+    EXPECT_TRUE(al_dia);
+    EXPECT_TRUE(antes_de_retener.contains("guardado")) << antes_de_retener.toStdString();
+    EXPECT_TRUE(esperaba);
+    for (QProcess* p : {&leyendo, &reteniendo})
+        if (p->state() != QProcess::NotRunning) ASSERT_TRUE(p->waitForFinished(120000));
+    EXPECT_TRUE((antes_de_retener + QString::fromUtf8(leyendo.readAll())).contains("fin 1"));
+    const QString retenido = QString::fromUtf8(reteniendo.readAll());
+    EXPECT_TRUE(retenido.contains("guardado") && retenido.contains("fin 1")) << retenido.toStdString();
+    EXPECT_EQ(bd().valor_consulta("SELECT count(*) FROM Clientes WHERE Codigo IN (901, 902)").toInt(), 2);
+    EXPECT_EQ(comprueba_sellos_tipo(bd(), tipo), antes);
 }
 
 }  // namespace

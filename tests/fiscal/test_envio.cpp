@@ -19,6 +19,7 @@
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/tbai/frmTbaiHistorico.h"
 #include "schema/CuadernoSepa.h"
+#include "schema/PasoEsquema.h"
 #include "users/GuardaEmpresa.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@
 #include <QFile>
 #include <QTimer>
 #include <QTreeView>
+
+#include <sqlite3.h>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -205,6 +208,116 @@ TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
     EXPECT_EQ(durante, "Pendiente");
     EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString(), "Aceptado");
     EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+}
+
+// The pass's reads and writes are its worker's, over a connection of its own: while another
+// workstation holds the company file for writing, the first answer waits for it (its name left
+// beside the file) with the interface's connection idle and the interface free, nothing of it
+// written and the next message not taken; once the file is let go, the messages go in chain
+// order and each answer lands on its invoice.
+TEST_F(EnvioTbai, ThePassWritesOnItsOwnConnectionInChainOrderWhileTheFileIsHeld) {
+    for (int i = 1; i <= 3; ++i) {
+        factura(2600000 + i, {{{1, 10.0 * i, 21, 0}}});
+        ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600000 + i));
+    }
+    const QDir turnos(bd->Name() + ".turnos");
+    // Another workstation's hold: a connection of sqlite3's own.
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(bd->Name()).constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool en_pausa = false, suelto = false;
+    int nivel = -1;
+    qsizetype peticiones = -1;
+    QString estados;
+    QTimer reloj;
+    reloj.setInterval(20);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (en_pausa || turnos.entryList(QDir::Files).isEmpty()) return;
+        en_pausa = true;
+        nivel = bd->nivel_transaccion();
+        peticiones = agencia.peticiones().size();
+        estados = valor("SELECT group_concat(Estado, ',') FROM (SELECT Estado FROM ColaTbai ORDER BY ID)").toString();
+        suelto = sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+    reloj.start();
+    const ResultadoColaTbai r = procesa_cola_tbai();
+    reloj.stop();
+    if (!suelto) sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    ASSERT_TRUE(en_pausa) << "the pass never waited for the held file off the interface thread";
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(peticiones, 1);
+    EXPECT_EQ(estados, "Pendiente,Pendiente,Pendiente");
+    EXPECT_EQ(r.enviados, 3) << r.motivo.toStdString();
+    const QList<QByteArray> p = agencia.peticiones();
+    ASSERT_EQ(p.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(p[i].contains("<NumFactura>" + QByteArray::number(i + 1) + "</NumFactura>")) << i;
+    EXPECT_EQ(valor("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoTbai = 'Aceptado'").toInt(), 3);
+    EXPECT_EQ(valor("SELECT count(*) FROM Historico_tbai WHERE Estado = 'Aceptado'").toInt(), 3);
+}
+
+// An invoice issued and sent inside a larger write of the interface's (its transaction still
+// open) is sent as before: the pass does not wait for that hold, and its answers land in it.
+TEST_F(EnvioTbai, AnInvoiceSentInsideTheInterfacesOpenTransactionIsAnsweredInIt) {
+    factura(2600001, {{{1, 10, 21, 0}}});
+    bd->BeginTrans();
+    const ResultadoTbai r = emite_tbai("Facturas de Venta", 2600001);
+    EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600001").toString(), "Aceptado");
+    bd->CommitTrans();
+    EXPECT_EQ(r.estado, EstadoEnvioTbai::Aceptado) << r.motivo.toStdString();
+    EXPECT_EQ(columna("EstadoTbai", 2600001), "Aceptado");
+}
+
+// The reads the pass and the history window wait on go through an index of the company file the
+// program makes, whatever the messages sent before (accepted ones stay).
+TEST_F(EnvioTbai, TheQueuesTakeAndADocumentsHistoryAreReadThroughTheirIndexes) {
+    const struct {
+        const char* consulta;
+        QVariantList valores;
+        const char* tabla;
+        const char* indice;
+    } casos[] = {
+        {"SELECT ID, TipoDocumento, Numero, Operacion, Mensaje FROM ColaTbai WHERE Estado = ? ORDER BY ID LIMIT 1",
+         {"Pendiente"}, "ColaTbai", "CTB_EST"},
+        {"SELECT ID, TipoDocumento, Numero, Mensaje FROM ColaTbai WHERE Estado = ? AND Operacion = 'Alta' AND "
+         "TipoDocumento <> 'Tickets de Venta' ORDER BY ID",
+         {"Pendiente"}, "ColaTbai", "CTB_EST"},
+        {"SELECT Fecha, TipoDocumento, Operacion, Estado, urlEnvio, Respuesta FROM Historico_tbai WHERE Numero = ? AND "
+         "COALESCE(TipoDocumento, 'Facturas de Venta') = ? ORDER BY ID DESC",
+         {2600001, "Facturas de Venta"}, "Historico_tbai", "HTB_DOC"},
+    };
+    const auto comprueba = [&] {
+        for (const auto& c : casos) {
+            QStringList plan;
+            auto rs = bd->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(c.consulta),
+                                        TipoRecordset::Dinamico, c.valores);
+            for (; !rs->Eof(); rs->MoveNext()) plan << rs->valor(3).toString();
+            EXPECT_TRUE(plan.join(' ').contains(QStringLiteral("INDEX ") + QString::fromLatin1(c.tabla) + QLatin1Char('.') +
+                                                QString::fromLatin1(c.indice)))
+                << c.consulta << "\n" << plan.join('\n').toStdString();
+        }
+    };
+    {
+        SCOPED_TRACE("la plantilla");
+        comprueba();
+    }
+    // A company file of an earlier version, its messages kept, gets them from its upgrade.
+    factura(2600001, {{{1, 10, 21, 0}}});
+    ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600001));
+    bd->borra_indice("ColaTbai", "CTB_EST");
+    bd->borra_indice("Historico_tbai", "HTB_DOC");
+    bd->Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = 'indices_Tbai'");
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    ASSERT_TRUE(ComprobarEstructuraBaseDatos("01.MDB"));
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+    {
+        SCOPED_TRACE("una empresa actualizada");
+        comprueba();
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai WHERE Numero = 2600001 AND Estado = 'Pendiente'").toInt(), 1);
 }
 
 TEST_F(EnvioTbai, OpeningTheCompanyStartsOnePassThatReturnsAtOnce) {
@@ -723,13 +836,13 @@ TEST_F(EnvioTbai, CancelarEndsAStalledSendAndSaysWhetherTheAgencyHadTheInvoice) 
     GuardarConfiguracion("tBai", "TiempoEspera", "300");
     GuardarConfiguracion("tBai", "TiempoConexion", "300");
     // Before the message goes: an address that takes the connection and never answers its
-    // handshake, so that however busy the machine the press comes before anything went.
+    // handshake, so that however busy the machine the press comes before anything went; pressed
+    // once the pass's worker is connecting, with the message taken from the queue.
     QTcpServer mudo;
     ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
     apunta_tbai_a(QStringLiteral("https://127.0.0.1:%1/alta").arg(mudo.serverPort()));
-    EXPECT_EQ(cancela_al_avanzar([&] { EnviarFacturaTbai("Facturas de Venta", 2600001); }, cancelar_del_panel, {},
-                                 [&] { mudo.close(); }),
-              0);
+    EXPECT_TRUE(cancela_cuando([&] { EnviarFacturaTbai("Facturas de Venta", 2600001); }, cancelar_del_panel,
+                               [&] { return mudo.hasPendingConnections(); }, [&] { mudo.close(); }));
     apunta_a(agencia);
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList{"La factura queda pendiente de envío a TicketBAI: Envío cancelado antes de que saliera el mensaje"});

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+
+#include <set>
 #include <QSemaphore>
 #include <QThread>
 #include <QPushButton>
@@ -463,8 +465,14 @@ TEST_F(EnvioVerifactu, TheRecordsWindowScrolledFarDownFollowsTheAnswersOfItsOlde
     w.lista()->setCurrentIndex(m->index(ultima, 0));
     ASSERT_EQ(w.elegido(), ids.front());
     ASSERT_EQ(m->index(ultima, M::Estado).data().toString().toStdString(), "Pendiente");
+    // The view is told of each row that changed, so it shows them again wherever they are.
+    std::set<int> dichas;
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        for (int f = a.row(); f <= b.row(); ++f) dichas.insert(f);
+    });
     const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
     ASSERT_EQ(r.correctos, static_cast<int>(ids.size())) << r.motivo.toStdString();
+    EXPECT_TRUE(dichas.count(0) && dichas.count(M::Pagina) && dichas.count(ultima));
     EXPECT_EQ(m->rowCount(), static_cast<int>(ids.size()));
     EXPECT_EQ(w.elegido(), ids.front());
     QStringList otros;

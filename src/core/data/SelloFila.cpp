@@ -519,4 +519,16 @@ QString sello_fila(const Recordset& rs, const QString& cola) {
     return t.sello(cola);
 }
 
+std::string texto_sello_fila(const Recordset& rs, int desde) {
+    TextoSello t;
+    for (int i = desde; i < rs.Campos(); ++i) {
+        if (rs.Campo(i).Nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) continue;
+        t.valor(rs.valor(i));
+        t.separador();
+    }
+    return t.hecho();
+}
+
+QString sello_de_texto(const std::string& texto, const QString& cola) { return detalle::sello_hex(texto, cola); }
+
 }  // namespace tarnex

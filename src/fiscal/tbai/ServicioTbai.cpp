@@ -493,11 +493,29 @@ bool EnviarFacturaTbai(const QString& tipo, qint32 numero) {
 
 namespace {
 
-// The queue of `bd`, oldest first, one message per delivery; an undelivered message ends the pass
-// with its reason in `r`.
-FuenteEnviosAgencia fuente_cola(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a,
+// A pass's own connection to the company file: opened by the pass's worker at its first request
+// and let go there, so that the interface thread does none of the pass's database work.
+struct ConexionPase {
+    QString ruta;
+    std::shared_ptr<BaseDatos> bd;
+    // The caller's connection holds a transaction (an issue inside a larger write): a connection
+    // of its own would wait for that hold, and would not see what it wrote. The pass then runs as
+    // before, its answers written on the caller's connection, inside that transaction.
+    bool en_sitio = false;
+    BaseDatos& conecta() {
+        if (!bd) bd = BaseDatos::abre(ruta);
+        return *bd;
+    }
+};
+
+// The queue of the pass's file, oldest first, one message per delivery; an undelivered message
+// ends the pass with its reason in `r`. The addresses are read before the pass, on the interface.
+FuenteEnviosAgencia fuente_cola(std::shared_ptr<ConexionPase> c, const AjustesTbai& a,
                              std::shared_ptr<ResultadoColaTbai> r) {
-    return [bd, a, r]() -> std::optional<PeticionAgencia> {
+    const QString alta = UrlTbai(QStringLiteral("Alta")), baja = UrlTbai(QStringLiteral("anulacion"));
+    return [c, a, r, alta, baja]() -> std::optional<PeticionAgencia> {
+        BaseDatos* bd = &c->conecta();
+        // Through the state's index: the accepted messages stay, the pending ones are few.
         auto rs = bd->OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Operacion, Mensaje "
                                                    "FROM ColaTbai WHERE Estado = ? ORDER BY ID LIMIT 1"),
                                     TipoRecordset::Dinamico, {Pendiente});
@@ -508,9 +526,9 @@ FuenteEnviosAgencia fuente_cola(std::shared_ptr<BaseDatos> bd, const AjustesTbai
         const QString operacion = rs->valor(3).toString();
         const QByteArray mensaje = rs->valor(4).toString().toUtf8();
         rs.reset();
-        const QString url = UrlTbai(operacion == QLatin1String("Anulacion") ? QStringLiteral("anulacion")
-                                                                            : QStringLiteral("Alta"));
-        auto aplica = [bd, r, id, tipo, numero, operacion, url](const RespuestaHttpAgencia& h) {
+        const QString url = operacion == QLatin1String("Anulacion") ? baja : alta;
+        auto aplica = [c, r, id, tipo, numero, operacion, url](const RespuestaHttpAgencia& h) {
+            BaseDatos* bd = &c->conecta();
             std::optional<RespuestaTbai> resp;
             if (h.entregado) resp = lee_respuesta_tbai(h.cuerpo);
             Transaccion t(*bd);
@@ -561,15 +579,24 @@ FuenteEnviosAgencia fuente_cola(std::shared_ptr<BaseDatos> bd, const AjustesTbai
     };
 }
 
-// Starts a pass over `bd` holding the company's sending lock for its whole length. Empty when it
-// started; else why not.
-QString arranca_pase(const std::shared_ptr<BaseDatos>& bd, FuenteEnviosAgencia fuente,
+// Starts a pass over the file of `c` holding the company's sending lock for its whole length, its
+// database work on its worker over the pass's own connection. Empty when it started; else why not.
+QString arranca_pase(const std::shared_ptr<ConexionPase>& c, FuenteEnviosAgencia fuente,
                      std::function<void(const QString&)> fin) {
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
-    auto cerrojo = std::make_shared<CerrojoEnvio>(bd->Name());
+    auto cerrojo = std::make_shared<CerrojoEnvio>(c->ruta);
     if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
-    pase_envio::inicia([cerrojo, fuente = std::move(fuente)] { return fuente(); }, std::move(fin));
+    // The connection goes with the source, on the thread that opened it.
+    auto cierre = std::shared_ptr<void>(nullptr, [c](void*) { c->bd.reset(); });
+    auto propia = [cerrojo, cierre, fuente = std::move(fuente)] { return fuente(); };
+    if (c->en_sitio) pase_envio::inicia(std::move(propia), std::move(fin));
+    else pase_envio::inicia_en_trabajador(std::move(propia), std::move(fin));
     return {};
+}
+
+std::shared_ptr<ConexionPase> conexion_pase(const std::shared_ptr<BaseDatos>& bd) {
+    const bool en_sitio = bd->nivel_transaccion() > 0;
+    return std::make_shared<ConexionPase>(ConexionPase{bd->Name(), en_sitio ? bd : nullptr, en_sitio});
 }
 
 }  // namespace
@@ -591,7 +618,8 @@ ResultadoColaTbai procesa_cola_tbai() {
         return r;
     }
     auto resultado = std::make_shared<ResultadoColaTbai>();
-    r.motivo = arranca_pase(bd, fuente_cola(bd, a, resultado), [resultado](const QString& error) {
+    const auto c = conexion_pase(bd);
+    r.motivo = arranca_pase(c, fuente_cola(c, a, resultado), [resultado](const QString& error) {
         if (!error.isEmpty()) resultado->motivo = error;
     });
     if (!r.motivo.isEmpty()) return r;
@@ -735,11 +763,11 @@ QString fuera_de_lotes_sin_respuesta() {
 // it; `resultado` gets the batch's state or why it was not delivered. A batch declares one year,
 // that of its invoices: it takes the waiting records of the oldest one's year, not yet in
 // `hechos`, and adds that year to `hechos`; the others wait for the next batch.
-std::optional<PeticionAgencia> lote_lroe(const std::shared_ptr<BaseDatos>& bd, const AjustesTbai& a, bool tickets,
+std::optional<PeticionAgencia> lote_lroe(const std::shared_ptr<ConexionPase>& c, const AjustesTbai& a,
+                                      const QString& url, bool fisica, bool tickets,
                                       const std::shared_ptr<QString>& resultado, std::set<int>& hechos,
                                       const std::shared_ptr<QStringList>& partes, bool con_sin_respuesta) {
-    const bool fisica = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) ==
-                        QLatin1String("Fisica");
+    BaseDatos* bd = &c->conecta();
     const QString modelo = fisica ? QStringLiteral("140") : QStringLiteral("240");
     struct Registro {
         qint64 id;
@@ -821,8 +849,8 @@ std::optional<PeticionAgencia> lote_lroe(const std::shared_ptr<BaseDatos>& bd, c
                    {"eus-bizkaia-n3-version", "1.0"},
                    {"eus-bizkaia-n3-content-type", "application/xml"},
                    {"eus-bizkaia-n3-data", datos.toUtf8()}};
-    const QString url = UrlTbai(QStringLiteral("Alta"));
-    auto aplica = [bd, registros, url, id_lote, resultado, partes, ejercicio = *ejercicio](const RespuestaHttpAgencia& h) {
+    auto aplica = [c, registros, url, id_lote, resultado, partes, ejercicio = *ejercicio](const RespuestaHttpAgencia& h) {
+        BaseDatos* bd = &c->conecta();
         QByteArray cuerpo = h.cuerpo;
         if (cuerpo.startsWith("\x1f\x8b")) cuerpo = descomprime_gzip(cuerpo);
         const QString tipo_respuesta = QString::fromUtf8(h.cabecera("eus-bizkaia-n3-tipo-respuesta"));
@@ -890,24 +918,31 @@ std::optional<PeticionAgencia> lote_lroe(const std::shared_ptr<BaseDatos>& bd, c
 }
 
 // The batches a pass in Bizkaia sends: the invoices', then the tickets'.
-FuenteEnviosAgencia fuente_lotes(std::shared_ptr<BaseDatos> bd, const AjustesTbai& a, QList<bool> clases,
+FuenteEnviosAgencia fuente_lotes(std::shared_ptr<ConexionPase> c, const AjustesTbai& a, QList<bool> clases,
                               std::shared_ptr<QString> resultado, bool con_sin_respuesta = false) {
     auto partes = std::make_shared<QStringList>();
     std::set<int> hechos;
     bool sin_anulaciones = false;
-    return [bd, a, clases, resultado, partes, hechos, sin_anulaciones,
+    // What the pass needs of the settings, read on the interface before it starts.
+    const QString url = UrlTbai(QStringLiteral("Alta"));
+    const QString sin_anulacion = rechazo_anulacion_tbai();
+    const bool fisica = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) ==
+                        QLatin1String("Fisica");
+    return [c, a, url, sin_anulacion, fisica, clases, resultado, partes, hechos, sin_anulaciones,
             con_sin_respuesta]() mutable -> std::optional<PeticionAgencia> {
+        BaseDatos* bd = &c->conecta();
         if (!sin_anulaciones) {
             // Cancellations queued before Bizkaia refused them would wait for ever: they are
             // closed with the reason, and their invoices stay accepted.
             bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Respuesta = ? WHERE Operacion = 'Anulacion' "
                                        "AND Estado = ?"),
-                        {Rechazado, rechazo_anulacion_tbai(), Pendiente});
+                        {Rechazado, sin_anulacion, Pendiente});
             sin_anulaciones = true;
         }
         // Each class sends one batch per year of its waiting records.
         while (!clases.isEmpty()) {
-            if (auto p = lote_lroe(bd, a, clases.first(), resultado, hechos, partes, con_sin_respuesta)) return p;
+            if (auto p = lote_lroe(c, a, url, fisica, clases.first(), resultado, hechos, partes, con_sin_respuesta))
+                return p;
             clases.removeFirst();
             hechos.clear();
         }
@@ -932,7 +967,8 @@ QString GenerarLoteLroe(bool tickets, bool con_sin_respuesta) {
     const AjustesTbai a = lee_ajustes_tbai();
     auto bd = empresa();
     auto resultado = std::make_shared<QString>();
-    const QString no = arranca_pase(bd, fuente_lotes(bd, a, {tickets}, resultado, con_sin_respuesta),
+    const auto c = conexion_pase(bd);
+    const QString no = arranca_pase(c, fuente_lotes(c, a, {tickets}, resultado, con_sin_respuesta),
                                     [resultado](const QString& error) {
         if (!error.isEmpty()) *resultado = error;
     });
@@ -943,15 +979,17 @@ QString GenerarLoteLroe(bool tickets, bool con_sin_respuesta) {
 
 bool inicia_envio_tbai() {
     if (estado().FicheroEmpresa.isEmpty() || pase_envio::en_curso()) return false;
+    // Off: nothing else of its settings is read.
+    if (!tbai_activo()) return false;
     const AjustesTbai a = lee_ajustes_tbai();
-    if (!a.activo) return false;
     auto bd = empresa();
     if (!bd->existe_tabla(QStringLiteral("ColaTbai"))) return false;
+    const auto c = conexion_pase(bd);
     FuenteEnviosAgencia fuente = a.provincia == provincia_tbai::Bizkaia
-                                  ? fuente_lotes(bd, a, {false, true}, std::make_shared<QString>())
-                                  : fuente_cola(bd, a, std::make_shared<ResultadoColaTbai>());
+                                  ? fuente_lotes(c, a, {false, true}, std::make_shared<QString>())
+                                  : fuente_cola(c, a, std::make_shared<ResultadoColaTbai>());
     // Whatever stops it, the queue keeps every message for the next pass.
-    return arranca_pase(bd, std::move(fuente), {}).isEmpty();
+    return arranca_pase(c, std::move(fuente), {}).isEmpty();
 }
 
 QString ComprobarNifCliente(qint32 numero, const QString& tipo) {

@@ -1084,7 +1084,8 @@ ResultadoEnvioVerifactu envia_cola_verifactu(bool ya) {
 
 bool inicia_envio_verifactu() {
     if (estado().FicheroEmpresa.isEmpty() || pase_envio::en_curso()) return false;
-    if (!lee_ajustes_verifactu().activo) return false;
+    // Off: nothing else of its settings is read.
+    if (!verifactu_activo()) return false;
     QString motivo;
     auto p = pase_de(false, motivo);
     if (!p && !motivo.isEmpty()) AvisosAgencia::instancia().no_se_envia(QStringLiteral("certificado"), QStringLiteral("VERI*FACTU: ") + motivo);

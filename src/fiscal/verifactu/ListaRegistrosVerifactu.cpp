@@ -114,7 +114,14 @@ void ModeloRegistrosVerifactu::recarga() {
         return;
     }
     if (!larga) completa_ = fin;
+    const int leidas_arriba = static_cast<int>(nuevas.size());
     for (std::size_t i = 0; i < nuevas.size(); ++i) filas_[i] = std::move(nuevas[i]);
+    // Only the rows read again are told changed: a view works out where every told cell lies,
+    // which over a list read to its end (100,000 rows) took longer than the reading.
+    const auto cambiadas = [this](int desde, int hasta) {
+        if (hasta >= desde) emit dataChanged(index(desde, 0), index(hasta, Columnas - 1));
+    };
+    cambiadas(0, leidas_arriba - 1);
     if (larga) {
         std::vector<qint64> vivas;
         for (std::size_t i = static_cast<std::size_t>(Pagina); i < filas_.size(); ++i)
@@ -134,10 +141,19 @@ void ModeloRegistrosVerifactu::recarga() {
                                       leidas.insert(f.id, std::move(f));
                                   });
         }
-        for (std::size_t i = static_cast<std::size_t>(Pagina); i < filas_.size(); ++i)
-            if (auto it = leidas.find(filas_[i].id); it != leidas.end()) filas_[i] = std::move(*it);
+        int tramo = -1;
+        for (std::size_t i = static_cast<std::size_t>(Pagina); i < filas_.size(); ++i) {
+            const int fila = static_cast<int>(i);
+            if (auto it = leidas.find(filas_[i].id); it != leidas.end()) {
+                filas_[i] = std::move(*it);
+                if (tramo < 0) tramo = fila;
+            } else if (tramo >= 0) {
+                cambiadas(tramo, fila - 1);
+                tramo = -1;
+            }
+        }
+        if (tramo >= 0) cambiadas(tramo, static_cast<int>(filas_.size()) - 1);
     }
-    if (!filas_.empty()) emit dataChanged(index(0, 0), index(static_cast<int>(filas_.size()) - 1, Columnas - 1));
 }
 
 qint64 ModeloRegistrosVerifactu::id(int fila) const {
