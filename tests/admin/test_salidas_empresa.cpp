@@ -227,6 +227,11 @@ TEST_F(SalidasEmpresa, ARestoreOlderThanWhatLeftTheCompanyDeclaresEachInvoiceOnc
         Traspaso t{"02.MDB", "2 - Nueva", cerrojo, {}};
         marca_traspasos(*bd, t);
         confirma_traspasos(*bd, cerrojo);
+        // The new company holds what it took: that is what vouches for the mark.
+        const QVariant nuevo = bd->valor_consulta("SELECT COALESCE([Nuevo], [Numero]) FROM [Traspasos Empresa Nueva]");
+        BaseDatos::abre("02.MDB")->Execute("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, Facturado) "
+                                           "VALUES (?, ?, 1, 0)",
+                                           {nuevo, QDate(2026, 6, 15)});
     }
 
     // The restore, through its window, while a colleague saves.
@@ -274,7 +279,7 @@ TEST_F(SalidasEmpresa, ARestoreOlderThanWhatLeftTheCompanyDeclaresEachInvoiceOnc
     EXPECT_TRUE(hecho.contains("Restauración realizada correctamente.")) << hecho.toStdString();
     EXPECT_TRUE(hecho.contains("Sus números no se volverán a dar a otra factura: F26 - 2, F26 - 3.")) << hecho.toStdString();
 
-    EXPECT_TRUE(hecho.contains("se han traído de la empresa tal como se emitieron")) << hecho.toStdString();
+    EXPECT_TRUE(hecho.contains("se han traído tal como se emitieron")) << hecho.toStdString();
 
     // The company is the copy's, with what left it written back: the invoices the AEAT holds come
     // back as they were issued.
