@@ -272,12 +272,81 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
     return factura_de_json(bd, clase, numero, r.s("Factura")) ? Factura::Traida : Factura::Perdida;
 }
 
-// A row of the store kept aside: never taken, told once.
+// A row of the store kept aside: never taken, told once (the first few by their line).
 struct Apartado {
-    QString clave, texto, motivo;
-    QVariantList borra;   // Registros: Cadena, Orden; Traspasos: Tabla, Numero, Destino
     bool registro = true;
+    QVariantList clave;   // Registros: Cadena, Orden; Traspasos: Tabla, Numero, Destino
+    QString motivo, texto;
 };
+
+// One row of the store past the file's last record of its chain: written back with its invoice
+// when the chain vouches for it, else kept aside.
+void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& cadena, const FilaRegistro& r,
+                        const QStringList& columnas, const QStringList& cols, bool con_id, const QString& nif,
+                        ConciliacionSalidas& c, std::vector<Apartado>& apartados) {
+    const RegistroSalido salido = r.salido();
+    const auto aparta = [&](const QString& motivo) {
+        apartados.push_back({true, {r.s("Cadena"), r.n("Orden")}, motivo,
+                             apartados.size() < size_t(LineasApartadas) ? linea_factura(salido) : QString()});
+    };
+    QString motivo = cadena.motivo(r, nif);
+    QString serie;
+    qint64 numero_e = 0;
+    if (motivo.isEmpty() && !parte_numero(salido.num_serie, &serie, &numero_e)) motivo = QStringLiteral("su número no se entiende");
+    if (motivo.isEmpty() && !numero_en_limites(numero_e)) motivo = QStringLiteral("su número pasa del mayor que admite la serie");
+    const ClaseDocumento* clase = clase_documento(r.s("TipoDocumento"));
+    if (motivo.isEmpty() && (!clase || !bd.existe_tabla(clase->tabla_cabecera()))) motivo = QStringLiteral("no nombra una factura");
+    if (!motivo.isEmpty()) {
+        aparta(motivo);
+        return;
+    }
+    const qint32 numero = qint32(r.n("Numero"));
+    const bool anulacion = salido.operacion == QLatin1String("Anulacion");
+    Factura f = Factura::Tenida;
+    if (!anulacion) f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e);
+    else if (bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ? AND [SerieE] = ? AND [NumeroE] = ?")
+                                   .arg(cita_identificador(clase->tabla_cabecera())),
+                               {numero, serie, numero_e})
+                 .isNull())
+        f = Factura::Perdida;
+    if (f == Factura::Otra) {
+        aparta(QStringLiteral("la %1 nº %2 de esta empresa tiene otro número emitido").arg(clase->palabras.singular).arg(numero));
+        return;
+    }
+    if (f == Factura::Perdida) {
+        c.perdidas << QStringLiteral("- %1 (%2 nº %3)%4")
+                          .arg(linea_factura(salido), clase->palabras.singular)
+                          .arg(numero)
+                          .arg(salido.estado.startsWith(QLatin1String("Correct")) || salido.estado.startsWith(QLatin1String("Aceptad"))
+                                   ? QStringLiteral(": ya en la AEAT")
+                                   : QString());
+    } else {
+        // Under its own ID, which keeps its seal; one taken meanwhile by a record of this file
+        // (written by an older program) gives it a new one.
+        const bool id_libre = con_id && bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(cita_identificador(Registros)),
+                                                          {r.n("ID")})
+                                            .isNull();
+        const QStringList escritas = id_libre ? columnas : cols;
+        QVariantList p;
+        for (const QString& x : escritas) p << r.v.at(x.toLower());
+        bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(cita_identificador(Registros), lista(escritas), marcas(int(escritas.size()))),
+                   p);
+        c.registros.push_back(salido);
+        if (f == Factura::Traida)
+            c.recuperadas << QStringLiteral("- %1 (%2 nº %3)").arg(salido.num_serie, clase->palabras.singular).arg(numero);
+    }
+    if (!anulacion && bd.existe_tabla(Numeros) &&
+        bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND [NumeroE] = ?"),
+                          {serie, numero_e})
+            .isNull()) {
+        bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [TipoDocumento], "
+                                  "[Numero], [Estado], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {serie, numero_e, salido.num_serie, r.s("TipoDocumento"), numero, salido.estado, ahora()});
+        c.numeros << salido.num_serie;
+    }
+}
+
 
 void registros_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const QString& carpeta, const QSet<QString>& del_diario,
                          const QString& identidad,
@@ -290,95 +359,30 @@ void registros_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const QString& carpet
     QStringList leidas = columnas;
     leidas << QStringLiteral("Factura");
     const CadenaEmisor cadena(carpeta);
-    // One pass through the store's index on (Identidad, Cadena, Orden), each row's place in the
-    // file probed through the file's own index on its chain's order.
-    const QString sql = QStringLiteral("SELECT %1 FROM %2.Registros j WHERE j.Identidad = ?1 %3 AND NOT EXISTS (SELECT 1 FROM %4 r "
-                                       "WHERE r.Cadena = j.Cadena AND r.Orden = j.Orden) ORDER BY j.Identidad, j.Cadena, j.Orden");
-    std::vector<FilaRegistro> filas;
-    const auto lee = [&](const QString& mas, const QVariantList& p) {
-        bd.recorre_consulta(sql.arg(lista(leidas, QStringLiteral("j.")), Alias, mas, cita_identificador(Registros)), p,
-                            [&](std::vector<QVariant>& f) {
-                                FilaRegistro r;
-                                for (qsizetype i = 0; i < leidas.size(); ++i) r.v[leidas[i].toLower()] = f[size_t(i)];
-                                filas.push_back(std::move(r));
-                            });
-    };
-    if (completo) {
-        lee({}, {identidad});
-    } else {
-        // At an opening, only what comes after the file's own last record of each chain.
-        for (const QString& k : cadenas_de_registros(bd, Alias + QStringLiteral(".Registros"), identidad)) {
-            const qint64 ultimo = bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM %1 WHERE Cadena = ?")
-                                                        .arg(cita_identificador(Registros)),
-                                                    {k})
-                                      .toLongLong();
-            lee(QStringLiteral(" AND j.Cadena = ?2 AND j.Orden > ?3"), {identidad, k, ultimo});
-        }
-    }
     QStringList cols = columnas;
     cols.removeIf([](const QString& x) { return x.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0; });
     const bool con_id = cols.size() != columnas.size();
-    for (const FilaRegistro& r : filas) {
-        const RegistroSalido salido = r.salido();
-        const QString clave = QStringLiteral("R|%1|%2").arg(r.s("Cadena")).arg(r.n("Orden"));
-        const auto aparta = [&](const QString& motivo) {
-            apartados.push_back({clave, linea_factura(salido), motivo, {r.s("Cadena"), r.n("Orden")}, true});
-        };
-        QString motivo = cadena.motivo(r, nif);
-        QString serie;
-        qint64 numero_e = 0;
-        if (motivo.isEmpty() && !parte_numero(salido.num_serie, &serie, &numero_e)) motivo = QStringLiteral("su número no se entiende");
-        if (motivo.isEmpty() && !numero_en_limites(numero_e)) motivo = QStringLiteral("su número pasa del mayor que admite la serie");
-        const ClaseDocumento* clase = clase_documento(r.s("TipoDocumento"));
-        if (motivo.isEmpty() && (!clase || !bd.existe_tabla(clase->tabla_cabecera()))) motivo = QStringLiteral("no nombra una factura");
-        if (!motivo.isEmpty()) {
-            aparta(motivo);
-            continue;
-        }
-        const qint32 numero = qint32(r.n("Numero"));
-        const bool anulacion = salido.operacion == QLatin1String("Anulacion");
-        Factura f = Factura::Tenida;
-        if (!anulacion) f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e);
-        else if (bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ? AND [SerieE] = ? AND [NumeroE] = ?")
-                                       .arg(cita_identificador(clase->tabla_cabecera())),
-                                   {numero, serie, numero_e})
-                     .isNull())
-            f = Factura::Perdida;
-        if (f == Factura::Otra) {
-            aparta(QStringLiteral("la %1 nº %2 de esta empresa tiene otro número emitido").arg(clase->palabras.singular).arg(numero));
-            continue;
-        }
-        if (f == Factura::Perdida) {
-            c.perdidas << QStringLiteral("- %1 (%2 nº %3)%4")
-                              .arg(linea_factura(salido), clase->palabras.singular)
-                              .arg(numero)
-                              .arg(salido.estado.startsWith(QLatin1String("Correct")) || salido.estado.startsWith(QLatin1String("Aceptad"))
-                                       ? QStringLiteral(": ya en la AEAT")
-                                       : QString());
-        } else {
-            // Under its own ID, which keeps its seal; one taken meanwhile by a record of this file
-            // (written by an older program) gives it a new one.
-            const bool id_libre = con_id && bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(cita_identificador(Registros)),
-                                                              {r.n("ID")})
-                                                .isNull();
-            const QStringList escritas = id_libre ? columnas : cols;
-            QVariantList p;
-            for (const QString& x : escritas) p << r.v.at(x.toLower());
-            bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(cita_identificador(Registros), lista(escritas), marcas(int(escritas.size()))),
-                       p);
-            c.registros.push_back(salido);
-            if (f == Factura::Traida)
-                c.recuperadas << QStringLiteral("- %1 (%2 nº %3)").arg(salido.num_serie, clase->palabras.singular).arg(numero);
-        }
-        if (!anulacion && bd.existe_tabla(Numeros) &&
-            bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND [NumeroE] = ?"),
-                              {serie, numero_e})
-                .isNull()) {
-            bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [TipoDocumento], "
-                                      "[Numero], [Estado], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {serie, numero_e, salido.num_serie, r.s("TipoDocumento"), numero, salido.estado, ahora()});
-            c.numeros << salido.num_serie;
+    // One pass, chain by chain from the file's own last record (a copy holds a chain up to a
+    // record, never one after a record it lacks), through the store's index on (Identidad,
+    // Cadena, Orden) a page at a time: a restore and an opening cost the same at any size.
+    const QString sql = QStringLiteral("SELECT %1 FROM %2.Registros j WHERE j.Identidad = ? AND j.Cadena = ? AND j.Orden > ? "
+                                       "ORDER BY j.Identidad, j.Cadena, j.Orden LIMIT 500")
+                            .arg(lista(leidas, QStringLiteral("j.")), Alias);
+    for (const QString& k : cadenas_de_registros(bd, Alias + QStringLiteral(".Registros"), identidad)) {
+        qint64 ultimo = bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM %1 WHERE Cadena = ?")
+                                              .arg(cita_identificador(Registros)),
+                                          {k})
+                            .toLongLong();
+        for (;;) {
+            std::vector<FilaRegistro> filas;
+            bd.recorre_consulta(sql, {identidad, k, ultimo}, [&](std::vector<QVariant>& f) {
+                FilaRegistro r;
+                for (qsizetype i = 0; i < leidas.size(); ++i) r.v[leidas[i].toLower()] = f[size_t(i)];
+                filas.push_back(std::move(r));
+            });
+            if (filas.empty()) break;
+            ultimo = filas.back().n("Orden");
+            for (const FilaRegistro& r : filas) registro_de_vuelta(bd, fuente, cadena, r, columnas, cols, con_id, nif, c, apartados);
         }
     }
     if (!completo) return;
@@ -494,11 +498,12 @@ void traspasos_de_vuelta(BaseDatos& bd, const QString& identidad, ConciliacionSa
             }
         }
         if (!motivo.isEmpty()) {
-            apartados.push_back({QStringLiteral("T|%1|%2|%3").arg(t.tabla).arg(t.numero).arg(t.destino),
-                                 QStringLiteral("%1, llevado a %2").arg(nombre_item_traspasado(t.tabla, t.numero), t.destino),
-                                 motivo,
+            apartados.push_back({false,
                                  {t.tabla, t.numero, t.destino},
-                                 false});
+                                 motivo,
+                                 apartados.size() < size_t(LineasApartadas)
+                                     ? QStringLiteral("%1, llevado a %2").arg(nombre_item_traspasado(t.tabla, t.numero), t.destino)
+                                     : QString()});
             continue;
         }
         bd.Execute(QStringLiteral("INSERT INTO [Traspasos Empresa Nueva] ([Tabla], [Numero], [Nuevo], [Empresa], [Nombre], "
@@ -519,14 +524,24 @@ void aparta_filas(const QString& empresa, const QString& identidad, const std::v
         auto diario = abre_diario_salidas(empresa);
         Transaccion t(*diario);
         for (const Apartado& a : apartados) {
-            diario->Execute(QStringLiteral("INSERT OR REPLACE INTO Apartados (Identidad, Clave, Texto, Motivo, Fecha) VALUES (?, ?, ?, ?, ?)"),
-                            {identidad, a.clave, a.texto, a.motivo, ahora()});
             QVariantList p{identidad};
-            p.append(a.borra);
-            diario->Execute(a.registro ? QStringLiteral("DELETE FROM Registros WHERE Identidad = ? AND Cadena = ? AND Orden = ?")
-                                       : QStringLiteral("DELETE FROM Traspasos WHERE Identidad = ? AND Tabla = ? AND Numero = ? AND "
-                                                        "Destino = ?"),
-                            p);
+            p.append(a.clave);
+            if (a.registro) {
+                diario->Execute(QStringLiteral("INSERT OR REPLACE INTO Apartados (Identidad, Clave, Texto, Motivo, Fecha) SELECT "
+                                               "Identidad, 'R|' || Cadena || '|' || Orden, NumSerieFactura, ?, ? FROM Registros "
+                                               "WHERE Identidad = ? AND Cadena = ? AND Orden = ?"),
+                                QVariantList{a.motivo, ahora()} + p);
+                diario->Execute(QStringLiteral("DELETE FROM Registros WHERE Identidad = ? AND Cadena = ? AND Orden = ?"), p);
+            } else {
+                diario->Execute(QStringLiteral("INSERT OR REPLACE INTO Apartados (Identidad, Clave, Texto, Motivo, Fecha) SELECT "
+                                               "Identidad, 'T|' || Tabla || '|' || Numero || '|' || Destino, Tabla || ' ' || "
+                                               "Numero, ?, ? FROM Traspasos WHERE Identidad = ? AND Tabla = ? AND Numero = ? "
+                                               "AND Destino = ?"),
+                                QVariantList{a.motivo, ahora()} + p);
+                diario->Execute(QStringLiteral("DELETE FROM Traspasos WHERE Identidad = ? AND Tabla = ? AND Numero = ? AND "
+                                               "Destino = ?"),
+                                p);
+            }
         }
         t.confirma();
     } catch (const std::exception&) {
@@ -591,7 +606,9 @@ ConciliacionSalidas concilia_salidas(BaseDatos& destino, const QString& nombre, 
         break;
     }
     aparta_filas(vivo, id.identidad, apartados);
-    for (const Apartado& a : apartados) c.apartados << QStringLiteral("- %1: %2").arg(a.texto, a.motivo);
+    for (const Apartado& a : apartados)
+        if (!a.texto.isEmpty()) c.apartados << QStringLiteral("- %1: %2").arg(a.texto, a.motivo);
+    c.apartados_total = int(apartados.size());
     return c;
 }
 
@@ -626,10 +643,9 @@ QString texto_conciliacion(const ConciliacionSalidas& c) {
         partes << QStringLiteral("Se han vuelto a anotar %1 recibos que ya llevaron al banco ficheros hechos después de esta "
                                  "copia: no se volverán a enviar sin que lo elija quien haga la remesa.")
                       .arg(c.banco);
-    if (!c.apartados.empty()) {
-        QStringList l = c.apartados.mid(0, LineasApartadas);
-        if (c.apartados.size() > LineasApartadas)
-            l << QStringLiteral("- y %1 más.").arg(c.apartados.size() - LineasApartadas);
+    if (c.apartados_total > 0) {
+        QStringList l = c.apartados;
+        if (c.apartados_total > l.size()) l << QStringLiteral("- y %1 más.").arg(c.apartados_total - l.size());
         partes << QStringLiteral("Lo que el programa guarda de lo que salió de esta empresa tenía lo que sigue, que nada respalda "
                                  "y no se ha tomado (queda apartado en «cnfg/Salidas.db»):\n") +
                       l.join(QLatin1Char('\n')) +

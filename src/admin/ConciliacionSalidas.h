@@ -32,12 +32,13 @@ struct ConciliacionSalidas {
     QStringList recuperadas;                 // invoices brought from the replaced file
     QStringList perdidas;                    // invoices issued that nothing holds whole
     std::vector<TraspasoSalido> traspasos;   // marks written back
-    QStringList apartados;                   // rows of the store that did not hold, kept aside
+    QStringList apartados;                   // rows of the store that did not hold, kept aside (the first)
+    int apartados_total = 0;                 // how many
     int banco = 0;                           // receipts given back their bank files' record
     QString sin_escritura;                   // the store's folder, when it cannot be written
     bool vacia() const {
         return registros.empty() && numeros.empty() && recuperadas.empty() && perdidas.empty() && traspasos.empty() &&
-               apartados.empty() && banco == 0 && sin_escritura.isEmpty();
+               apartados_total == 0 && banco == 0 && sin_escritura.isEmpty();
     }
 };
 

@@ -34,8 +34,10 @@ constexpr int VersionSalidas = 2;
 
 void crea_tablas(BaseDatos& d) {
     d.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Registros (Identidad VARCHAR(40) NOT NULL, Emisor VARCHAR(20), "
-                             "Empresa VARCHAR(255), Cadena VARCHAR(120) NOT NULL, Orden INTEGER NOT NULL, Factura LONGTEXT)"));
+                             "Empresa VARCHAR(255), Cadena VARCHAR(120) NOT NULL, Orden INTEGER NOT NULL, Factura LONGTEXT, Estado)"));
     d.Execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS RegistrosOrden ON Registros (Identidad, Cadena, Orden)"));
+    // The records the agency has not settled yet, whose later state a restore reads from the file.
+    d.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS RegistrosEstado ON Registros (Identidad, Estado)"));
     d.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Traspasos (Identidad VARCHAR(40) NOT NULL, Empresa VARCHAR(255), "
                              "Tabla VARCHAR(50) NOT NULL COLLATE NOCASE, Numero INTEGER NOT NULL, Nuevo INTEGER, "
                              "Destino VARCHAR(255) NOT NULL COLLATE NOCASE, Nombre VARCHAR(255), Fecha DATETIME, "
@@ -123,6 +125,24 @@ void copia_registros(BaseDatos& diario, BaseDatos& empresa, const IdentidadSalid
     }
 }
 
+// The store's row of the record of `empresa` found by `donde`, given the file's later state of it
+// (only a row of this very record: its fingerprint).
+void refresca_registro(BaseDatos& diario, BaseDatos& empresa, const IdentidadSalidas& id, const QStringList& columnas,
+                       const QString& donde, const QVariantList& p) {
+    std::vector<QVariant> fila;
+    empresa.recorre_consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(lista(columnas), cita_identificador(Registros), donde),
+                             p, [&](std::vector<QVariant>& f) { fila = f; });
+    if (fila.empty()) return;
+    QStringList sets;
+    for (const QString& c : columnas) sets << cita_identificador(c) + QStringLiteral(" = ?");
+    QVariantList v(fila.begin(), fila.end());
+    v << id.identidad << fila[size_t(columnas.indexOf(QStringLiteral("Cadena")))]
+      << fila[size_t(columnas.indexOf(QStringLiteral("Orden")))] << fila[size_t(columnas.indexOf(QStringLiteral("Huella")))];
+    diario.Execute(QStringLiteral("UPDATE Registros SET %1 WHERE Identidad = ? AND Cadena = ? AND Orden = ? AND Huella = ?")
+                       .arg(sets.join(QStringLiteral(", "))),
+                   v);
+}
+
 // Everything the store repeats, read from the company files of the folder: each file's records
 // with their invoices, and its standing marks. What the store still holds stays.
 void anota_en(BaseDatos& diario, BaseDatos& empresa, bool completo, const QString& cadena = {}, qint64 orden = 0);
@@ -189,12 +209,22 @@ void anota_en(BaseDatos& diario, BaseDatos& empresa, bool completo, const QStrin
                 continue;
             }
             // Past the last record known of each chain, through both indexes on its order.
-            const qint64 ultimo = completo ? 0
-                                           : diario.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM Registros "
-                                                                                  "WHERE Identidad = ? AND Cadena = ?"),
-                                                                   {id.identidad, c})
-                                                 .toLongLong();
-            copia_registros(diario, empresa, id, columnas, c, ultimo, std::numeric_limits<qint64>::max(), completo);
+            const qint64 ultimo = diario.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM Registros "
+                                                                       "WHERE Identidad = ? AND Cadena = ?"),
+                                                        {id.identidad, c})
+                                      .toLongLong();
+            copia_registros(diario, empresa, id, columnas, c, ultimo, std::numeric_limits<qint64>::max(), false);
+        }
+        if (completo) {
+            // Before the file is replaced: the later state of the records the store holds unsettled,
+            // through its index on their state, each read from the file by its chain's order.
+            std::vector<std::pair<QVariant, QVariant>> claves;
+            for (const char* estado : {"Pendiente", "Enviando"})
+                diario.recorre_consulta(QStringLiteral("SELECT Cadena, Orden FROM Registros WHERE Identidad = ? AND Estado = ?"),
+                                        {id.identidad, QString::fromLatin1(estado)},
+                                        [&](std::vector<QVariant>& f) { claves.emplace_back(f[0], f[1]); });
+            for (const auto& [c, o] : claves)
+                refresca_registro(diario, empresa, id, columnas, QStringLiteral("Cadena = ? AND Orden = ?"), {c, o});
         }
     }
     if (cadena.isEmpty() && empresa.existe_tabla(Marcas)) {
@@ -346,23 +376,8 @@ void anota_estados_salidos(BaseDatos& empresa, const QVariantList& ids) {
         if (id.identidad.isEmpty()) return;
         auto diario = abre_diario_salidas(empresa.Name());
         const QStringList columnas = columnas_registros(*diario, empresa);
-        QStringList sets;
-        for (const QString& c : columnas) sets << cita_identificador(c) + QStringLiteral(" = ?");
         Transaccion t(*diario);
-        for (const QVariant& rid : ids) {
-            std::vector<QVariant> fila;
-            empresa.recorre_consulta(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(lista(columnas), cita_identificador(Registros)),
-                                     {rid}, [&](std::vector<QVariant>& f) { fila = f; });
-            if (fila.empty()) continue;
-            QVariantList p(fila.begin(), fila.end());
-            p << id.identidad << fila[size_t(columnas.indexOf(QStringLiteral("Cadena")))]
-              << fila[size_t(columnas.indexOf(QStringLiteral("Orden")))];
-            // Only a row the store has of this very record (its fingerprint): never one it lacks.
-            p << fila[size_t(columnas.indexOf(QStringLiteral("Huella")))];
-            diario->Execute(QStringLiteral("UPDATE Registros SET %1 WHERE Identidad = ? AND Cadena = ? AND Orden = ? AND Huella = ?")
-                                .arg(sets.join(QStringLiteral(", "))),
-                            p);
-        }
+        for (const QVariant& rid : ids) refresca_registro(*diario, empresa, id, columnas, QStringLiteral("ID = ?"), {rid});
         t.confirma();
     } catch (const std::exception&) {
         // The file holds the state; a restore's own reading takes it from there.
