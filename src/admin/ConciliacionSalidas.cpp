@@ -11,6 +11,7 @@
 #include "core/platform/TraspasosEmpresaNueva.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
@@ -333,6 +334,9 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
                        .arg(cita_identificador(Registros), lista(escritas), marcas(int(escritas.size()))),
                    p);
         c.registros.push_back(salido);
+        // The invoice brought as it was issued shows its record's later state, as the sender shows it.
+        if (f == Factura::Traida && bd.definicion_tabla(clase->tabla_cabecera()).posicion_campo(QStringLiteral("EstadoVerifactu")) >= 0)
+            ServicioDocumentos::marca(bd, *clase, numero, {{QStringLiteral("EstadoVerifactu"), salido.estado}});
         if (f == Factura::Traida)
             c.recuperadas << QStringLiteral("- %1 (%2 nº %3)").arg(salido.num_serie, clase->palabras.singular).arg(numero);
     }
