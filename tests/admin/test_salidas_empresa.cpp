@@ -25,6 +25,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/verifactu/CadenaVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
@@ -762,4 +763,124 @@ TEST_F(SalidasEmpresa, AFolderWhereTheStoreCannotBeWrittenIsTold) {
         EXPECT_TRUE(dicho[0].contains(QStringLiteral("No se puede escribir en la carpeta «%1»").arg(carpeta)));
     }
     QFile::remove(ruta("cnfg"));
+}
+
+namespace {
+
+class EmisionMatada : public PruebaTarnex {};
+
+// Run by the test below in another process: the issue of draft `TARNEX_FACTURA_MATADA` of the
+// company file it is given, stopped at the point it is given (until it is killed), or let finish.
+TEST_F(EmisionMatada, DISABLED_EmiteYEspera) {
+    const QString fichero = qEnvironmentVariable("TARNEX_EMPRESA_COLEGA");
+    ASSERT_FALSE(fichero.isEmpty());
+    estado().CarpetaPrograma = QFileInfo(fichero).absolutePath();
+    reloj(tras_copia());
+    decimales_tbai();
+    registra_documentos();
+    registra_servicios_verifactu();
+    estado().FicheroEmpresa = fichero;
+    auto bd = BaseDatos::abre(fichero);
+    estado().BaseDatosEmpresa = bd;
+    static QByteArray punto;
+    punto = qgetenv("TARNEX_PUNTO");
+    fija_pausa_verifactu([](const char* p) {
+        if (punto != p) return;
+        std::printf("parado %s\n", p);
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+    });
+    const ResultadoDocumento r = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura),
+                                                           qEnvironmentVariable("TARNEX_FACTURA_MATADA").toInt(), "F26");
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    fija_pausa_verifactu(nullptr);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+}
+
+}  // namespace
+
+// An issue killed at each point around its write of the store (before it, after it and before
+// the company's commit, after the commit and before the chain's confirmation) or let finish, then
+// an older copy of the company file put back by hand: an issue that landed comes back whole with
+// its record; one the chain never confirmed is told by its number, taken nowhere; the next record
+// chains after the last one the AEAT knows, and each number reaches it once.
+TEST_F(SalidasEmpresa, AnIssueKilledAtEachWriteOfTheStoreThenAnOlderFilePutBackLosesNothing) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    guarda_y_emite(*bd, 100);
+    envia_todo();
+    struct Caso {
+        const char* punto;   // empty: the issue ends
+        bool vuelve;         // the killed issue comes back whole
+        bool dicho;          // the user is told of it
+    };
+    const Caso casos[] = {{"registro", false, false}, {"salidas", false, true}, {"confirmado", false, true}, {"", true, false}};
+    int emitidas = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.punto);
+        const QString viejo = ruta("viejo.MDB");
+        QFile::remove(viejo);
+        ASSERT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+        qint32 numero = 0;
+        {
+            Transaccion t(*bd);
+            numero = ServicioDocumentos::numero_nuevo(*bd, ServicioDocumentos::clase(Factura), 26);
+            bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                        "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
+                        {numero, QDate(2026, 6, 15)});
+            bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                        "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, 50, 0, 21, 0)",
+                        {numero});
+            SelloHashDocumento(Factura, numero, true);
+            t.confirma();
+        }
+        const QString matada = QStringLiteral("F26 - %1").arg(emitidas + 1);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARNEX_EMPRESA_COLEGA", ruta("01.MDB"));
+        env.insert("TARNEX_FACTURA_MATADA", QString::number(numero));
+        env.insert("TARNEX_PUNTO", c.punto);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=EmisionMatada.DISABLED_EmiteYEspera", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(p.waitForStarted());
+        QString salida;
+        if (*c.punto) {
+            while (!salida.contains(QStringLiteral("parado %1").arg(c.punto)) && p.state() != QProcess::NotRunning) {
+                p.waitForReadyRead(1000);
+                salida += QString::fromLocal8Bit(p.readAll());
+            }
+            ASSERT_TRUE(salida.contains(QStringLiteral("parado %1").arg(c.punto))) << salida.toStdString();
+            p.kill();
+        }
+        ASSERT_TRUE(p.waitForFinished(-1));
+        salida += QString::fromLocal8Bit(p.readAll());
+        if (!*c.punto) {
+            ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+        }
+
+        const QString dicho = pon_a_mano(viejo).join("\n");
+        EXPECT_FALSE(dicho.contains("Se ha producido el error")) << dicho.toStdString();
+        EXPECT_EQ(dicho.contains(matada), c.vuelve || c.dicho) << dicho.toStdString();
+        if (c.dicho) EXPECT_TRUE(dicho.contains("emisión interrumpida")) << dicho.toStdString();
+        EXPECT_EQ(valor("SELECT COALESCE(SerieE || ' - ' || NumeroE, '') FROM [Cabecera Facturas de Venta] WHERE Numero = ?",
+                        {numero})
+                      .toString(),
+                  c.vuelve ? matada : QString());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Registros VeriFactu] WHERE NumSerieFactura = ?", {matada}).toInt(), c.vuelve ? 1 : 0);
+        if (c.vuelve) {
+            EXPECT_EQ(valor("SELECT Precio FROM [Lineas Facturas de Venta] WHERE Numero = ?", {numero}).toDouble(), 50);
+            ++emitidas;
+        }
+        // Going on: the next number after the last that stands, chained after it, declared once.
+        const qint32 siguiente = guarda_y_emite(*bd, 70);
+        ++emitidas;
+        EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {siguiente}).toString(),
+                  QStringLiteral("F26 - %1").arg(emitidas));
+        envia_todo();
+        EXPECT_EQ(aeat.problemas(), "");
+        for (int i = 1; i <= emitidas; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
+    }
 }
