@@ -6,7 +6,6 @@
 #include "core/data/Recordset.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 
 namespace tarnex {
 
@@ -39,7 +38,9 @@ void identidad_empresa(ContextoPaso& ctx) {
     agrega_cada_si_falta(bd, datos, {texto(QStringLiteral("IdentidadEmpresa"), 40)});
     if (ctx.plantilla()) return;
     const DefTabla d = bd.definicion_tabla(datos);
-    QStringList partes{QFileInfo(ctx.fichero()).fileName().toUpper()};
+    // Its code, name and NIF (the code is the file's number): the same firm's copies, whatever they
+    // are called now, answer to the same identity.
+    QStringList partes{QStringLiteral("Empresa")};
     QStringList campos;
     for (const char* c : {"NIF", "Codigo", "Nombre"})
         if (d.posicion_campo(QString::fromLatin1(c)) >= 0) campos << QStringLiteral("COALESCE(CAST([%1] AS TEXT), '')").arg(QString::fromLatin1(c));
