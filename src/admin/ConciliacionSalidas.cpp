@@ -11,6 +11,7 @@
 #include "core/platform/TraspasosEmpresaNueva.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
+#include "documents/servicio/DocumentoGuardado.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "treasury/remesas/DiarioFicherosBanco.h"
@@ -181,68 +182,6 @@ private:
     std::shared_ptr<BaseDatos> bd_;
 };
 
-// The invoice's rows of `tabla` from the store's JSON (`ruta`: "$.cabecera"), with the columns
-// both the JSON and the file hold. Dues whose number another document took since get the next one.
-void inserta_filas_json(BaseDatos& bd, const QString& tabla, const QString& json, const QString& ruta, const QString& clave = {}) {
-    if (!bd.existe_tabla(tabla)) return;
-    QSet<QString> claves;
-    bd.recorre_consulta(QStringLiteral("SELECT DISTINCT j.key FROM json_each(?, ?) f, json_each(f.value) j"), {json, ruta},
-                        [&](std::vector<QVariant>& f) { claves.insert(f[0].toString().toLower()); });
-    QStringList cols, valores;
-    for (const DefCampo& c : bd.definicion_tabla(tabla).Campos) {
-        if (!claves.contains(c.Nombre.toLower())) continue;
-        QString k = c.Nombre;
-        k.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        cols << cita_identificador(c.Nombre);
-        valores << QStringLiteral("json_extract(?1, '$.\"%1\"')").arg(k.replace(QLatin1Char('\''), QStringLiteral("''")));
-    }
-    if (cols.isEmpty()) return;
-    std::vector<QString> filas;
-    bd.recorre_consulta(QStringLiteral("SELECT value FROM json_each(?, ?) ORDER BY key"), {json, ruta},
-                        [&](std::vector<QVariant>& f) { filas.push_back(f[0].toString()); });
-    const QString inserta = QStringLiteral("INSERT INTO %1 (%2) SELECT %3").arg(cita_identificador(tabla), cols.join(", "), valores.join(", "));
-    for (QString fila : filas) {
-        if (!clave.isEmpty()) {
-            const QVariant n = bd.valor_consulta(QStringLiteral("SELECT json_extract(?, ?)"),
-                                                 {fila, QStringLiteral("$.\"%1\"").arg(clave)});
-            if (!n.isNull() && !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                                      .arg(cita_identificador(tabla), cita_identificador(clave)),
-                                                  {n})
-                                   .isNull())
-                fila = bd.valor_consulta(QStringLiteral("SELECT json_set(?, ?, (SELECT COALESCE(MAX(%1), 0) + 1 FROM %2))")
-                                             .arg(cita_identificador(clave), cita_identificador(tabla)),
-                                         {fila, QStringLiteral("$.\"%1\"").arg(clave)})
-                           .toString();
-        }
-        bd.Execute(inserta, {fila});
-    }
-}
-
-// The invoice as the store kept it at its issue, put in place of what the file holds of it (a
-// draft of it, or nothing): its header, lines and dues.
-bool factura_de_json(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const QString& json) {
-    if (json.isEmpty() ||
-        bd.valor_consulta(QStringLiteral("SELECT json_array_length(?, '$.cabecera')"), {json}).toInt() != 1)
-        return false;
-    const QString cabecera = clase.tabla_cabecera(), lineas = clase.tabla_lineas();
-    bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] = ?").arg(cita_identificador(cabecera)), {numero});
-    if (bd.existe_tabla(lineas)) bd.Execute(QStringLiteral("DELETE FROM %1 WHERE [Numero] = ?").arg(cita_identificador(lineas)), {numero});
-    QString clave;
-    if (!clase.tabla_vencimientos.isEmpty() && bd.existe_tabla(clase.tabla_vencimientos)) {
-        clave = bd.definicion_tabla(clase.tabla_vencimientos).campo_clave();
-        if (clave.isEmpty()) clave = QStringLiteral("Numero");
-        // The draft's own dues go: the issued invoice's come with it.
-        QString donde = QStringLiteral("[Factura] = ?");
-        if (bd.definicion_tabla(clase.tabla_vencimientos).posicion_campo(QStringLiteral("Rectificativa")) >= 0)
-            donde += clase.rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0") : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
-        bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(cita_identificador(clase.tabla_vencimientos), donde), {numero});
-    }
-    inserta_filas_json(bd, cabecera, json, QStringLiteral("$.cabecera"));
-    inserta_filas_json(bd, lineas, json, QStringLiteral("$.lineas"));
-    if (!clave.isEmpty()) inserta_filas_json(bd, clase.tabla_vencimientos, json, QStringLiteral("$.vencimientos"), clave);
-    return true;
-}
-
 enum class Factura { Tenida, Traida, Perdida, Otra };
 
 // The invoice of a vouched record: held by the file as issued under its number, it stands; a
@@ -268,9 +207,9 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
                                 {numero, serie, numero_e})
              .isNull()) {
         const QString json = factura_entera(*fuente, clase.nombre, numero);
-        if (factura_de_json(bd, clase, numero, json)) return Factura::Traida;
+        if (pon_documento_guardado(bd, clase, numero, json)) return Factura::Traida;
     }
-    return factura_de_json(bd, clase, numero, r.s("Factura")) ? Factura::Traida : Factura::Perdida;
+    return pon_documento_guardado(bd, clase, numero, r.s("Factura")) ? Factura::Traida : Factura::Perdida;
 }
 
 // A row of the store kept aside: never taken, told once (the first few by their line).
@@ -401,9 +340,12 @@ void registros_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const QString& carpet
                                    "j.Orden = %3.Orden)")
                         .arg(cita_identificador(QString::fromLatin1(x)), Alias, cita_identificador(Registros));
     if (sets.isEmpty() || !del_diario.contains(QStringLiteral("fechaenvio"))) return;
-    bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE EXISTS (SELECT 1 FROM %3.Registros j WHERE j.Identidad = ?1 AND j.Cadena = "
-                              "%1.Cadena AND j.Orden = %1.Orden AND j.Huella IS %1.Huella AND j.ID IS %1.ID AND "
-                              "COALESCE(j.FechaEnvio, '') > COALESCE(%1.FechaEnvio, ''))")
+    // Only the file's records still unsettled, through its index on their state.
+    bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %1.Estado IN ('Pendiente', 'Enviando') AND EXISTS (SELECT 1 FROM "
+                              "%3.Registros j WHERE j.Identidad = ?1 AND j.Cadena = %1.Cadena AND j.Orden = %1.Orden AND "
+                              "j.Huella IS %1.Huella AND j.ID IS %1.ID AND (COALESCE(j.FechaEnvio, '') > "
+                              "COALESCE(%1.FechaEnvio, '') OR (j.Estado IS NOT %1.Estado AND j.Estado NOT IN "
+                              "('Pendiente', 'Enviando'))))")
                    .arg(cita_identificador(Registros), sets.join(QStringLiteral(", ")), Alias),
                {identidad});
 }
@@ -554,6 +496,53 @@ void aparta_filas(const QString& empresa, const QString& identidad, const std::v
 
 }  // namespace
 
+// Before the company's hold: the store's rows past the file's last record of each chain that the
+// chain does not vouch for, moved aside at once, so that however many a store from outside holds,
+// the hold is not kept while they are read.
+std::vector<Apartado> sin_respaldo(BaseDatos& destino, const QString& vivo, const QString& carpeta, const IdentidadSalidas& id) {
+    std::vector<Apartado> r;
+    if (!destino.existe_tabla(Registros)) return r;
+    try {
+        auto diario = abre_diario_salidas(vivo);
+        QStringList leidas;
+        QSet<QString> tiene;
+        for (const QString& x : nombres_campos(diario->definicion_tabla(QStringLiteral("Registros")))) tiene.insert(x.toLower());
+        for (const char* x : {"Cadena", "Orden", "Operacion", "IDEmisorFactura", "NumSerieFactura", "FechaExpedicionFactura",
+                              "TipoFactura", "CuotaTotal", "ImporteTotal", "Huella", "HuellaAnterior", "FechaHoraHusoGenRegistro",
+                              "ImporteTotal"})
+            if (tiene.contains(QString::fromLatin1(x).toLower())) leidas << QString::fromLatin1(x);
+        if (!tiene.contains(QStringLiteral("huella"))) return r;
+        const CadenaEmisor cadena(carpeta);
+        const QString sql = QStringLiteral("SELECT %1 FROM Registros WHERE Identidad = ? AND Cadena = ? AND Orden > ? ORDER BY "
+                                           "Identidad, Cadena, Orden LIMIT 500")
+                                .arg(lista(leidas));
+        for (const QString& k : cadenas_de_registros(*diario, QStringLiteral("Registros"), id.identidad)) {
+            qint64 ultimo = destino.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM %1 WHERE Cadena = ?")
+                                                       .arg(cita_identificador(Registros)),
+                                                   {k})
+                                .toLongLong();
+            for (bool mas = true; mas;) {
+                mas = false;
+                diario->recorre_consulta(sql, {id.identidad, k, ultimo}, [&](std::vector<QVariant>& f) {
+                    mas = true;
+                    FilaRegistro fila;
+                    for (qsizetype i = 0; i < leidas.size(); ++i) fila.v[leidas[i].toLower()] = f[size_t(i)];
+                    ultimo = fila.n("Orden");
+                    const QString motivo = cadena.motivo(fila, id.emisor);
+                    if (!motivo.isEmpty())
+                        r.push_back({true, {k, ultimo}, motivo,
+                                     r.size() < size_t(LineasApartadas) ? linea_factura(fila.salido()) : QString()});
+                });
+            }
+        }
+    } catch (const std::exception&) {
+        // Read again in the hold, where what cannot be read is told.
+        r.clear();
+    }
+    aparta_filas(vivo, id.identidad, r);
+    return r;
+}
+
 ConciliacionSalidas concilia_salidas(BaseDatos& destino, const QString& nombre, bool completo, const QString& fuente) {
     ConciliacionSalidas c;
     std::shared_ptr<BaseDatos> origen = fuente.isEmpty() || !QFileInfo::exists(fuente) ? nullptr : BaseDatos::abre(fuente, true);
@@ -572,6 +561,7 @@ ConciliacionSalidas concilia_salidas(BaseDatos& destino, const QString& nombre, 
         }
     }
     const QString diario_ruta = ruta_diario_salidas(vivo);
+    const std::vector<Apartado> previos = id.identidad.isEmpty() ? std::vector<Apartado>() : sin_respaldo(destino, vivo, carpeta, id);
     std::vector<Apartado> apartados;
     for (int intento = 0; intento < 2; ++intento) {
         bool con_diario = !id.identidad.isEmpty();
@@ -610,8 +600,9 @@ ConciliacionSalidas concilia_salidas(BaseDatos& destino, const QString& nombre, 
         break;
     }
     aparta_filas(vivo, id.identidad, apartados);
+    apartados.insert(apartados.begin(), previos.begin(), previos.end());
     for (const Apartado& a : apartados)
-        if (!a.texto.isEmpty()) c.apartados << QStringLiteral("- %1: %2").arg(a.texto, a.motivo);
+        if (!a.texto.isEmpty() && c.apartados.size() < LineasApartadas) c.apartados << QStringLiteral("- %1: %2").arg(a.texto, a.motivo);
     c.apartados_total = int(apartados.size());
     return c;
 }

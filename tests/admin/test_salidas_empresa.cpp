@@ -884,3 +884,121 @@ TEST_F(SalidasEmpresa, AnIssueKilledAtEachWriteOfTheStoreThenAnOlderFilePutBackL
         for (int i = 1; i <= emitidas; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
     }
 }
+
+// A store from outside holding a million rows after the company's last record: the company opens,
+// none is taken, the user is told of the first ones and how many more, once.
+TEST_F(SalidasEmpresa, AStoreOfAMillionRowsFromOutsideIsKeptAsideAtOneOpening) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    guarda_y_emite(*bd, 100);
+    envia_todo();
+    abre_de_nuevo();
+    const QString antes = retrato();
+    {
+        auto a = almacen();
+        Transaccion t(*a);
+        a->Execute("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 1000001) "
+                   "INSERT INTO Registros (Identidad, Emisor, Empresa, Cadena, Orden, NumSerieFactura, IDEmisorFactura, "
+                   "FechaExpedicionFactura, TipoFactura, CuotaTotal, ImporteTotal, Huella, HuellaAnterior, "
+                   "FechaHoraHusoGenRegistro, TipoDocumento, Numero, Operacion, Estado) "
+                   "SELECT r.Identidad, r.Emisor, r.Empresa, r.Cadena, n.i, 'F26 - ' || n.i, r.IDEmisorFactura, "
+                   "r.FechaExpedicionFactura, r.TipoFactura, r.CuotaTotal, r.ImporteTotal, 'H' || n.i, r.Huella, "
+                   "r.FechaHoraHusoGenRegistro, r.TipoDocumento, 2600000 + n.i, r.Operacion, 'Correcto' "
+                   "FROM n, (SELECT * FROM Registros WHERE Orden = 1) r");
+        t.confirma();
+    }
+    const QStringList dicho = abre_de_nuevo();
+    ASSERT_EQ(dicho.size(), 1) << dicho.join("\n---\n").left(2000).toStdString();
+    EXPECT_TRUE(dicho[0].contains("- Factura F26 - 2 del 15/06/2026")) << dicho[0].left(2000).toStdString();
+    EXPECT_TRUE(dicho[0].contains("- y 999980 más.")) << dicho[0].left(4000).toStdString();
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(abre_de_nuevo(), QStringList());
+    const qint32 n = guarda_y_emite(*bd, 200);
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
+              "F26 - 2");
+}
+
+// A firm with twenty thousand records restores a copy made before its last two invoices while a
+// colleague issues one: the colleague is held at the restore's hold (its save is not inside it)
+// and lands after it in the restored company; both invoices come back whole with their records.
+TEST_F(SalidasEmpresa, ARestoreOfAFirmOfTwentyThousandRecordsBesideAColleagueIssuing) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    guarda_y_emite(*bd, 100);
+    // Twenty thousand records of another series on the same chain, as the chain store and the
+    // program folder's store hold them after years of issues.
+    const QString cadena = valor("SELECT Cadena FROM [Registros VeriFactu] WHERE Orden = 1").toString();
+    const QString nif = cadena.section('|', 0, 0);
+    {
+        Transaccion t(*bd);
+        bd->Execute("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
+                    "INSERT INTO [Registros VeriFactu] (Orden, Cadena, TipoDocumento, Numero, Operacion, IDEmisorFactura, "
+                    "NumSerieFactura, FechaExpedicionFactura, TipoFactura, CuotaTotal, ImporteTotal, Huella, HuellaAnterior, "
+                    "FechaHoraHusoGenRegistro, Estado, Intentos, Incidencia) SELECT n.i, ?, 'Facturas de Venta', 1000000 + n.i, "
+                    "'Alta', ?, 'H26 - ' || n.i, '15-06-2026', 'F1', '1.00', '2.00', 'H' || n.i, 'H' || (n.i - 1), "
+                    "'2026-06-15T10:00:00+02:00', 'Correcto', 1, 0 FROM n",
+                    {cadena, nif});
+        bd->Execute("UPDATE [Registros VeriFactu] SET HuellaAnterior = (SELECT Huella FROM [Registros VeriFactu] WHERE Orden = 1) "
+                    "WHERE Orden = 2");
+        t.confirma();
+    }
+    {
+        auto c = BaseDatos::abre(ruta("VeriFactu/Cadenas.db"));
+        c->adjunta(ruta("01.MDB"), "e");
+        c->Execute("INSERT INTO Emitidos (Emisor, Huella, NumSerie, Fecha, Orden, Empresa) SELECT ?, Huella, NumSerieFactura, "
+                   "FechaExpedicionFactura, Orden, ? FROM e.[Registros VeriFactu] WHERE Orden > 1",
+                   {nif, ruta("01.MDB")});
+        c->Execute("UPDATE Cadenas SET Orden = 20001, NumSerie = 'H26 - 20001', Huella = 'H20001' WHERE Emisor = ? AND "
+                   "Estado = 'Cabeza'",
+                   {nif});
+        c->desadjunta("e");
+    }
+    anota_salidas(*bd);
+    ASSERT_EQ(almacen()->valor_consulta("SELECT COUNT(*) FROM Registros").toInt(), 20001);
+    const QString archivo = archiva("copia.zip");
+    guarda_y_emite(*bd, 200);
+    guarda_y_emite(*bd, 300, {}, 9);
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    aviso_colega = ruta("colega");
+    env.insert("TARNEX_EMPRESA_COLEGA", ruta("01.MDB"));
+    env.insert("TARNEX_AVISO_COLEGA", aviso_colega);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=Colega.DISABLED_EmiteUnaFactura", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(p.waitForStarted());
+    QObject::connect(&p, &QProcess::finished, [] { QFile(aviso_colega + ".fin").open(QIODevice::WriteOnly); });
+    retenida_vista = false;
+    fija_pausa_restauracion(colega_en_retencion);
+    {
+        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
+        v->setAttribute(Qt::WA_DeleteOnClose, false);
+        v->show();
+        v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
+        v->lista_archivo();
+        QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
+        l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        v->restaurar();
+    }
+    fija_pausa_restauracion(nullptr);
+    EXPECT_TRUE(retenida_vista);
+    QFile(aviso_colega + ".ve").open(QIODevice::WriteOnly);
+    if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(-1));
+    aviso_colega.clear();
+    const QString salida = QString::fromLocal8Bit(p.readAll());
+    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    const QString hecho = msg.textos_mostrados().join("\n");
+    EXPECT_TRUE(hecho.contains("Restauración realizada correctamente.")) << hecho.toStdString();
+    EXPECT_FALSE(hecho.contains("no se ha tomado")) << hecho.toStdString();
+
+    BaseDatos& e = base_datos_empresa();
+    for (const auto& [numero, texto] : {std::pair{2600002, "F26 - 2"}, std::pair{2600003, "F26 - 3"}, std::pair{2600004, "F26 - 4"}})
+        EXPECT_EQ(e.valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
+                      .toString(),
+                  texto);
+    EXPECT_EQ(e.valor_consulta("SELECT Factura FROM [Recibos de Clientes] WHERE Numero = 9").toInt(), 2600003);
+    EXPECT_EQ(e.valor_consulta("SELECT group_concat(NumSerieFactura) FROM [Registros VeriFactu] WHERE Orden > 20001").toString(),
+              "F26 - 2,F26 - 3,F26 - 4");
+}
