@@ -551,11 +551,13 @@ ConciliacionSalidas concilia_salidas(BaseDatos& destino, const QString& nombre, 
     c.sin_escritura = carpeta_salidas_sin_escritura(vivo);
     // A file without an identity has nothing in the store: it is given one when something leaves it.
     IdentidadSalidas id = identidad_salidas(destino, false);
-    // A copy given its identity at its upgrade (made before the files kept one) is the company it
-    // is restored over, when that one is of its NIF.
-    if (origen && id.identidad.startsWith(QLatin1String("D-"))) {
+    // A copy given its identity at its upgrade (made before the files kept one), or made before
+    // anything left the company (it had none yet), is the company it is restored over, when that
+    // one is of its NIF.
+    if (origen && (id.identidad.isEmpty() || id.identidad.startsWith(QLatin1String("D-")))) {
         const IdentidadSalidas suya = identidad_salidas(*origen, false);
-        if (!suya.identidad.isEmpty() && suya.identidad != id.identidad && suya.emisor == id.emisor) {
+        if (!suya.identidad.isEmpty() && suya.identidad != id.identidad && suya.emisor == id.emisor &&
+            destino.definicion_tabla(QStringLiteral("Datos Empresa")).posicion_campo(QStringLiteral("IdentidadEmpresa")) >= 0) {
             destino.Execute(QStringLiteral("UPDATE [Datos Empresa] SET [IdentidadEmpresa] = ?"), {suya.identidad});
             id.identidad = suya.identidad;
         }

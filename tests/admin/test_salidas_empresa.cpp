@@ -762,6 +762,10 @@ TEST_F(SalidasEmpresa, AFolderWhereTheStoreCannotBeWrittenIsTold) {
         ASSERT_EQ(dicho.size(), 1) << dicho.join("\n---\n").toStdString();
         EXPECT_TRUE(dicho[0].contains(QStringLiteral("No se puede escribir en la carpeta «%1»").arg(carpeta)));
     }
+    // A restore's question says it cannot know what left, before anything is replaced.
+    const QString pregunta = texto_salidas_desde("01.MDB", momento_copia());
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("No se puede escribir en la carpeta «%1»").arg(carpeta))) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains("No se sabe qué salió de la empresa después de la copia")) << pregunta.toStdString();
     QFile::remove(ruta("cnfg"));
 }
 
@@ -1001,4 +1005,29 @@ TEST_F(SalidasEmpresa, ARestoreOfAFirmOfTwentyThousandRecordsBesideAColleagueIss
     EXPECT_EQ(e.valor_consulta("SELECT Factura FROM [Recibos de Clientes] WHERE Numero = 9").toInt(), 2600003);
     EXPECT_EQ(e.valor_consulta("SELECT group_concat(NumSerieFactura) FROM [Registros VeriFactu] WHERE Orden > 20001").toString(),
               "F26 - 2,F26 - 3,F26 - 4");
+}
+
+// A backup made before anything had left the company (its file kept no identity yet), restored
+// after its first invoice: it is that company's copy, and gets the invoice back whole.
+TEST_F(SalidasEmpresa, ACopyMadeBeforeAnythingLeftTheCompanyIsReconciledWithIt) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    ASSERT_EQ(valor("SELECT COALESCE(IdentidadEmpresa, '') FROM [Datos Empresa]").toString(), "");
+    const QString archivo = archiva("copia.zip");
+    guarda_y_emite(*bd, 100);
+    envia_todo();
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    QString conciliado;
+    ASSERT_EQ(restaura_copia(archivo, {"01.MDB"}, nullptr, &conciliado), 1);
+    EXPECT_TRUE(conciliado.contains("- F26 - 1 (Factura de Venta nº 2600001)")) << conciliado.toStdString();
+    abre_de_nuevo();
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600001").toString(),
+              "F26 - 1");
+    const qint32 n = guarda_y_emite(*bd, 200);
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
+              "F26 - 2");
+    envia_todo();
+    EXPECT_EQ(aeat.problemas(), "");
+    EXPECT_EQ(aeat.veces("F26 - 1"), 1);
 }
