@@ -5,6 +5,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ErroresDatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/AlmacenCadenas.h"
 #include "core/platform/CadenasTbai.h"
@@ -167,7 +168,16 @@ void reconstruye(BaseDatos& diario, const QString& empresa) {
 std::shared_ptr<BaseDatos> abre_en(const QString& f, const QString& empresa, bool danado) {
     if (danado) aparta(f, QStringLiteral(".dañado"));
     try {
-        auto bd = QFileInfo::exists(f) ? BaseDatos::abre(f) : BaseDatos::crea(f);
+        std::shared_ptr<BaseDatos> bd;
+        if (!QFileInfo::exists(f)) {
+            try {
+                bd = BaseDatos::crea(f);
+            } catch (const ErrorTarnex& e) {
+                // Made meanwhile by another copy of the program.
+                if (e.numero() != errores::BaseDatosYaExiste) throw;
+            }
+        }
+        if (!bd) bd = BaseDatos::abre(f);
         const int version = bd->valor_consulta(QStringLiteral("PRAGMA user_version")).toInt();
         if (version == VersionSalidas) return bd;
         // Of another shape (an older version's, keyed by the file's name, or a newer one's): its
