@@ -678,9 +678,25 @@ void concilia_empresa_abierta() {
 }
 
 QString texto_salidas_desde(const QString& nombre, const QDateTime& desde) {
+    QStringList partes;
+    // The live file holds every record it made: a row of the store past its last one is none of
+    // its issues (or one interrupted), and is named in no question; kept aside here, and told.
+    const QString vivo = ruta_programa(nombre);
+    if (QFileInfo::exists(vivo)) {
+        try {
+            auto bd = BaseDatos::abre(vivo, true);
+            const IdentidadSalidas id = identidad_salidas(*bd, false);
+            if (!id.identidad.isEmpty())
+                if (const std::vector<Apartado> a = sin_respaldo(*bd, vivo, QFileInfo(vivo).absolutePath(), id); !a.empty())
+                    partes << QStringLiteral("Lo que el programa guarda de lo que salió de esta empresa tenía %1 registros que "
+                                             "nada respalda: se han apartado y la restauración no los tomará.")
+                                  .arg(a.size());
+        } catch (const std::exception&) {
+            // Read again, and told, when the file is reconciled.
+        }
+    }
     const std::vector<RegistroSalido> registros = registros_salidos_desde(nombre, desde);
     const std::vector<TraspasoSalido> traspasos = traspasos_salidos_desde(nombre, desde);
-    QStringList partes;
     // What the program cannot know, said before anything is replaced.
     if (const QString carpeta = carpeta_salidas_sin_escritura(ruta_programa(nombre)); !carpeta.isEmpty())
         partes << texto_salidas_sin_escritura(carpeta) +

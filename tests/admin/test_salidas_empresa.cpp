@@ -557,6 +557,13 @@ TEST_F(SalidasEmpresa, RowsOfTheStoreThatNothingVouchesForAreKeptAsideAndTheComp
         EXPECT_EQ(abre_de_nuevo(), QStringList());
         EXPECT_EQ(retrato(), antes);
     }
+    // Nor is one named by a restore's question as made after the copy.
+    forja(1, {{"Orden", 2}, {"NumSerieFactura", "F26 - 901"}, {"Numero", 2600002}, {"HuellaAnterior", primera}});
+    const QString pregunta = texto_salidas_desde("01.MDB", momento_copia());
+    EXPECT_FALSE(pregunta.contains("F26 - 901")) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains("tenía 1 registros que nada respalda")) << pregunta.toStdString();
+    EXPECT_EQ(abre_de_nuevo(), QStringList());
+    EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(valor("SELECT COALESCE(SerieE, '') FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002").toString(), "");
     // Going on: the next number is the chain's, the note and the receipt are still this company's.
     const qint32 n = guarda_y_emite(*bd, 200);
