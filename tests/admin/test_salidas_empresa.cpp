@@ -1038,3 +1038,42 @@ TEST_F(SalidasEmpresa, ACopyMadeBeforeAnythingLeftTheCompanyIsReconciledWithIt) 
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 1"), 1);
 }
+
+// A copy kept by hand while an invoice was a draft, put back after the draft was changed and
+// issued: the invoice comes back as it was issued (its lines, its number), never the copy's draft
+// marked issued.
+TEST_F(SalidasEmpresa, ADraftInACopyPutBackGivesWayToTheInvoiceAsItWasIssued) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    guarda_y_emite(*bd, 100);
+    {
+        Transaccion t(*bd);
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                    "[Codigo Postal], Moneda) VALUES (2600002, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
+                    {QDate(2026, 6, 15)});
+        bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                    "Descuento, IVA, RE) VALUES (2600002, 1, 'A1', 'Tornillo de acero', 1, 50, 0, 21, 0)");
+        SelloHashDocumento(Factura, 2600002, true);
+        t.confirma();
+    }
+    const QString viejo = ruta("viejo.MDB");
+    ASSERT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+    {
+        Transaccion t(*bd);
+        bd->Execute("UPDATE [Lineas Facturas de Venta] SET Precio = 80 WHERE Numero = 2600002");
+        SelloHashDocumento(Factura, 2600002, true);
+        t.confirma();
+    }
+    ASSERT_EQ(ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), 2600002, "F26").estado,
+              ResultadoDocumento::Estado::Hecho);
+    const QStringList dicho = pon_a_mano(viejo);
+    ASSERT_EQ(dicho.size(), 1) << dicho.join("\n---\n").toStdString();
+    EXPECT_TRUE(dicho[0].contains("- F26 - 2 (Factura de Venta nº 2600002)")) << dicho[0].toStdString();
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002").toString(),
+              "F26 - 2");
+    EXPECT_EQ(valor("SELECT group_concat(Precio) FROM [Lineas Facturas de Venta] WHERE Numero = 2600002").toDouble(), 80);
+    EXPECT_EQ(SelloHashDocumento(Factura, 2600002, false), "Emitida");
+    envia_todo();
+    EXPECT_EQ(aeat.problemas(), "");
+    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
+}
