@@ -243,12 +243,17 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
     const qint32 numero = qint32(r.n("Numero"));
     const bool anulacion = salido.operacion == QLatin1String("Anulacion");
     Factura f = Factura::Tenida;
-    if (!anulacion) f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e);
-    else if (bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ? AND [SerieE] = ? AND [NumeroE] = ?")
-                                   .arg(cita_identificador(clase->tabla_cabecera())),
-                               {numero, serie, numero_e})
-                 .isNull())
+    if (!anulacion) {
+        f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e);
+    } else if (bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ? AND [SerieE] = ? AND [NumeroE] = ?")
+                                     .arg(cita_identificador(clase->tabla_cabecera())),
+                                 {numero, serie, numero_e})
+                   .isNull()) {
         f = Factura::Perdida;
+    } else if (pon_documento_guardado(bd, *clase, numero, r.s("Factura"))) {
+        // A cancellation keeps the invoice as it left it: cancelled, its dues as it left them.
+        f = Factura::Traida;
+    }
     if (f == Factura::Otra) {
         aparta(QStringLiteral("la %1 nº %2 de esta empresa tiene otro número emitido").arg(clase->palabras.singular).arg(numero));
         return;

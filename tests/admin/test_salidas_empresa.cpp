@@ -1077,3 +1077,25 @@ TEST_F(SalidasEmpresa, ADraftInACopyPutBackGivesWayToTheInvoiceAsItWasIssued) {
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 2"), 1);
 }
+
+// A copy kept by hand from before an invoice's cancellation, put back: the cancellation's record
+// comes back, and the invoice reads cancelled as the cancellation left it.
+TEST_F(SalidasEmpresa, ACancellationMadeAfterTheCopyComesBackWithTheInvoiceCancelled) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    guarda_y_emite(*bd, 100);
+    envia_todo();
+    const QString viejo = ruta("viejo.MDB");
+    ASSERT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+    anula_verifactu(Factura, 2600001);
+    const QString anulada = valor("SELECT COALESCE(Anulada, '') FROM [Cabecera Facturas de Venta] WHERE Numero = 2600001").toString();
+    ASSERT_FALSE(anulada.isEmpty());
+    const QStringList dicho = pon_a_mano(viejo);
+    ASSERT_EQ(dicho.size(), 1) << dicho.join("\n---\n").toStdString();
+    EXPECT_TRUE(dicho[0].contains("- Factura F26 - 1 del 15/06/2026, anulación")) << dicho[0].toStdString();
+    EXPECT_EQ(valor("SELECT COALESCE(Anulada, '') FROM [Cabecera Facturas de Venta] WHERE Numero = 2600001").toString(), anulada);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Registros VeriFactu] WHERE Operacion = 'Anulacion'").toInt(), 1);
+    envia_todo();
+    EXPECT_EQ(aeat.problemas(), "");
+    EXPECT_EQ(aeat.veces("F26 - 1", "Anulacion"), 1);
+}
