@@ -17,6 +17,7 @@
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 
 #include <map>
@@ -178,6 +179,25 @@ public:
         return {};
     }
 
+    // Whether `r` is the issue another workstation (or this one) is making now: the chain's
+    // proposal, its turn still held. Neither taken nor kept aside: its commit vouches for it, or
+    // its death leaves the proposal to nobody, and the row is read again at the next opening.
+    bool en_curso(const FilaRegistro& r, const QString& nif) const {
+        if (!bd_) return false;
+        try {
+            if (bd_->valor_consulta(QStringLiteral("SELECT 1 FROM Cadenas WHERE Emisor = ? AND Estado = 'Propuesta' AND Huella = ?"),
+                                    {nif, r.s("Huella")})
+                    .isNull())
+                return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+        QLockFile turno(QFileInfo(bd_->Name()).absolutePath() + QStringLiteral("/Cadenas.lock"));
+        if (!turno.tryLock(0)) return true;
+        turno.unlock();
+        return false;
+    }
+
 private:
     std::shared_ptr<BaseDatos> bd_;
 };
@@ -237,7 +257,7 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
     const ClaseDocumento* clase = clase_documento(r.s("TipoDocumento"));
     if (motivo.isEmpty() && (!clase || !bd.existe_tabla(clase->tabla_cabecera()))) motivo = QStringLiteral("no nombra una factura");
     if (!motivo.isEmpty()) {
-        aparta(motivo);
+        if (!cadena.en_curso(r, nif)) aparta(motivo);
         return;
     }
     const qint32 numero = qint32(r.n("Numero"));
@@ -534,7 +554,7 @@ std::vector<Apartado> sin_respaldo(BaseDatos& destino, const QString& vivo, cons
                     for (qsizetype i = 0; i < leidas.size(); ++i) fila.v[leidas[i].toLower()] = f[size_t(i)];
                     ultimo = fila.n("Orden");
                     const QString motivo = cadena.motivo(fila, id.emisor);
-                    if (!motivo.isEmpty())
+                    if (!motivo.isEmpty() && !cadena.en_curso(fila, id.emisor))
                         r.push_back({true, {k, ultimo}, motivo,
                                      r.size() < size_t(LineasApartadas) ? linea_factura(fila.salido()) : QString()});
                 });

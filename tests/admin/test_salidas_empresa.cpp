@@ -1099,3 +1099,51 @@ TEST_F(SalidasEmpresa, ACancellationMadeAfterTheCopyComesBackWithTheInvoiceCance
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 1", "Anulacion"), 1);
 }
+
+// A colleague's issue stopped between its write of the store and its commit: a restore's question
+// asked meanwhile neither takes its row nor keeps it aside; once the issue lands, it stands.
+TEST_F(SalidasEmpresa, AnIssueOnItsWayIsNeitherTakenNorKeptAside) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    guarda_y_emite(*bd, 100);
+    qint32 numero = 0;
+    {
+        Transaccion t(*bd);
+        numero = ServicioDocumentos::numero_nuevo(*bd, ServicioDocumentos::clase(Factura), 26);
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                    "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
+                    {numero, QDate(2026, 6, 15)});
+        bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                    "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, 50, 0, 21, 0)",
+                    {numero});
+        SelloHashDocumento(Factura, numero, true);
+        t.confirma();
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARNEX_EMPRESA_COLEGA", ruta("01.MDB"));
+    env.insert("TARNEX_FACTURA_MATADA", QString::number(numero));
+    env.insert("TARNEX_PUNTO", "salidas");
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=EmisionMatada.DISABLED_EmiteYEspera", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(p.waitForStarted());
+    QString salida;
+    while (!salida.contains("parado salidas") && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(1000);
+        salida += QString::fromLocal8Bit(p.readAll());
+    }
+    ASSERT_TRUE(salida.contains("parado salidas")) << salida.toStdString();
+    const QString pregunta = texto_salidas_desde("01.MDB", momento_copia());
+    EXPECT_FALSE(pregunta.contains("nada respalda")) << pregunta.toStdString();
+    EXPECT_EQ(almacen()->valor_consulta("SELECT COUNT(*) FROM Registros WHERE NumSerieFactura = 'F26 - 2'").toInt(), 1);
+    // Let go: its input closed, it goes on.
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(-1));
+    salida += QString::fromLocal8Bit(p.readAll());
+    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    EXPECT_EQ(abre_de_nuevo(), QStringList());
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString(),
+              "F26 - 2");
+    EXPECT_EQ(almacen()->valor_consulta("SELECT COUNT(*) FROM Registros WHERE NumSerieFactura = 'F26 - 2'").toInt(), 1);
+}
