@@ -869,6 +869,8 @@ set(FUENTES_documents
     src/documents/partes/frmPartesTrabajo.ui
     src/documents/servicio/CobrosDocumento.cpp
     src/documents/servicio/CobrosDocumento.h
+    src/documents/servicio/DocumentoGuardado.cpp
+    src/documents/servicio/DocumentoGuardado.h
     src/documents/servicio/EscritorVencimientos.cpp
     src/documents/servicio/EscritorVencimientos.h
     src/documents/servicio/FacturasVigentes.h

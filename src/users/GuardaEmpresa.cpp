@@ -1,5 +1,7 @@
 #include "users/GuardaEmpresa.h"
 
+#include "core/platform/DiarioSalidas.h"
+
 #include "core/data/DepuracionDocumentos.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -382,6 +384,8 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
     rs->Edit();
     escribe_valores_empresa(*rs, campos_copia_empresa(), t.valores);
     for (const auto& [col, v] : t.heredados) rs->fija(col, v);
+    // Another company: what left the old one is never this one's.
+    if (datos.posicion_campo(QStringLiteral("IdentidadEmpresa")) >= 0) rs->fija(QStringLiteral("IdentidadEmpresa"), identidad_nueva());
     rs->Update();
     rs->Close();
     sigue_o_para(a, 65);

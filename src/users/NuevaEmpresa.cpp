@@ -1,4 +1,5 @@
 #include "users/NuevaEmpresa.h"
+#include "core/platform/DiarioSalidas.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -72,6 +73,9 @@ bool crea_empresa_desde_modelo(const ValoresEmpresa& valores, const QString& tit
             rs->MoveFirst();
             rs->Edit();
             escribe_valores_empresa(*rs, campos_nueva_empresa(), valores);
+            // Its own from its making: what left a company deleted under this code is never its.
+            if (rs->posicion_campo(QStringLiteral("IdentidadEmpresa")) >= 0)
+                rs->fija(QStringLiteral("IdentidadEmpresa"), identidad_nueva());
             rs->Update();
             rs->Close();
             bd->Close();

@@ -682,7 +682,8 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     despues.removeAll("tmp");  // the program's own temporary folder, left empty
     // The program's own record of what left the companies, beside them.
     if (!antes.contains("cnfg")) {
-        EXPECT_EQ(QDir(ruta("cnfg")).entryList(QDir::Files), QStringList({"Salidas.db"}));
+        // (made once something has left a company: these files had nothing to leave)
+        for (const QString& f : QDir(ruta("cnfg")).entryList(QDir::Files)) EXPECT_EQ(f, "Salidas.db");
         despues.removeAll("cnfg");
     }
     EXPECT_EQ(despues, antes);

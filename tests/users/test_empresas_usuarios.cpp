@@ -85,6 +85,8 @@ TEST_F(Empresas, NewCompanyFromTheTemplateTakesTheTypedFieldsAndRefusesAnExistin
     EXPECT_EQ(uno("03.MDB", "SELECT Codigo FROM [Datos Empresa]").toInt(), 3);
     EXPECT_EQ(uno("03.MDB", "SELECT [Codigo Postal] FROM [Datos Empresa]").toInt(), 8001);
     EXPECT_EQ(uno("03.MDB", "SELECT [Razon Social] FROM [Datos Empresa]").toString(), "Razón");
+    // Its own identity from its making: what left a company deleted under its code is never its.
+    EXPECT_NE(uno("03.MDB", "SELECT COALESCE(IdentidadEmpresa, '') FROM [Datos Empresa]").toString(), "");
     EXPECT_EQ(uno("03.MDB", "SELECT COUNT(*) FROM Actualizaciones").toInt(),
               uno("MODELO.MDB", "SELECT COUNT(*) FROM Actualizaciones").toInt());
 
@@ -156,6 +158,10 @@ TEST_F(Empresas, ACopyKeepsUninvoicedNotesAndUnpaidDuesRenumberedAndRestarts) {
             EXPECT_EQ(bd->valor_consulta(QString("SELECT COUNT(*) FROM [%1]").arg(t)).toInt(), 0) << t.toStdString();
     }
     EXPECT_EQ(uno("07.MDB", "SELECT Codigo FROM [Datos Empresa]").toInt(), 7);
+    // Another company: what left the old one is never the new one's.
+    const QString identidad = uno("07.MDB", "SELECT COALESCE(IdentidadEmpresa, '') FROM [Datos Empresa]").toString();
+    EXPECT_NE(identidad, "");
+    EXPECT_NE(identidad, uno("01.MDB", "SELECT COALESCE(IdentidadEmpresa, '') FROM [Datos Empresa]").toString());
     EXPECT_EQ(uno("07.MDB", "SELECT [Contraseña] FROM [Datos Empresa]").toString(),
               uno("01.MDB", "SELECT [Contraseña] FROM [Datos Empresa]").toString());
     // The open company changed only by the marks of what the new one carried, each with its

@@ -1,5 +1,6 @@
 #include "fiscal/verifactu/EnvioVerifactu.h"
 
+#include "core/platform/DiarioSalidas.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/FicheroAcotado.h"
 #include "core/base/EstadoPrograma.h"
@@ -648,6 +649,10 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
             }
             guarda_envio(bd, lote->front().factura.nif, resp, h.cuerpo);
             gancho_envio(QStringLiteral("respuesta_escrita"));
+            // What the AEAT now holds, known where a file put back by hand does not reach.
+            QVariantList ids;
+            for (const Fila& f : *lote) ids << f.id;
+            bd.tras_confirmar([p, ids] { anota_estados_salidos(*p->bd, ids); });
             t.confirma();
             return true;
         }

@@ -495,11 +495,14 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
                                {QStringLiteral("EstadoVerifactu"), Pendiente}});
     turno->propone({orden, r.id.nif, r.id.num_serie, r.id.fecha, r.huella});
     pausa_verifactu("registro");
-    bd.tras_confirmar([turno, ruta = bd.Name(), cadena] {
+    // Known where a restore of the company file does not reach, with its invoice whole: before
+    // the commit, so that no issue lands that the store lacks, whatever file is put back after.
+    const bool anotado = anota_registro_salido(bd, cadena, orden);
+    pausa_verifactu("salidas");
+    bd.tras_confirmar([turno, ruta = bd.Name(), anotado] {
         pausa_verifactu("confirmado");
         turno->confirma();
-        // Known where a restore of the company file does not reach.
-        anota_registro_salido(ruta, cadena);
+        if (!anotado) avisa_salidas_sin_escritura(ruta);
     });
     t.confirma();
     return {};
@@ -583,9 +586,10 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     // paper takes it as alive while the record waits to go.
     const QString recibos = ServicioDocumentos::anula(bd, ServicioDocumentos::clase(tipo), numero, AnuladaVerifactu);
     turno->propone({orden, id.nif, id.num_serie, id.fecha, r.huella});
-    bd.tras_confirmar([turno, ruta = bd.Name(), cadena] {
+    const bool anotado = anota_registro_salido(bd, cadena, orden);
+    bd.tras_confirmar([turno, ruta = bd.Name(), anotado] {
         turno->confirma();
-        anota_registro_salido(ruta, cadena);
+        if (!anotado) avisa_salidas_sin_escritura(ruta);
     });
     t.confirma();
     return recibos;
