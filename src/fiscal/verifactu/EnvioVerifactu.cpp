@@ -241,13 +241,16 @@ Fila fila_de(const Recordset& rs) {
 // The AEAT takes a record as sent on time while its FechaHoraHusoGenRegistro is at most this far
 // from its own clock (past it: 2004, accepted with errors).
 constexpr qint64 MargenAeat = 240;
+// What a record taken now may still lose before the AEAT's clock reads it: the request's way
+// (connection, upload) and this computer's clock a few seconds behind the AEAT's.
+constexpr qint64 HolguraAeat = 60;
 
-// Whether the record goes as delayed by an incident when sent at `momento`: it was so already
-// (the flag, once set, stays), or it was made more than the AEAT's margin before.
+// Whether the record goes as delayed by an incident when taken at `momento`: it was so already
+// (the flag, once set, stays), or the AEAT may read it past its margin when it arrives.
 bool va_con_incidencia(const Fila& f, const QDateTime& momento) {
     if (f.incidencia) return true;
     const QDateTime generado = QDateTime::fromString(f.generado, Qt::ISODate);
-    return generado.isValid() && generado.secsTo(momento) > MargenAeat;
+    return generado.isValid() && generado.secsTo(momento) > MargenAeat - HolguraAeat;
 }
 
 std::optional<Fila> primera(BaseDatos& bd, const QString& donde, const QVariantList& p = {}) {
@@ -295,13 +298,20 @@ bool pon_estado(BaseDatos& bd, const Fila& f, const QString& estado_registro, Ca
 // beside the company files (whichever file's sender got it) and on the company file's own row,
 // each taken from the answer's time and TiempoEsperaEnvio, never longer than the AEAT may ask (a
 // stored «ProximoEnvio» is not believed).
-QDateTime proximo_envio(BaseDatos& bd, const QString& nif) {
+QDateTime proximo_envio(BaseDatos& bd, const QString& nif, QDateTime* adelantado = nullptr) {
     const QDateTime ya = ahora();
-    QDateTime p = espera_aeat(bd.Name(), nif).proximo(ya);
+    std::vector<EsperaAeat> esperas{espera_aeat(bd.Name(), nif)};
     if (bd.existe_tabla(QStringLiteral("Envio VeriFactu"))) {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT UltimoEnvio, TiempoEsperaEnvio FROM [Envio VeriFactu] ORDER BY ID "
                                                   "LIMIT 1"));
-        if (!rs->Eof()) p = std::max(p, EsperaAeat{rs->valor(0).toDateTime(), rs->valor(1).toInt()}.proximo(ya));
+        if (!rs->Eof()) esperas.push_back(EsperaAeat{rs->valor(0).toDateTime(), rs->valor(1).toInt()});
+    }
+    QDateTime p;
+    for (const EsperaAeat& e : esperas) {
+        const QDateTime hasta = e.proximo(ya);
+        if (!hasta.isValid() || (p.isValid() && hasta <= p)) continue;
+        p = hasta;
+        if (adelantado) *adelantado = e.adelantada(ya) ? e.ultimo : QDateTime();
     }
     return p;
 }
@@ -567,9 +577,12 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
     BaseDatos& bd = *p->bd;
     const QDateTime ya = ahora();
     // The AEAT's wait between two requests of the issuer, unless a full request is waiting.
-    const QDateTime proximo = std::max(proximo_envio(bd, cabeza.factura.nif), p->no_antes);
+    QDateTime adelantado;
+    const QDateTime propio = proximo_envio(bd, cabeza.factura.nif, &adelantado);
+    const QDateTime proximo = std::max(propio, p->no_antes);
     if (proximo.isValid() && proximo > ya && static_cast<int>(lote_de(*p, cabeza, ya).size()) < MaximoRegistros) {
         p->r->espera_hasta = proximo;
+        if (proximo == propio) p->r->ultimo_adelantado = adelantado;
         return std::nullopt;
     }
     // Records of one kind, in chain order, taken in the file's write hold: a record another
@@ -1089,7 +1102,12 @@ QString texto_resultado_verifactu(const ResultadoEnvioVerifactu& r) {
                                  "de registros VERI*FACTU dice el motivo de cada uno).")
                       .arg(r.invalidos);
     if (!r.motivo.isEmpty()) partes << r.motivo;
-    if (r.espera_hasta.isValid())
+    if (r.espera_hasta.isValid() && r.ultimo_adelantado.isValid())
+        partes << QStringLiteral("La última respuesta de la AEAT consta con una hora posterior a la de este equipo (%1): "
+                                 "revise la hora de este equipo y la de los demás puestos. Se espera como mucho lo que "
+                                 "la AEAT pidió, desde ahora: los registros pendientes saldrán %2.")
+                      .arg(fecha_y_hora(r.ultimo_adelantado), fecha_y_hora(r.espera_hasta));
+    else if (r.espera_hasta.isValid())
         partes << QStringLiteral("La AEAT pide esperar hasta el %1 a las %2 para el próximo envío; los registros "
                                  "pendientes saldrán entonces.")
                       .arg(r.espera_hasta.toString(QStringLiteral("dd/MM/yyyy")),
