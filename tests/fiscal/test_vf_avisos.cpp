@@ -7,6 +7,8 @@
 #include "core/services/AvisosAgencia.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/EstadoVerifactu.h"
+#include "core/services/AperturaEmpresa.h"
+#include "fiscal/agencia/InicioEnvios.h"
 #include "fiscal/agencia/PaseEnvio.h"
 #include "schema/CuadernoSepa.h"
 
@@ -84,6 +86,54 @@ TEST_F(AvisosVerifactu, EachCauseIsToldOnceWithWhatFailedAndWhatHappensNext) {
         EXPECT_EQ(AvisosAgencia::instancia().causa(), rechazo ? QStringLiteral("rechazo") : QString());
         AvisosAgencia::instancia().olvida();
     }
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+namespace {
+
+QStringList causas() {
+    QStringList r;
+    for (const auto& [causa, texto] : AvisosAgencia::instancia().abiertas()) r << causa;
+    return r;
+}
+
+}  // namespace
+
+// Every cause that holds is told and kept, each until it is mended or dismissed: a later doubt
+// neither replaces a refusal nor, once settled, takes it away; a refusal not yet corrected is told
+// again at the company's next opening, and goes once it is corrected.
+TEST_F(AvisosVerifactu, EveryCauseIsKeptUntilMendedAndARefusalIsToldAgainAtTheNextOpening) {
+    AvisosAgencia& a = AvisosAgencia::instancia();
+    aeat.pon("rechazar", "R/1");
+    const qint64 rechazado = registro("R/1");
+    pasa();
+    ASSERT_EQ(causas(), QStringList({"rechazo"}));
+    EXPECT_TRUE(a.texto().contains("1 sin corregir")) << a.texto().toStdString();
+    // The answer lost on the way: a doubt, told beside the refusal.
+    aeat.modo("corta");
+    registro("R/2");
+    pasa();
+    EXPECT_EQ(causas(), QStringList({"rechazo", "duda"}));
+    // Settled by asking the AEAT: the doubt's notice goes, the refusal's stays.
+    aeat.modo("acepta");
+    pasa();
+    EXPECT_EQ(causas(), QStringList({"rechazo"}));
+    // Dismissed: nothing shown, and the next passes do not tell it again...
+    a.descarta();
+    registro("R/3");
+    pasa();
+    EXPECT_TRUE(causas().isEmpty()) << causas().join(", ").toStdString();
+    // ...but the company's next opening does, as the program opens it.
+    instala_envio_agencia(AgenciaEnvio::Verifactu, &inicia_envio_verifactu);
+    servicio_empresa_abierta();
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    EXPECT_EQ(causas(), QStringList({"rechazo"}));
+    // Corrected, its record held by the AEAT: the notice goes.
+    aeat.pon("rechazar", "");
+    corrige_registro_verifactu(rechazado);
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    EXPECT_TRUE(causas().isEmpty()) << causas().join(", ").toStdString();
+    servicio_empresa_abierta.instala({});
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
 

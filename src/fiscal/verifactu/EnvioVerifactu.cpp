@@ -980,15 +980,49 @@ std::optional<PeticionAgencia> con_aviso(std::optional<PeticionAgencia> q) {
     return q;
 }
 
-// What a pass's end tells the windows: what records cannot go, once per cause, and that they
-// went when they did.
-void avisa(const ResultadoEnvioVerifactu& r) {
+// The documents whose last record is in `estado` (refused, or not the program's own): nothing
+// sends them again until a correction is made. Through the state's index: they are few.
+int sin_corregir(BaseDatos& bd, const QString& estado_registro) {
+    return bd.valor_consulta(QStringLiteral("SELECT count(*) FROM %1 r WHERE r.Estado = ? AND NOT EXISTS (SELECT 1 FROM %1 s "
+                                            "WHERE s.TipoDocumento = r.TipoDocumento AND s.Numero = r.Numero AND "
+                                            "s.Orden > r.Orden)")
+                                 .arg(Tabla),
+                             {estado_registro})
+        .toInt();
+}
+
+// Whether `ruta` is the company open now (a pass may end after the interface opened another).
+bool es_la_abierta(const QString& ruta) {
+    const EstadoPrograma& e = estado();
+    const QString abierta = e.BaseDatosEmpresa && e.BaseDatosEmpresa->abierta() ? e.BaseDatosEmpresa->Name()
+                            : e.FicheroEmpresa.isEmpty()                        ? QString()
+                                                                                : ruta_programa(e.FicheroEmpresa);
+    if (abierta.isEmpty() || ruta.isEmpty()) return false;
+    const QFileInfo a(abierta), b(ruta);
+    return a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath() : a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+// What a pass's end tells the windows: what records cannot go, once per cause, each until it is
+// mended (a refusal until no document's last record is refused), and that they went when they
+// did. A pass of a company no longer open tells nothing: the one open now has its own.
+void avisa(const ResultadoEnvioVerifactu& r, const QString& ruta) {
+    if (!es_la_abierta(ruta)) return;
     AvisosAgencia& a = AvisosAgencia::instancia();
-    if (r.incorrectos)
+    if (r.rechazados_sin_corregir > 0 || (r.rechazados_sin_corregir < 0 && r.incorrectos))
         a.no_se_envia(QStringLiteral("rechazo"),
-                      QStringLiteral("La AEAT ha rechazado registros de VERI*FACTU (%1 en el último envío). No se envían "
+                      QStringLiteral("La AEAT ha rechazado registros de VERI*FACTU (%1 sin corregir). No se envían "
                                      "de nuevo solos: ábralos en «Registros VERI*FACTU» para ver el motivo y corregirlos.")
-                          .arg(r.incorrectos));
+                          .arg(r.rechazados_sin_corregir > 0 ? r.rechazados_sin_corregir : r.incorrectos));
+    else if (r.rechazados_sin_corregir == 0)
+        a.resuelta(QStringLiteral("rechazo"));
+    if (r.invalidos_sin_corregir > 0)
+        a.no_se_envia(QStringLiteral("invalido"),
+                      QStringLiteral("Hay registros de VERI*FACTU que no se envían porque no son los que el programa "
+                                     "generó (%1 sin corregir): ábralos en «Registros VERI*FACTU» para ver el motivo y "
+                                     "generarlos de nuevo.")
+                          .arg(r.invalidos_sin_corregir));
+    else if (r.invalidos_sin_corregir == 0)
+        a.resuelta(QStringLiteral("invalido"));
     if (r.cancelado || r.motivo.isEmpty() || r.motivo.startsWith(QStringLiteral("Otro envío"))) {
         if (!r.incorrectos && (r.correctos || r.consultados) && r.motivo.isEmpty()) a.se_envia();
         return;
@@ -1016,6 +1050,15 @@ QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::func
     if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [p](void*) {
+        // What cannot go until corrected, counted as the pass leaves it.
+        try {
+            if (p->bd) {
+                p->r->rechazados_sin_corregir = sin_corregir(*p->bd, Incorrecto);
+                p->r->invalidos_sin_corregir = sin_corregir(*p->bd, Invalido);
+            }
+        } catch (const std::exception&) {
+            // Not counted: the notice of the pass's own refusals stands for it.
+        }
         p->bd.reset();
         p->previa.reset();
     });
@@ -1028,9 +1071,9 @@ QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::func
 
 QString arranca(const std::shared_ptr<Pase>& p) {
     auto r = p->r;
-    return arranca(p, fuente(p), [r](const QString& error) {
+    return arranca(p, fuente(p), [r, ruta = p->ruta](const QString& error) {
         if (!error.isEmpty() && r->motivo.isEmpty()) r->motivo = error;
-        avisa(*r);
+        avisa(*r, ruta);
     });
 }
 

@@ -75,6 +75,11 @@ struct ResultadoEnvioVerifactu {
     // The stored time of the issuer's last answer that this wait counts from, when it is later
     // than this computer's clock (then the wait is no longer than the AEAT asked, from now).
     QDateTime ultimo_adelantado;
+    // The company's documents whose last record the AEAT refused, or that never goes for not
+    // being the program's own, when the pass ended (-1: not counted): they cannot go until
+    // corrected, and are told until then.
+    int rechazados_sin_corregir = -1;
+    int invalidos_sin_corregir = -1;
 };
 
 // Sends what the open company has waiting and returns when done. `ya`: the records waiting out
