@@ -3,6 +3,7 @@
 // went; and what a document's records say of it (a refusal, a cancellation) read from the records.
 
 #include "PruebaVerifactu.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/services/AvisosAgencia.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
@@ -12,7 +13,11 @@
 #include "fiscal/agencia/PaseEnvio.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -135,6 +140,56 @@ TEST_F(AvisosVerifactu, EveryCauseIsKeptUntilMendedAndARefusalIsToldAgainAtTheNe
     EXPECT_TRUE(causas().isEmpty()) << causas().join(", ").toStdString();
     servicio_empresa_abierta.instala({});
     EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+// The company switched while its pass waits for the AEAT's answer: the pass's worker writes the
+// answer, and its invoice's mark, into the company it was handed, never into the one open now; what
+// it found (a refusal) is not told while the other company is open, and is told when its own
+// company opens again.
+TEST_F(AvisosVerifactu, ACompanySwitchedMidSendGetsItsOwnAnswerAndTheOtherIsToldNothingOfIt) {
+    const QString fichero = estado().FicheroEmpresa;
+    ASSERT_TRUE(QFile::copy(bd->Name(), ruta("02.MDB")));   // another company, with no records
+    auto otra = BaseDatos::abre(ruta("02.MDB"));
+    aeat.pon("rechazar", "S/1");
+    const qint64 id = registro("S/1");
+    bool cambiada = false;
+    pon_gancho_envio_verifactu([&](const QString& punto) {
+        if (punto != QLatin1String("respuesta_recibida") || QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        // The interface opens the other company while the worker waits here for it.
+        QSemaphore hecho;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                estado().BaseDatosEmpresa = otra;
+                estado().FicheroEmpresa = QStringLiteral("02.MDB");
+                AvisosAgencia::instancia().olvida();
+                cambiada = true;
+                hecho.release();
+            },
+            Qt::QueuedConnection);
+        hecho.acquire();
+    });
+    pasa();
+    pon_gancho_envio_verifactu({});
+    ASSERT_TRUE(cambiada);
+    EXPECT_EQ(columna(id, "Estado"), "Incorrecto");
+    EXPECT_EQ(valor("SELECT EstadoVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {columna(id, "Numero")})
+                  .toString(),
+              "Incorrecto");
+    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
+    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoVerifactu IS NOT NULL")
+                  .toInt(),
+              0);
+    EXPECT_TRUE(causas().isEmpty()) << causas().join(", ").toStdString();
+    // Its own company open again: its refusal is told.
+    estado().BaseDatosEmpresa = bd;
+    estado().FicheroEmpresa = fichero;
+    instala_envio_agencia(AgenciaEnvio::Verifactu, &inicia_envio_verifactu);
+    servicio_empresa_abierta();
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    servicio_empresa_abierta.instala({});
+    EXPECT_EQ(causas(), QStringList({"rechazo"}));
 }
 
 TEST_F(AvisosVerifactu, TheDocumentReadsWhatItsLastRecordSaysACancellationAsOne) {
