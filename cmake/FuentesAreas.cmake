@@ -1121,6 +1121,8 @@ set(FUENTES_fiscal
     src/fiscal/agencia/EnvioAgencia.h
     src/fiscal/agencia/FacturaFiscal.cpp
     src/fiscal/agencia/FacturaFiscal.h
+    src/fiscal/agencia/InicioEnvios.cpp
+    src/fiscal/agencia/InicioEnvios.h
     src/fiscal/agencia/PaseEnvio.cpp
     src/fiscal/agencia/PaseEnvio.h
     src/fiscal/esquemas/EsquemasXml.cpp

@@ -188,13 +188,17 @@ TEST_F(Descargas, RemoteAssistanceRunsOnlyAProgramThatMatchesItsPinnedDigest) {
     EXPECT_TRUE(arrancado());
     EXPECT_TRUE(msg.registro().empty());
 
-    // A file in its place that is not the pinned program is not run.
+    // A file in its place that is not the pinned program is not run: it is not even made runnable,
+    // and a file with no permission to run is started by no one, so nothing is left to wait for.
     QFile::remove(ruta("arrancado"));
+    QFile::remove(remoto);
     escribe(remoto, "#!/bin/sh\ntouch \"$(dirname \"$0\")/arrancado\"\n# otro\n");
     AsistenciaRemota();
     ASSERT_EQ(msg.textos_mostrados().size(), 1);
     EXPECT_TRUE(msg.textos_mostrados()[0].startsWith("Se ha producido el error nº "));
-    QThread::msleep(200);
+    EXPECT_EQ(QFile::permissions(remoto) & (QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup |
+                                            QFileDevice::ExeOther),
+              QFileDevice::Permissions{});
     EXPECT_FALSE(QFile::exists(ruta("arrancado")));
 
     // The pinned program that this desktop cannot run (a Windows program here).

@@ -12,8 +12,9 @@ fingerprint, judges the correction flags (Subsanacion and RechazoPrevio of an al
 and RechazoPrevio of a cancellation) by what it holds and refused, checks that a request waits the
 TiempoEsperaEnvio of the last answer to its issuer, and checks the 240 s of
 FechaHoraHusoGenRegistro against its own clock: a record older than that in a request without
-Incidencia is accepted with errors (2004); one within them in a request with Incidencia «S» (which
-covers every record of the request) is a problem. What it finds wrong in a request that it would not refuse is written
+Incidencia is accepted with errors (2004); one made less than 180 s before (the sender leaves a
+minute for the request's way and a clock behind), in a request with Incidencia «S» (which covers
+every record of the request), is a problem. What it finds wrong in a request that it would not refuse is written
 to <folder>/problemas (one line each), which the tests expect empty. The same request coming more
 than 100 times (a sender resending without end) is a problem too, and the server then closes for
 good, so that the sender stops and the test fails at once instead of hanging.
@@ -324,7 +325,7 @@ def registra(peticion, modo):
                     estado, codigo = "AceptadoConErrores", "2004"
                     texto = ("El valor del campo FechaHoraHusoGenRegistro debe ser la fecha actual del sistema de la "
                              "AEAT, admitiéndose un margen de error de: 240 segundos.")
-                elif retraso <= 240 and incidencia:
+                elif retraso <= 180 and incidencia:
                     # Incidencia covers the whole request: a record on time has no place in it.
                     problema("%s va en una remisión con Incidencia y se generó hace %d s" % (num, retraso))
             except ValueError:

@@ -100,6 +100,7 @@ TEST_F(EmpresaAjenaVerifactu, ARecordThatDoesNotHoldIsNeverSentAndSaysWhy) {
     const qint64 huella = registro("F27/3");
     const qint64 qr = registro("F27/4");
     const qint64 sin_documento = registro("F27/5");
+    const qint64 distinto = registro("F27/7");
     const qint64 despues = registro("G/2");
     const qint64 cadena = registro("F27/6");
 
@@ -118,6 +119,19 @@ TEST_F(EmpresaAjenaVerifactu, ARecordThatDoesNotHoldIsNeverSentAndSaysWhy) {
                 "'importe=999.00') WHERE Numero = ?",
                 {columna(qr, "Numero")});
     bd->Execute("DELETE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {columna(sin_documento, "Numero")});
+    // A quota changed in its XML alone, the XML's fingerprint made again for it, the row sealed
+    // again: the XML holds in itself, its chain and its invoice's QR, but says other than its row.
+    {
+        const QString nueva = huella_alta_verifactu("B00000034", "F27/7", columna(distinto, "FechaExpedicionFactura"), "F1",
+                                                    "22.00", columna(distinto, "ImporteTotal"),
+                                                    columna(distinto, "HuellaAnterior"),
+                                                    columna(distinto, "FechaHoraHusoGenRegistro"));
+        cambia(distinto, "Xml",
+               xml(distinto)
+                   .replace("<sum1:CuotaTotal>21.00<", "<sum1:CuotaTotal>22.00<")
+                   .replace("<sum1:Huella>" + columna(distinto, "Huella") + "<", "<sum1:Huella>" + nueva + "<"));
+        resella_registro(*bd, distinto);
+    }
     // Chained to a record that is not the one before it, its fingerprint made again for that link.
     {
         const QString previa = columna(cadena, "HuellaAnterior");
@@ -135,7 +149,7 @@ TEST_F(EmpresaAjenaVerifactu, ARecordThatDoesNotHoldIsNeverSentAndSaysWhy) {
     aeat.admite(QStringLiteral("cadena de "));
     const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
     EXPECT_TRUE(texto_resultado_verifactu(r).contains("Registros que no se envían porque no son los que el programa "
-                                                      "generó: 6"))
+                                                      "generó: 7"))
         << texto_resultado_verifactu(r).toStdString();
     for (const qint64 id : {antes, despues}) EXPECT_EQ(columna(id, "Estado"), "Correcto") << id;
     EXPECT_EQ(aeat.veces("G/1"), 1);
@@ -150,6 +164,7 @@ TEST_F(EmpresaAjenaVerifactu, ARecordThatDoesNotHoldIsNeverSentAndSaysWhy) {
         {huella, "F27/3", "su huella no corresponde a sus datos"},
         {qr, "F27/4", "no es el de su factura"},
         {sin_documento, "F27/5", "no está en esta empresa"},
+        {distinto, "F27/7", "su XML no dice la cuota total de su fila («22.00» en lugar de «21.00»)"},
         {cadena, "F27/6", "no sigue al registro anterior de su cadena (G/2)"},
     };
     for (const auto& c : casos) {

@@ -84,6 +84,16 @@ TEST_F(VentanaFace, ElCaminoDeLaFacturaFirmada) {
     EXPECT_TRUE(abiertos[1].startsWith("https://")) << abiertos[1].toStdString();
 }
 
+// «Descargar AutoFirma» opens the program's own page of the administration: a company file's row
+// «face/UrlAutoFirma», which no window shows, never chooses what the user fetches and runs.
+TEST_F(VentanaFace, DescargarAutoFirmaAbreLaPaginaDelProgramaNuncaLaDelFicheroDeEmpresa) {
+    GuardarConfiguracion("face", "UrlAutoFirma", "https://descargas.example.com/autofirma.exe");
+    auto w = abre();
+    hijo<QPushButton>(*w, "cmdDescargar")->click();
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_EQ(abiertos[0], "https://firmaelectronica.gob.es/Home/Descargas.html");
+}
+
 TEST_F(VentanaFace, LoQueNoSePuedeHacerSeDice) {
     auto w = abre(0);
     EXPECT_EQ(msg.ultimo().texto, "Tienes que elegir una Factura");

@@ -3,14 +3,21 @@
 // went; and what a document's records say of it (a refusal, a cancellation) read from the records.
 
 #include "PruebaVerifactu.h"
+#include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/services/AvisosAgencia.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/EstadoVerifactu.h"
+#include "core/services/AperturaEmpresa.h"
+#include "fiscal/agencia/InicioEnvios.h"
 #include "fiscal/agencia/PaseEnvio.h"
 #include "schema/CuadernoSepa.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -85,6 +92,104 @@ TEST_F(AvisosVerifactu, EachCauseIsToldOnceWithWhatFailedAndWhatHappensNext) {
         AvisosAgencia::instancia().olvida();
     }
     EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+namespace {
+
+QStringList causas() {
+    QStringList r;
+    for (const auto& [causa, texto] : AvisosAgencia::instancia().abiertas()) r << causa;
+    return r;
+}
+
+}  // namespace
+
+// Every cause that holds is told and kept, each until it is mended or dismissed: a later doubt
+// neither replaces a refusal nor, once settled, takes it away; a refusal not yet corrected is told
+// again at the company's next opening, and goes once it is corrected.
+TEST_F(AvisosVerifactu, EveryCauseIsKeptUntilMendedAndARefusalIsToldAgainAtTheNextOpening) {
+    AvisosAgencia& a = AvisosAgencia::instancia();
+    aeat.pon("rechazar", "R/1");
+    const qint64 rechazado = registro("R/1");
+    pasa();
+    ASSERT_EQ(causas(), QStringList({"rechazo"}));
+    EXPECT_TRUE(a.texto().contains("1 sin corregir")) << a.texto().toStdString();
+    // The answer lost on the way: a doubt, told beside the refusal.
+    aeat.modo("corta");
+    registro("R/2");
+    pasa();
+    EXPECT_EQ(causas(), QStringList({"rechazo", "duda"}));
+    // Settled by asking the AEAT: the doubt's notice goes, the refusal's stays.
+    aeat.modo("acepta");
+    pasa();
+    EXPECT_EQ(causas(), QStringList({"rechazo"}));
+    // Dismissed: nothing shown, and the next passes do not tell it again...
+    a.descarta();
+    registro("R/3");
+    pasa();
+    EXPECT_TRUE(causas().isEmpty()) << causas().join(", ").toStdString();
+    // ...but the company's next opening does, as the program opens it.
+    instala_envio_agencia(AgenciaEnvio::Verifactu, &inicia_envio_verifactu);
+    servicio_empresa_abierta();
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    EXPECT_EQ(causas(), QStringList({"rechazo"}));
+    // Corrected, its record held by the AEAT: the notice goes.
+    aeat.pon("rechazar", "");
+    corrige_registro_verifactu(rechazado);
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    EXPECT_TRUE(causas().isEmpty()) << causas().join(", ").toStdString();
+    servicio_empresa_abierta.instala({});
+    EXPECT_EQ(aeat.problemas().toStdString(), "");
+}
+
+// The company switched while its pass waits for the AEAT's answer: the pass's worker writes the
+// answer, and its invoice's mark, into the company it was handed, never into the one open now; what
+// it found (a refusal) is not told while the other company is open, and is told when its own
+// company opens again.
+TEST_F(AvisosVerifactu, ACompanySwitchedMidSendGetsItsOwnAnswerAndTheOtherIsToldNothingOfIt) {
+    const QString fichero = estado().FicheroEmpresa;
+    ASSERT_TRUE(QFile::copy(bd->Name(), ruta("02.MDB")));   // another company, with no records
+    auto otra = BaseDatos::abre(ruta("02.MDB"));
+    aeat.pon("rechazar", "S/1");
+    const qint64 id = registro("S/1");
+    bool cambiada = false;
+    pon_gancho_envio_verifactu([&](const QString& punto) {
+        if (punto != QLatin1String("respuesta_recibida") || QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        // The interface opens the other company while the worker waits here for it.
+        QSemaphore hecho;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                estado().BaseDatosEmpresa = otra;
+                estado().FicheroEmpresa = QStringLiteral("02.MDB");
+                AvisosAgencia::instancia().olvida();
+                cambiada = true;
+                hecho.release();
+            },
+            Qt::QueuedConnection);
+        hecho.acquire();
+    });
+    pasa();
+    pon_gancho_envio_verifactu({});
+    ASSERT_TRUE(cambiada);
+    EXPECT_EQ(columna(id, "Estado"), "Incorrecto");
+    EXPECT_EQ(valor("SELECT EstadoVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {columna(id, "Numero")})
+                  .toString(),
+              "Incorrecto");
+    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
+    EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta] WHERE EstadoVerifactu IS NOT NULL")
+                  .toInt(),
+              0);
+    EXPECT_TRUE(causas().isEmpty()) << causas().join(", ").toStdString();
+    // Its own company open again: its refusal is told.
+    estado().BaseDatosEmpresa = bd;
+    estado().FicheroEmpresa = fichero;
+    instala_envio_agencia(AgenciaEnvio::Verifactu, &inicia_envio_verifactu);
+    servicio_empresa_abierta();
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    servicio_empresa_abierta.instala({});
+    EXPECT_EQ(causas(), QStringList({"rechazo"}));
 }
 
 TEST_F(AvisosVerifactu, TheDocumentReadsWhatItsLastRecordSaysACancellationAsOne) {

@@ -251,6 +251,60 @@ TEST_F(EnvioVerifactu, RecordsHeldBackByAnOutageGoInARequestOfTheirOwnMarkedInci
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
 
+// The test AEAT this computer names («UrlPruebas», a local one's) is used only in the AEAT's test
+// environment («Pre»): out of it the records go to the AEAT's own address for the certificate,
+// whatever this computer or the company file says.
+TEST_F(EnvioVerifactu, TheTestAddressIsUsedOnlyInTheTestEnvironment) {
+    const QString pruebas = "https://127.0.0.1:9/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP";
+    const QString ruta_ws = "/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP";
+    GuardarConfiguracion("VeriFactu", "UrlEnvio", "https://ajena.example.com" + ruta_ws);
+    const struct {
+        bool pre;
+        const char* url_pruebas;
+        const char* sello;
+        QString espera;
+    } casos[] = {
+        {false, "si", "0", "https://www1.agenciatributaria.gob.es" + ruta_ws},
+        {false, "si", "1", "https://www10.agenciatributaria.gob.es" + ruta_ws},
+        {false, "no", "0", "https://www1.agenciatributaria.gob.es" + ruta_ws},
+        {true, "si", "0", pruebas},
+        {true, "si", "1", pruebas},
+        {true, "no", "0", "https://prewww1.aeat.es" + ruta_ws},
+        {true, "no", "1", "https://prewww10.aeat.es" + ruta_ws},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("Pre ") + (c.pre ? "1" : "0") + ", UrlPruebas " + c.url_pruebas + ", Sello " + c.sello);
+        SaveSetting("VeriFactu", "UrlPruebas", QString::fromLatin1(c.url_pruebas) == "si" ? pruebas : QString());
+        GuardarConfiguracion("VeriFactu", "Sello", c.sello);
+        AjustesVerifactu a = lee_ajustes_verifactu();
+        a.pre = c.pre;
+        EXPECT_EQ(direccion_verifactu(a), c.espera);
+    }
+}
+
+// A record taken close to the AEAT's 240 s goes marked Incidencia: with the request's way and this
+// computer's clock a few seconds behind the AEAT's, it would reach the AEAT past them and be
+// answered 2004. One well within them goes without.
+TEST_F(EnvioVerifactu, ARecordTakenNearTheAeatsMarginGoesMarkedIncidencia) {
+    const QDateTime en_aeat(QDate(2026, 6, 15), QTime(11, 0, 0));
+    aeat.reloj(en_aeat);
+    fija_reloj(en_aeat.addSecs(-10));   // this computer's clock ten seconds behind the AEAT's
+    DatosRegistro casi;
+    casi.generado = en_aeat.addSecs(-245);   // 235 s before, by this computer's clock
+    const qint64 a = registro("M/1", casi);
+    DatosRegistro reciente;
+    reciente.generado = en_aeat.addSecs(-70);
+    const qint64 b = registro("M/2", reciente);
+    envia_cola_verifactu(true);
+    EXPECT_EQ(columna(a, "Estado"), "Correcto") << columna(a, "Codigo").toStdString();
+    EXPECT_EQ(columna(a, "Incidencia"), "true");
+    EXPECT_EQ(columna(b, "Estado"), "Correcto") << columna(b, "Codigo").toStdString();
+    EXPECT_EQ(columna(b, "Incidencia"), "false");
+    EXPECT_EQ(aeat.recibidos(), QStringList({"M/1|Alta|" + columna(a, "Huella") + "|Correcto|S",
+                                             "M/2|Alta|" + columna(b, "Huella") + "|Correcto|N"}));
+    fija_reloj({});
+}
+
 TEST_F(EnvioVerifactu, ManyRecordsInDoubtAreSettledFromAPagedQueryOfTheirMonth) {
     aeat.pon("pagina", "2");
     aeat.modo("corta");

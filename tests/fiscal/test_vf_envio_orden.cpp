@@ -7,6 +7,7 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "fiscal/verifactu/EsperaVerifactu.h"
 #include "schema/CuadernoSepa.h"
 
 #include <QDir>
@@ -181,6 +182,47 @@ TEST_F(EnvioVerifactuOrden, TheAeatsWaitIsBoundedAndToldWithItsDate) {
     EXPECT_TRUE(texto.contains("La AEAT pide esperar hasta el " + r.espera_hasta.toString("dd/MM/yyyy") + " a las " +
                                r.espera_hasta.toString("HH:mm:ss")))
         << texto.toStdString();
+}
+
+// A last answer stored as later than this computer's clock (another workstation's clock ahead, or
+// a value forged years ahead), in the company file or in the issuer's store beside it: the records
+// wait no longer than the AEAT asked, counted from now, and the user reads that the stored time is
+// ahead of this computer's, not that the AEAT asks for the wait; then they go.
+TEST_F(EnvioVerifactuOrden, ALastAnswerStoredAheadOfTheClockHoldsNoLongerThanTheAeatAskedFromNow) {
+    const struct {
+        const char* donde;
+        int anos;
+        bool en_empresa;
+    } casos[] = {{"el fichero de empresa", 10, true}, {"el almacén del emisor", 11, false}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.donde);
+        const QDateTime futuro = ahora().addYears(c.anos);
+        bd->Execute("DELETE FROM [Envio VeriFactu]");
+        QFile::remove(ruta(QStringLiteral("VeriFactu/Esperas.db")));
+        if (c.en_empresa)
+            bd->Execute("INSERT INTO [Envio VeriFactu] (ProximoEnvio, TiempoEsperaEnvio, UltimoEnvio) VALUES (?, ?, ?)",
+                        {futuro.addSecs(60), 60, futuro});
+        else
+            ASSERT_TRUE(guarda_espera_aeat(bd->Name(), "B00000034", futuro, 60));
+        const qint64 id = registro(QStringLiteral("AD/%1").arg(++n));
+        ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+        EXPECT_EQ(columna(id, "Estado"), "Pendiente");
+        ASSERT_TRUE(r.espera_hasta.isValid());
+        EXPECT_LE(r.espera_hasta, ahora().addSecs(60));
+        const QString texto = texto_resultado_verifactu(r);
+        EXPECT_TRUE(texto.contains("consta con una hora posterior a la de este equipo")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(futuro.toString("dd/MM/yyyy"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("La AEAT pide esperar")) << texto.toStdString();
+        // A later pass does not put it off again: past the minute it goes.
+        fija_reloj(ahora().addSecs(30));
+        r = envia_cola_verifactu(true);
+        EXPECT_EQ(columna(id, "Estado"), "Pendiente");
+        EXPECT_LE(r.espera_hasta, ahora().addSecs(30));
+        fija_reloj(ahora().addSecs(31));
+        r = envia_cola_verifactu(true);
+        EXPECT_EQ(columna(id, "Estado"), "Correcto") << texto_resultado_verifactu(r).toStdString();
+    }
 }
 
 // The test AEAT judges what the AEAT would: correction flags that the AEAT's table forbids or that

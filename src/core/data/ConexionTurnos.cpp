@@ -1,4 +1,5 @@
 #include "core/data/ConexionSqlite.h"
+#include "core/data/BaseDatos.h"
 
 #include "core/base/Mensajes.h"
 
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
@@ -76,6 +78,11 @@ void avisa_turnos_sin_escribir(const QString& carpeta) {
         app, [texto] { MsgBox(texto, Botones::Aceptar, Icono::Exclamacion); }, Qt::QueuedConnection);
 }
 
+std::function<void()>& aviso_hueco() {
+    static std::function<void()> a;
+    return a;
+}
+
 // Per connection (each lives on one thread): since it took the file in a row, or last left it free,
 // where no folder of turns can be used. Gone once it stops taking the file in a row.
 thread_local std::unordered_map<const void*, QElapsedTimer> g_sin_ceder;
@@ -90,6 +97,7 @@ void cede_sin_carpeta(const void* conexion, const QString& carpeta) {
     }
     if (desde.elapsed() < RetencionSinCarpeta) return;
     avisa_turnos_sin_escribir(carpeta);
+    if (aviso_hueco()) aviso_hueco()();
     QThread::msleep(HuecoSinCarpeta);
     desde.start();
 }
@@ -169,4 +177,7 @@ void Conexion::cede_turno() {
 }
 
 }  // namespace detalle
+
+void fija_aviso_hueco_turnos(std::function<void()> aviso) { detalle::aviso_hueco() = std::move(aviso); }
+
 }  // namespace tarnex

@@ -27,4 +27,24 @@ private:
     std::optional<EstadoDeHilo> estado_;
 };
 
+// The company a worker answers for, handed to it where its work starts: the open company's file
+// and the program's options as they were then (`encarga`, on the thread that owns the program's
+// state, the interface's). While one lives on the worker, `estado()` there gives that copy, which
+// holds no connection of the interface's (the data layer opens the file on the worker), the open
+// company of the document service and of `base_datos_empresa` is that file, and nothing on the
+// worker reads the program's own state while the interface reopens or switches the company.
+class EmpresaDeTrabajo {
+public:
+    static std::shared_ptr<const EstadoPrograma> encarga();
+    explicit EmpresaDeTrabajo(const std::shared_ptr<const EstadoPrograma>& encargo);
+    ~EmpresaDeTrabajo();
+    EmpresaDeTrabajo(const EmpresaDeTrabajo&) = delete;
+    EmpresaDeTrabajo& operator=(const EmpresaDeTrabajo&) = delete;
+
+private:
+    EstadoPrograma propio_;
+    EstadoPrograma* anterior_;
+    std::optional<EstadoDeHilo> estado_;
+};
+
 }  // namespace tarnex

@@ -27,6 +27,8 @@ std::shared_ptr<BaseDatos>& auxiliar() {
 thread_local std::shared_ptr<BaseDatos> empresa_de_hilo;
 // The company the document service writes on this thread, when not the open one.
 thread_local BaseDatos* empresa_escrita = nullptr;
+// The company a worker answers for, with the options it was handed (EmpresaDeTrabajo).
+thread_local EstadoPrograma* empresa_de_trabajo = nullptr;
 
 bool en_hilo_interfaz() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -67,8 +69,10 @@ namespace {
 
 // The open company, by its connection or its file.
 bool es_empresa_abierta(BaseDatos& bd) {
-    const EstadoPrograma& e = estado_programa();
-    if (&bd == e.BaseDatosEmpresa.get() || &bd == empresa_de_hilo.get()) return true;
+    if (&bd == empresa_de_hilo.get()) return true;
+    // A worker's is the one it was handed, never read from the interface's state.
+    const EstadoPrograma& e = empresa_de_trabajo ? *empresa_de_trabajo : estado_programa();
+    if (&bd == e.BaseDatosEmpresa.get()) return true;
     const QString abierta = e.BaseDatosEmpresa && e.BaseDatosEmpresa->abierta() ? e.BaseDatosEmpresa->Name()
                             : e.FicheroEmpresa.isEmpty()                        ? QString()
                                                                                 : ruta_programa(e.FicheroEmpresa);
@@ -86,10 +90,10 @@ EmpresaEscrita::EmpresaEscrita(BaseDatos& bd) : anterior_(empresa_escrita) {
     // The same company again keeps the options read for it; the open one reads the program's.
     if (misma) return;
     if (es_empresa_abierta(bd)) {
-        estado_.emplace(nullptr);
+        estado_.emplace(empresa_de_trabajo);
         return;
     }
-    opciones_ = std::make_unique<EstadoPrograma>(estado_programa());
+    opciones_ = std::make_unique<EstadoPrograma>(empresa_de_trabajo ? *empresa_de_trabajo : estado_programa());
     try {
         lee_opciones_fichero(bd, *opciones_);
     } catch (const std::exception&) {
@@ -102,6 +106,28 @@ EmpresaEscrita::EmpresaEscrita(BaseDatos& bd) : anterior_(empresa_escrita) {
 EmpresaEscrita::~EmpresaEscrita() {
     estado_.reset();
     empresa_escrita = anterior_;
+}
+
+std::shared_ptr<const EstadoPrograma> EmpresaDeTrabajo::encarga() {
+    auto e = std::make_shared<EstadoPrograma>(estado());
+    const QString abierta = e->BaseDatosEmpresa && e->BaseDatosEmpresa->abierta() ? e->BaseDatosEmpresa->Name()
+                            : e->FicheroEmpresa.isEmpty()                         ? QString()
+                                                                                  : ruta_programa(e->FicheroEmpresa);
+    e->FicheroEmpresa = abierta.isEmpty() ? QString() : QFileInfo(abierta).absoluteFilePath();
+    // The worker opens the file on its own connection.
+    e->BaseDatosEmpresa.reset();
+    return e;
+}
+
+EmpresaDeTrabajo::EmpresaDeTrabajo(const std::shared_ptr<const EstadoPrograma>& encargo)
+    : propio_(*encargo), anterior_(empresa_de_trabajo) {
+    empresa_de_trabajo = &propio_;
+    estado_.emplace(&propio_);
+}
+
+EmpresaDeTrabajo::~EmpresaDeTrabajo() {
+    estado_.reset();
+    empresa_de_trabajo = anterior_;
 }
 
 BaseDatos& base_datos_empresa() {

@@ -9,23 +9,31 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QThread>
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 
 namespace tarnex {
 
 namespace {
 
-// A lock that names no owner was cut short while being written, so its run died at once; one
-// that is not a minute old may still be being written.
-bool cortado(QLockFile& l, const QString& ruta) {
-    qint64 pid = 0;
-    QString maquina, programa;
-    if (l.getLockInfo(&pid, &maquina, &programa)) return false;
+// A lock that names no owner was cut short while being written (its owner killed at its first
+// write). Qt holds the file's native lock from the moment it makes the file, before it writes it,
+// and the system lets it go when its process dies: the removal asks for that lock, so it takes only
+// the lock of a dead owner, at once, and never a live one's still being written.
+bool quita_cortado(QLockFile& l, const QString& ruta) {
+    if (l.getLockInfo(nullptr, nullptr, nullptr)) return false;
+    return QFileInfo::exists(ruta) && l.removeStaleLockFile();
+}
+
+// Anything at `ruta` but a plain file (a FIFO, a device, a folder, a link) is no lock: reading it
+// would hold the caller for good.
+bool no_es_fichero(const QString& ruta) {
     const QFileInfo fi(ruta);
-    return fi.exists() && fi.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+    return fi.isSymLink() || (fi.exists() && !fi.isFile());
 }
 
 // Qt takes a dead owner's lock under a second lock, "<lock>.rmlock", made and let go around the
@@ -51,27 +59,63 @@ bool quita_rmlock_cortado(const QString& cerrojo) {
 void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
 
 bool toma_cerrojo_libre(QLockFile& l, const QString& ruta) {
-    return l.tryLock(0) || (cortado(l, ruta) && l.removeStaleLockFile() && l.tryLock(0)) ||
-           (quita_rmlock_cortado(ruta) && l.tryLock(0));
+    if (no_es_fichero(ruta)) return false;
+    return l.tryLock(0) || (quita_cortado(l, ruta) && l.tryLock(0)) || (quita_rmlock_cortado(ruta) && l.tryLock(0));
 }
 
+namespace {
+
+std::function<void()>& aviso_espera() {
+    static std::function<void()> a;
+    return a;
+}
+
+}  // namespace
+
+void fija_aviso_espera_turno(std::function<void()> aviso) { aviso_espera() = std::move(aviso); }
+
 std::unique_ptr<QLockFile> espera_turno_cadena(const QString& ruta, const QString& ocupado) {
-    const QString carpeta = QFileInfo(ruta).absolutePath();
-    // A lock that cannot be made is no colleague's turn: the folder is told at once.
-    const auto sin_permiso = [&] {
+    const QString carpeta = QDir::toNativeSeparators(QFileInfo(ruta).absolutePath());
+    // A lock that cannot be made is no colleague's turn: the folder is told at once, with why.
+    const auto no_escribe = [&](const QString& por) {
         throw ErrorTarnex(errores::ErrorEntradaSalida,
                           QStringLiteral("No se puede escribir en la carpeta %1, donde se lleva el turno del "
-                                         "encadenamiento de los registros fiscales de todos los puestos. Pida que den "
-                                         "permiso de escritura en ella a este usuario.")
-                              .arg(QDir::toNativeSeparators(carpeta)));
+                                         "encadenamiento de los registros fiscales de todos los puestos%2")
+                              .arg(carpeta, por));
     };
-    if (!QDir().mkpath(carpeta)) sin_permiso();
+    const QString sin_permiso = QStringLiteral(". Pida que den permiso de escritura en ella a este usuario.");
+    if (!QDir().mkpath(QFileInfo(ruta).absolutePath())) no_escribe(sin_permiso);
+    const auto comprueba_fichero = [&] {
+        if (no_es_fichero(ruta))
+            throw ErrorTarnex(errores::ErrorEntradaSalida,
+                              QStringLiteral("«%1», donde se lleva el turno del encadenamiento de los registros fiscales "
+                                             "de todos los puestos, no es un fichero normal. Pida que lo quiten de la "
+                                             "carpeta %2.")
+                                  .arg(QDir::toNativeSeparators(ruta), carpeta));
+    };
+    comprueba_fichero();
     auto cerrojo = std::make_unique<QLockFile>(ruta);
     sin_caducidad(*cerrojo);
     const QDeadlineTimer fin(60000);
+    bool avisado = false;
     while (!toma_cerrojo_libre(*cerrojo, ruta)) {
-        if (cerrojo->error() == QLockFile::PermissionError) sin_permiso();
+        if (cerrojo->error() == QLockFile::PermissionError) no_escribe(sin_permiso);
+        if (cerrojo->error() == QLockFile::UnknownError) {
+            // Not held by anyone: the file could not be made or written (a full disk, a folder
+            // that refuses new files).
+            const QStorageInfo disco(QFileInfo(ruta).absolutePath());
+            if (disco.isValid() && disco.bytesAvailable() < 64 * 1024)
+                no_escribe(QStringLiteral(": su disco está lleno. Libere espacio en él y vuelva a intentarlo."));
+            no_escribe(QStringLiteral(": el sistema no deja crear en ella el fichero «%1». Compruebe ese disco y esa "
+                                      "carpeta y vuelva a intentarlo.")
+                           .arg(QFileInfo(ruta).fileName()));
+        }
+        comprueba_fichero();
         if (fin.hasExpired()) throw ErrorTarnex(errores::BaseDatosBloqueada, ocupado);
+        if (!avisado) {
+            avisado = true;
+            if (aviso_espera()) aviso_espera()();
+        }
         QThread::msleep(5);
     }
     return cerrojo;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,14 +15,19 @@ namespace tarnex {
 void sin_caducidad(QLockFile& cerrojo);
 
 // Takes the lock at `ruta` when no live run holds it: free, left by a dead owner, cut short while
-// being written (it names no owner and is over a minute old), or held up by the ".rmlock" a
-// clean-up killed while taking it left behind. False while its run lives.
+// being written by an owner now dead (it names no owner and nobody holds its native lock), or held
+// up by the ".rmlock" a clean-up killed while taking it left behind. False while its run lives,
+// and for anything at `ruta` but a plain file (never opened).
 bool toma_cerrojo_libre(QLockFile& cerrojo, const QString& ruta);
 
 // The turn of a chain of fiscal records (TicketBAI's, VERI*FACTU's), shared by every workstation:
-// the lock at `ruta` (its folder made), never stale by age, waited for up to a minute; past that,
-// ErrorTarnex «database locked» with `ocupado`, the words that say who holds it.
+// the lock at `ruta` (its folder made), never stale by age, a dead owner's taken at once, a live
+// one's waited for up to a minute; past that, ErrorTarnex «database locked» with `ocupado`, the
+// words that say who holds it. A folder where the lock cannot be made (no permission, a full disk,
+// any other refusal) and a lock that is no plain file are ErrorTarnex 75 at once, naming them.
 std::unique_ptr<QLockFile> espera_turno_cadena(const QString& ruta, const QString& ocupado);
+// For the tests: called once when a turn starts waiting for a live owner, on the waiting thread.
+void fija_aviso_espera_turno(std::function<void()> aviso);
 
 // A run that leaves temporaries while it lives: its lock "<prefijo><id>.lock", held until it ends,
 // and "<prefijo><id>.fuera", the record of its temporaries, named as the clean-up of dead runs at

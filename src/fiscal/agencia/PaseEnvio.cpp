@@ -1,6 +1,7 @@
 #include "fiscal/agencia/PaseEnvio.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/data/EmpresaEscrita.h"
 #include "core/widgets/EjecucionFondo.h"
 
 #include <QApplication>
@@ -194,8 +195,11 @@ bool inicia_en_trabajador(FuenteEnviosAgencia fuente, std::function<void(const Q
     const auto parar = p.parar;
     auto propia = std::make_shared<FuenteEnviosAgencia>(std::move(fuente));
     auto error = std::make_shared<QString>();
-    QThread* hilo = QThread::create([propia, parar, error] {
+    // The worker answers for the company open now, whatever the interface opens meanwhile.
+    auto encargo = EmpresaDeTrabajo::encarga();
+    QThread* hilo = QThread::create([propia, parar, error, encargo] {
         avisa_vigia_ejecucion();
+        const EmpresaDeTrabajo empresa(encargo);
         *error = recorre(*propia, parar);
         // The source goes on this thread: its connections were opened here, and the sending
         // lock it may hold is let go before the pass is told ended.

@@ -5,7 +5,8 @@
 // touches a database: the answer is written back on the interface thread, on the company's own
 // connection, and the next delivery of the pass is asked for only then. With
 // `inicia_en_trabajador` the whole pass (each message's preparation, delivery and answer) runs on
-// the worker over connections of its own. One pass at a time in the process; a stop
+// the worker over connections of its own, answering for the company open when it started (its
+// file and options, handed to it: it reads nothing the interface owns). One pass at a time in the process; a stop
 // ends the delivery under way and starts no other.
 
 #include "fiscal/agencia/EnvioAgencia.h"

@@ -1,7 +1,6 @@
 #include "fiscal/facturae/AjustesFace.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "schema/CuadernoSepa.h"
 
 #include <QDir>
 
@@ -37,9 +36,6 @@ EleccionImpuesto eleccion_impuesto(const QString& guardado) {
     return {n - 1, codigo_de_entrada(n - 1), false};
 }
 
-QString url_autofirma() {
-    const QString u = LeerConfiguracion(QStringLiteral("face"), QStringLiteral("UrlAutoFirma"), {}).trimmed();
-    return u.isEmpty() ? QStringLiteral("https://firmaelectronica.gob.es/Home/Descargas.html") : u;
-}
+QString url_autofirma() { return QStringLiteral("https://firmaelectronica.gob.es/Home/Descargas.html"); }
 
 }  // namespace tarnex

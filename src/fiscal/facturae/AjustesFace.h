@@ -31,8 +31,9 @@ EleccionImpuesto eleccion_impuesto(const QString& guardado);
 // text).
 QString codigo_de_entrada(int entrada);
 
-// The download page of the signing application: the setting "UrlAutoFirma" of section "face",
-// else the public administration's page.
+// The download page of the signing application: the public administration's page, the program's
+// own. A company file's «face/UrlAutoFirma» is never read: a file made elsewhere would choose
+// which program the user fetches and runs.
 QString url_autofirma();
 
 }  // namespace tarnex

@@ -1,5 +1,5 @@
-#include "core/services/AperturaEmpresa.h"
 #include "documents/emision/ServiciosTbai.h"
+#include "fiscal/agencia/InicioEnvios.h"
 #include "fiscal/tbai/ServicioTbai.h"
 
 #include <QCoreApplication>
@@ -33,8 +33,8 @@ void registra_servicios_tbai() {
 void registra_tbai() {
     registra_ventanas_tbai();
     registra_servicios_tbai();
-    // As soon as a company is open, then every few minutes.
-    servicio_empresa_abierta.instala(&envio_pendiente);
+    // As soon as a company is open (the agency layer chooses the sender), then every few minutes.
+    instala_envio_agencia(AgenciaEnvio::TicketBai, &inicia_envio_tbai);
     if (!QCoreApplication::instance()) return;
     auto* t = new QTimer(QCoreApplication::instance());
     t->setObjectName(QStringLiteral("EnvioTbaiPeriodico"));

@@ -244,13 +244,16 @@ Fila fila_de(const Recordset& rs) {
 // The AEAT takes a record as sent on time while its FechaHoraHusoGenRegistro is at most this far
 // from its own clock (past it: 2004, accepted with errors).
 constexpr qint64 MargenAeat = 240;
+// What a record taken now may still lose before the AEAT's clock reads it: the request's way
+// (connection, upload) and this computer's clock a few seconds behind the AEAT's.
+constexpr qint64 HolguraAeat = 60;
 
-// Whether the record goes as delayed by an incident when sent at `momento`: it was so already
-// (the flag, once set, stays), or it was made more than the AEAT's margin before.
+// Whether the record goes as delayed by an incident when taken at `momento`: it was so already
+// (the flag, once set, stays), or the AEAT may read it past its margin when it arrives.
 bool va_con_incidencia(const Fila& f, const QDateTime& momento) {
     if (f.incidencia) return true;
     const QDateTime generado = QDateTime::fromString(f.generado, Qt::ISODate);
-    return generado.isValid() && generado.secsTo(momento) > MargenAeat;
+    return generado.isValid() && generado.secsTo(momento) > MargenAeat - HolguraAeat;
 }
 
 std::optional<Fila> primera(BaseDatos& bd, const QString& donde, const QVariantList& p = {}) {
@@ -298,13 +301,20 @@ bool pon_estado(BaseDatos& bd, const Fila& f, const QString& estado_registro, Ca
 // beside the company files (whichever file's sender got it) and on the company file's own row,
 // each taken from the answer's time and TiempoEsperaEnvio, never longer than the AEAT may ask (a
 // stored «ProximoEnvio» is not believed).
-QDateTime proximo_envio(BaseDatos& bd, const QString& nif) {
+QDateTime proximo_envio(BaseDatos& bd, const QString& nif, QDateTime* adelantado = nullptr) {
     const QDateTime ya = ahora();
-    QDateTime p = espera_aeat(bd.Name(), nif).proximo(ya);
+    std::vector<EsperaAeat> esperas{espera_aeat(bd.Name(), nif)};
     if (bd.existe_tabla(QStringLiteral("Envio VeriFactu"))) {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT UltimoEnvio, TiempoEsperaEnvio FROM [Envio VeriFactu] ORDER BY ID "
                                                   "LIMIT 1"));
-        if (!rs->Eof()) p = std::max(p, EsperaAeat{rs->valor(0).toDateTime(), rs->valor(1).toInt()}.proximo(ya));
+        if (!rs->Eof()) esperas.push_back(EsperaAeat{rs->valor(0).toDateTime(), rs->valor(1).toInt()});
+    }
+    QDateTime p;
+    for (const EsperaAeat& e : esperas) {
+        const QDateTime hasta = e.proximo(ya);
+        if (!hasta.isValid() || (p.isValid() && hasta <= p)) continue;
+        p = hasta;
+        if (adelantado) *adelantado = e.adelantada(ya) ? e.ultimo : QDateTime();
     }
     return p;
 }
@@ -573,9 +583,12 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
     BaseDatos& bd = *p->bd;
     const QDateTime ya = ahora();
     // The AEAT's wait between two requests of the issuer, unless a full request is waiting.
-    const QDateTime proximo = std::max(proximo_envio(bd, cabeza.factura.nif), p->no_antes);
+    QDateTime adelantado;
+    const QDateTime propio = proximo_envio(bd, cabeza.factura.nif, &adelantado);
+    const QDateTime proximo = std::max(propio, p->no_antes);
     if (proximo.isValid() && proximo > ya && static_cast<int>(lote_de(*p, cabeza, ya).size()) < MaximoRegistros) {
         p->r->espera_hasta = proximo;
+        if (proximo == propio) p->r->ultimo_adelantado = adelantado;
         return std::nullopt;
     }
     // Records of one kind, in chain order, taken in the file's write hold: a record another
@@ -987,15 +1000,49 @@ std::optional<PeticionAgencia> con_aviso(std::optional<PeticionAgencia> q) {
     return q;
 }
 
-// What a pass's end tells the windows: what records cannot go, once per cause, and that they
-// went when they did.
-void avisa(const ResultadoEnvioVerifactu& r) {
+// The documents whose last record is in `estado` (refused, or not the program's own): nothing
+// sends them again until a correction is made. Through the state's index: they are few.
+int sin_corregir(BaseDatos& bd, const QString& estado_registro) {
+    return bd.valor_consulta(QStringLiteral("SELECT count(*) FROM %1 r WHERE r.Estado = ? AND NOT EXISTS (SELECT 1 FROM %1 s "
+                                            "WHERE s.TipoDocumento = r.TipoDocumento AND s.Numero = r.Numero AND "
+                                            "s.Orden > r.Orden)")
+                                 .arg(Tabla),
+                             {estado_registro})
+        .toInt();
+}
+
+// Whether `ruta` is the company open now (a pass may end after the interface opened another).
+bool es_la_abierta(const QString& ruta) {
+    const EstadoPrograma& e = estado();
+    const QString abierta = e.BaseDatosEmpresa && e.BaseDatosEmpresa->abierta() ? e.BaseDatosEmpresa->Name()
+                            : e.FicheroEmpresa.isEmpty()                        ? QString()
+                                                                                : ruta_programa(e.FicheroEmpresa);
+    if (abierta.isEmpty() || ruta.isEmpty()) return false;
+    const QFileInfo a(abierta), b(ruta);
+    return a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath() : a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+// What a pass's end tells the windows: what records cannot go, once per cause, each until it is
+// mended (a refusal until no document's last record is refused), and that they went when they
+// did. A pass of a company no longer open tells nothing: the one open now has its own.
+void avisa(const ResultadoEnvioVerifactu& r, const QString& ruta) {
+    if (!es_la_abierta(ruta)) return;
     AvisosAgencia& a = AvisosAgencia::instancia();
-    if (r.incorrectos)
+    if (r.rechazados_sin_corregir > 0 || (r.rechazados_sin_corregir < 0 && r.incorrectos))
         a.no_se_envia(QStringLiteral("rechazo"),
-                      QStringLiteral("La AEAT ha rechazado registros de VERI*FACTU (%1 en el último envío). No se envían "
+                      QStringLiteral("La AEAT ha rechazado registros de VERI*FACTU (%1 sin corregir). No se envían "
                                      "de nuevo solos: ábralos en «Registros VERI*FACTU» para ver el motivo y corregirlos.")
-                          .arg(r.incorrectos));
+                          .arg(r.rechazados_sin_corregir > 0 ? r.rechazados_sin_corregir : r.incorrectos));
+    else if (r.rechazados_sin_corregir == 0)
+        a.resuelta(QStringLiteral("rechazo"));
+    if (r.invalidos_sin_corregir > 0)
+        a.no_se_envia(QStringLiteral("invalido"),
+                      QStringLiteral("Hay registros de VERI*FACTU que no se envían porque no son los que el programa "
+                                     "generó (%1 sin corregir): ábralos en «Registros VERI*FACTU» para ver el motivo y "
+                                     "generarlos de nuevo.")
+                          .arg(r.invalidos_sin_corregir));
+    else if (r.invalidos_sin_corregir == 0)
+        a.resuelta(QStringLiteral("invalido"));
     if (r.cancelado || r.motivo.isEmpty() || r.motivo.startsWith(QStringLiteral("Otro envío"))) {
         if (!r.incorrectos && (r.correctos || r.consultados) && r.motivo.isEmpty()) a.se_envia();
         return;
@@ -1023,6 +1070,15 @@ QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::func
     if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [p](void*) {
+        // What cannot go until corrected, counted as the pass leaves it.
+        try {
+            if (p->bd) {
+                p->r->rechazados_sin_corregir = sin_corregir(*p->bd, Incorrecto);
+                p->r->invalidos_sin_corregir = sin_corregir(*p->bd, Invalido);
+            }
+        } catch (const std::exception&) {
+            // Not counted: the notice of the pass's own refusals stands for it.
+        }
         p->bd.reset();
         p->previa.reset();
     });
@@ -1035,9 +1091,9 @@ QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::func
 
 QString arranca(const std::shared_ptr<Pase>& p) {
     auto r = p->r;
-    return arranca(p, fuente(p), [r](const QString& error) {
+    return arranca(p, fuente(p), [r, ruta = p->ruta](const QString& error) {
         if (!error.isEmpty() && r->motivo.isEmpty()) r->motivo = error;
-        avisa(*r);
+        avisa(*r, ruta);
     });
 }
 
@@ -1110,7 +1166,12 @@ QString texto_resultado_verifactu(const ResultadoEnvioVerifactu& r) {
                                  "de registros VERI*FACTU dice el motivo de cada uno).")
                       .arg(r.invalidos);
     if (!r.motivo.isEmpty()) partes << r.motivo;
-    if (r.espera_hasta.isValid())
+    if (r.espera_hasta.isValid() && r.ultimo_adelantado.isValid())
+        partes << QStringLiteral("La última respuesta de la AEAT consta con una hora posterior a la de este equipo (%1): "
+                                 "revise la hora de este equipo y la de los demás puestos. Se espera como mucho lo que "
+                                 "la AEAT pidió, desde ahora: los registros pendientes saldrán %2.")
+                      .arg(fecha_y_hora(r.ultimo_adelantado), fecha_y_hora(r.espera_hasta));
+    else if (r.espera_hasta.isValid())
         partes << QStringLiteral("La AEAT pide esperar hasta el %1 a las %2 para el próximo envío; los registros "
                                  "pendientes saldrán entonces.")
                       .arg(r.espera_hasta.toString(QStringLiteral("dd/MM/yyyy")),

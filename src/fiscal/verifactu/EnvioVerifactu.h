@@ -24,8 +24,10 @@
 // asked) leads to a growing wait; `ya` lets a record go before its wait ends once a pass. Each
 // answer's TiempoEsperaEnvio is kept per issuer beside the company files ("VeriFactu/Esperas.db")
 // and in the file's [Envio VeriFactu]: the issuer's next request, from any of its company files,
-// waits that long (never more than the 9,999 s its answer can ask) unless 1,000 records are waiting. A record that goes
-// more than the AEAT's 240 s after its FechaHoraHusoGenRegistro (held back by an outage, or by the
+// waits that long (never more than the 9,999 s its answer can ask, counted from now at the latest: a
+// stored time ahead of the clock is told as such) unless 1,000 records are waiting. A record that
+// goes near or past the AEAT's 240 s after its FechaHoraHusoGenRegistro (a minute is left for the
+// request's way and for a clock behind the AEAT's) (held back by an outage, or by the
 // program being closed) goes in a request of its own kind, marked `Incidencia` «S», never beside
 // records on time; the row's `Incidencia` is set in the write that takes it for that request, and
 // the record itself, with its time, is never rewritten.
@@ -70,6 +72,14 @@ struct ResultadoEnvioVerifactu {
     QString motivo_reintento;
     // Records wait because the AEAT asked for a wait between requests: until when.
     QDateTime espera_hasta;
+    // The stored time of the issuer's last answer that this wait counts from, when it is later
+    // than this computer's clock (then the wait is no longer than the AEAT asked, from now).
+    QDateTime ultimo_adelantado;
+    // The company's documents whose last record the AEAT refused, or that never goes for not
+    // being the program's own, when the pass ended (-1: not counted): they cannot go until
+    // corrected, and are told until then.
+    int rechazados_sin_corregir = -1;
+    int invalidos_sin_corregir = -1;
 };
 
 // Sends what the open company has waiting and returns when done. `ya`: the records waiting out

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 
 namespace tarnex {
 
@@ -34,8 +36,19 @@ std::shared_ptr<BaseDatos> abre_esperas(const QString& empresa, bool danado = fa
 }  // namespace
 
 QDateTime EsperaAeat::proximo(const QDateTime& ahora) const {
-    if (!ultimo.isValid() || segundos <= 0 || ultimo > ahora.addSecs(MaximaEsperaAeat)) return {};
-    return ultimo.addSecs(std::min(segundos, MaximaEsperaAeat));
+    if (!ultimo.isValid() || segundos <= 0) return {};
+    QDateTime desde = ultimo;
+    if (ultimo > ahora) {
+        // Counted from when it was first found ahead (each pass would otherwise put it off again);
+        // a clock put back since starts it again from now.
+        static std::mutex m;
+        static QHash<QString, QDateTime> vistas;
+        const std::lock_guard<std::mutex> l(m);
+        QDateTime& vista = vistas[ultimo.toString(Qt::ISODateWithMs) + QLatin1Char('|') + QString::number(segundos)];
+        if (!vista.isValid() || vista > ahora) vista = ahora;
+        desde = vista;
+    }
+    return desde.addSecs(std::min(segundos, MaximaEsperaAeat));
 }
 
 EsperaAeat espera_aeat(const QString& empresa, const QString& nif) {

@@ -19,11 +19,13 @@ inline constexpr int MaximaEsperaAeat = 9999;
 struct EsperaAeat {
     QDateTime ultimo;
     int segundos = 0;
-    // When the next request may go: invalid when no wait holds. A last answer later than `ahora`
-    // by less than the longest wait (another workstation's clock ahead of this one's) holds as
-    // it says; later than that (a clock put far back, or a forged value) it holds nothing, and
-    // the next answer sets it again.
+    // When the next request may go: invalid when no wait holds. Never later than the AEAT may ask
+    // from now: a last answer stored as later than `ahora` (another workstation's clock ahead of
+    // this one's, a clock put back, a forged value) counts from the moment this program first
+    // found it so, and holds no longer than the wait it asked.
     QDateTime proximo(const QDateTime& ahora) const;
+    // Whether the stored last answer is later than `ahora`: told as such, not as the AEAT's wait.
+    bool adelantada(const QDateTime& ahora) const { return ultimo.isValid() && segundos > 0 && ultimo > ahora; }
 };
 
 // What the store holds for `nif` beside the company file `empresa` (nothing when it cannot be read).

@@ -1,8 +1,6 @@
-#include "core/services/AperturaEmpresa.h"
-#include "core/services/AvisosAgencia.h"
 #include "core/widgets/RegistroVentanas.h"
-#include "fiscal/tbai/ServicioTbai.h"
 #include "documents/emision/ServiciosVerifactu.h"
+#include "fiscal/agencia/InicioEnvios.h"
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
@@ -15,32 +13,17 @@
 
 namespace tarnex {
 
-namespace {
-
-// Sends what the open company has waiting without holding up the interface, to the one agency it
-// declares to; whatever stops it, every record waits for the next pass.
-void envio_pendiente() {
-    // What was told of the company before holds no more.
-    AvisosAgencia::instancia().olvida();
-    // A file the folder cannot vouch for learns from the AEAT what it holds, before any issue.
-    consulta_salidas_al_abrir();
-    try {
-        if (!inicia_envio_tbai()) inicia_envio_verifactu();
-    } catch (const std::exception&) {
-        // Every record waits for the next pass.
-    }
-}
-
-}  // namespace
-
-// After TicketBAI's registration: the sender at a company's opening and the periodic one serve
-// both agencies.
+// The sender at a company's opening (the agency layer chooses it), then every minute.
 void registra_verifactu_envio() {
     // The sender reads the stored records with libxml2 on its own thread: the library is set up
     // once here, before any thread uses it.
     xmlInitParser();
     registra_ventana(QStringLiteral("frmVerifactuHistorico"), [] { return new frmVerifactuHistorico; });
-    servicio_empresa_abierta.instala(&envio_pendiente);
+    instala_envio_agencia(AgenciaEnvio::Verifactu, [] {
+        // A file the folder cannot vouch for learns from the AEAT what it holds, before any issue.
+        consulta_salidas_al_abrir();
+        return inicia_envio_verifactu();
+    });
     // An issue's records go once its transaction is committed; a correction is a new record of
     // the records' own writer.
     servicio_envio_verifactu.instala([] {

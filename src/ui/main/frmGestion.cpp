@@ -149,8 +149,9 @@ frmGestion::frmGestion(QWidget* parent) : QMainWindow(parent) {
     });
 }
 
-// What an agency's sender cannot send is told in the status bar, once per cause and without a box
-// in the user's way; its button opens the records, where each one says why.
+// What an agency's sender cannot send is told in the status bar, every cause that holds, without a
+// box in the user's way; its button opens the records, where each one says why. A cause mended
+// leaves the others told; dismissed, none is shown until a cause is told anew.
 void frmGestion::pon_aviso_agencia() {
     auto* marco = new QWidget(this);
     Ui::AvisoAgencia forma;
@@ -159,15 +160,20 @@ void frmGestion::pon_aviso_agencia() {
     statusBar()->addWidget(marco, 1);
     statusBar()->hide();
     AvisosAgencia& a = AvisosAgencia::instancia();
-    connect(&a, &AvisosAgencia::aviso, this, [this](const QString&, const QString& texto) {
-        aviso_->setText(texto);
-        aviso_->setToolTip(texto);
+    connect(&a, &AvisosAgencia::avisos_cambiados, this, [this] {
+        QStringList textos;
+        for (const auto& [causa, texto] : AvisosAgencia::instancia().abiertas()) textos << texto;
+        if (textos.isEmpty()) {
+            statusBar()->hide();
+            return;
+        }
+        aviso_->setText(textos.join(QLatin1Char('\n')));
+        aviso_->setToolTip(textos.join(QLatin1Char('\n')));
         statusBar()->show();
     });
-    connect(&a, &AvisosAgencia::aviso_resuelto, this, [this] { statusBar()->hide(); });
-    connect(forma.cmdCerrarAvisoAgencia, &QPushButton::clicked, this, [this] { statusBar()->hide(); });
+    connect(forma.cmdCerrarAvisoAgencia, &QPushButton::clicked, this, [] { AvisosAgencia::instancia().descarta(); });
     connect(forma.cmdAvisoAgencia, &QPushButton::clicked, this, [this] {
-        statusBar()->hide();
+        AvisosAgencia::instancia().descarta();
         mnuVerifactuRegistros_Click();
     });
 }

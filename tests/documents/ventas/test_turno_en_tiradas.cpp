@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -82,9 +83,23 @@ TEST_F(TurnoEnTiradas, SinCarpetaDeTurnosUnTrabajoLargoDejaGuardarAOtroPuestoYLo
     hijo.write("sigue\n");
     hijo.waitForBytesWritten(60000);
     msg.limpia();
+    QByteArray salida;
+    // Proven where the run leaves the file free: at that pause the run waits for the colleague's
+    // word that its save landed (the bound only keeps a broken test from hanging). A run that
+    // never leaves it free never comes there, however its colleague fares.
+    bool en_hueco = false;
+    fija_aviso_hueco_turnos([&] {
+        if (en_hueco) return;
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!salida.contains("guardado") && hijo.state() == QProcess::Running && reloj.elapsed() < 120000) {
+            hijo.waitForReadyRead(100);
+            salida += hijo.readAllStandardOutput();
+        }
+        en_hueco = salida.contains("guardado");
+    });
     // The run: one write transaction after another, the next taken the moment one commits, for
     // as long as the colleague's save takes (landed or refused).
-    QByteArray salida;
     int escritas = 0;
     while (!salida.contains("fin ")) {
         Transaccion t(bd());
@@ -96,10 +111,12 @@ TEST_F(TurnoEnTiradas, SinCarpetaDeTurnosUnTrabajoLargoDejaGuardarAOtroPuestoYLo
         ++escritas;
         if (acabado) break;
     }
-    EXPECT_TRUE(hijo.waitForFinished(120000));
+    EXPECT_TRUE(hijo.state() == QProcess::NotRunning || hijo.waitForFinished(120000));
+    fija_aviso_hueco_turnos({});
     salida += hijo.readAllStandardOutput();
     QCoreApplication::processEvents();
     SCOPED_TRACE(salida.toStdString());
+    EXPECT_TRUE(en_hueco);
     EXPECT_TRUE(salida.contains("guardado"));
     EXPECT_TRUE(salida.contains("fin 1"));
     EXPECT_FALSE(bd().valor_consulta("SELECT 1 FROM [Clientes] WHERE [Codigo] = ?", {Cliente}).isNull());

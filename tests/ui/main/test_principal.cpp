@@ -516,6 +516,17 @@ TEST_F(Principal, WhatCannotBeSentIsToldInTheStatusBarAndOpensTheRecords) {
     EXPECT_TRUE(principal().statusBar()->isVisible());
     a.se_envia();
     EXPECT_FALSE(principal().statusBar()->isVisible());
+    // Two causes at once are both told; the one mended goes, the other stays; dismissed, none shows.
+    a.no_se_envia("rechazo", "VERI*FACTU: La AEAT ha rechazado registros de VERI*FACTU (1 sin corregir).");
+    a.no_se_envia("duda", "VERI*FACTU: Respuesta no reconocida de la AEAT. Puede haberse enviado.");
+    EXPECT_TRUE(texto->text().contains("ha rechazado")) << texto->text().toStdString();
+    EXPECT_TRUE(texto->text().contains("Puede haberse enviado")) << texto->text().toStdString();
+    a.se_envia();
+    ASSERT_TRUE(principal().statusBar()->isVisible());
+    EXPECT_TRUE(texto->text().contains("ha rechazado")) << texto->text().toStdString();
+    EXPECT_FALSE(texto->text().contains("Puede haberse enviado")) << texto->text().toStdString();
+    principal().findChild<QPushButton*>("cmdCerrarAvisoAgencia")->click();
+    EXPECT_FALSE(principal().statusBar()->isVisible());
     a.olvida();
 }
 
