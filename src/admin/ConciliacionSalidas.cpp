@@ -104,8 +104,11 @@ void factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento& c
     const QVariant tiene =
         bd.valor_consulta(QStringLiteral("SELECT COALESCE([SerieE], '') FROM %1 WHERE [Numero] = ?").arg(tabla), {numero});
     if (tiene.isNull()) {
+        // Its receipts' numbers may be others' in the copy (another restore came between).
+        OpcionesCopia o;
+        o.vencimientos_renumerados = &c.recibos;
         if (fuente && fuente->existe_tabla(clase.tabla_cabecera()) &&
-            ServicioDocumentos::copia_documento(*fuente, bd, clase, numero))
+            ServicioDocumentos::copia_documento(*fuente, bd, clase, numero, o))
             c.recuperadas << QStringLiteral("- %1 (%2 nº %3)").arg(r.num_serie, clase.palabras.singular).arg(numero);
         return;
     }

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace tarnex {
@@ -29,6 +30,7 @@ struct ConciliacionSalidas {
     QStringList emitidas;                    // invoices given their record's number
     QStringList recuperadas;                 // invoices brought from the replaced file
     std::vector<TraspasoSalido> traspasos;   // marks written back
+    std::vector<std::pair<qint32, qint32>> recibos;   // receipts brought back under a new number (had, takes)
     bool vacia() const {
         return registros.empty() && numeros.empty() && emitidas.empty() && recuperadas.empty() && traspasos.empty();
     }

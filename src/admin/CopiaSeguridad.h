@@ -77,12 +77,28 @@ int restaura_copia(const QString& archivo, const QStringList& nombres, Avance* a
 // The bank files of company `nombre` written after its entry in the archive was copied.
 std::vector<FicheroBancoAnotado> ficheros_banco_tras_copia(const QString& archivo, const QString& nombre);
 
+// The exact moment company `nombre`'s entry was copied (the archive's own record of it, which a
+// backup of this program writes beside the companies); for an archive without it, the entry's
+// time. Invalid when the archive holds no such entry.
+QDateTime momento_copia(const QString& archivo, const QString& nombre);
+
+// The restore's question for company `nombre` of the archive: a short summary (what happened since
+// the copy, counted, and the question itself) and the detail (every bank file, record, message and
+// item, each with what the restore does with it), which the question shows in a list that
+// scrolls. Empty when nothing need be asked (`confirmar`: the company is open or newer than its copy).
+struct PreguntaRestauracion {
+    QString resumen, detalle;
+    bool vacia() const { return resumen.isEmpty(); }
+};
+PreguntaRestauracion pregunta_restauracion(const QString& archivo, const QString& nombre, bool confirmar);
+
 // What else left company `nombre` after its entry was copied (VERI*FACTU records, items carried to
 // another company) and what the restore does with it, for its question; empty when nothing did.
 QString salidas_tras_copia(const QString& archivo, const QString& nombre);
 
-// Test hook: called at the restore's named points ("retenida": an existing company's file held
-// for writing, before what left it is read), so that a test can make a colleague write there.
+// Test hook: called at the restore's named points ("anunciada": an existing company's restore
+// told to every workstation, its file not held yet; "retenida": that file held for writing, before
+// what left it is read), so that a test can make a colleague work there.
 void fija_pausa_restauracion(void (*pausa)(const char* punto));
 
 }  // namespace tarnex

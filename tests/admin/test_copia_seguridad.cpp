@@ -185,17 +185,22 @@ TEST_F(CopiaSeguridad, BacksUpTheTickedCompaniesConsistentlyWhileAnotherProcessW
     t.start(programa_archivador(), {"t", archivo});
     ASSERT_TRUE(t.waitForFinished(60000));
     EXPECT_EQ(t.exitCode(), 0) << t.readAll().toStdString();
-    EXPECT_EQ(py("import sys, zipfile, sqlite3, tempfile, os\n"
+    // The companies, then the program's own record of the moment each was copied.
+    EXPECT_EQ(py("import sys, zipfile, sqlite3, tempfile, os, json\n"
                  "z = zipfile.ZipFile(sys.argv[1])\n"
                  "assert z.testzip() is None\n"
                  "d = tempfile.mkdtemp()\n"
                  "for i in z.infolist():\n"
+                 "    if i.filename == 'Tarnex-copia.json':\n"
+                 "        print(i.filename, json.load(z.open(i))['copiadas'])\n"
+                 "        continue\n"
                  "    f = z.extract(i, d)\n"
                  "    c = sqlite3.connect(f)\n"
                  "    print(i.filename, i.flag_bits & 1, c.execute('PRAGMA integrity_check').fetchone()[0])\n"
                  "    c.close()\n",
                  {archivo}),
-              "01.MDB 0 ok\n02.MDB 0 ok");
+              "01.MDB 0 ok\n02.MDB 0 ok\nTarnex-copia.json {'01.MDB': '2024-03-07T08:05:00.000Z', "
+              "'02.MDB': '2024-03-07T08:05:00.000Z'}");
 }
 
 // The fields start from the saved settings and save them when left; the cloud button shows only

@@ -817,6 +817,16 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     return con_estado(Estado::Hecho, c.numero, saldo);
 }
 
+namespace {
+
+bool ocupado(BaseDatos& bd, const QString& tabla, const QString& clave, const QVariant& valor) {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(cita_identificador(tabla), cita_identificador(clave)),
+                              {valor})
+                .isNull();
+}
+
+}  // namespace
+
 long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase,
                                           const QString& condicion, const QVariantList& parametros,
                                           const OpcionesCopia& o) {
@@ -899,12 +909,21 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
             std::vector<QVariant> recibos_sellados;
             for (; !filas->Eof(); filas->MoveNext()) {
                 vencimientos->comprueba(*filas);
-                const QVariant clave = filas->valor(pos_clave);
-                if (sella_recibos &&
-                    sellos_validos(origen, clase.tabla_vencimientos, clave.toInt()))
-                    recibos_sellados.push_back(clave);
-                vencimientos->destino().AddNew();
-                copia_fila(*filas, vencimientos->destino(), vencimientos->columnas());
+                QVariant clave = filas->valor(pos_clave);
+                const bool sellado = sella_recibos && sellos_validos(origen, clase.tabla_vencimientos, clave.toInt());
+                Recordset& ven_d = vencimientos->destino();
+                ven_d.AddNew();
+                for (const auto& [d, f] : vencimientos->columnas()) ven_d.fija(d, filas->valor(f));
+                if (o.vencimientos_renumerados && ocupado(destino, clase.tabla_vencimientos, clave_vencimientos, clave)) {
+                    const QVariant nueva = destino.valor_consulta(
+                        QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
+                            .arg(cita_identificador(clave_vencimientos), cita_identificador(clase.tabla_vencimientos)));
+                    o.vencimientos_renumerados->emplace_back(clave.toInt(), nueva.toInt());
+                    ven_d.fija(ven_d.posicion_campo(clave_vencimientos), nueva);
+                    clave = nueva;
+                }
+                ven_d.Update();
+                if (sellado) recibos_sellados.push_back(clave);
             }
             for (const QVariant& clave : recibos_sellados)
                 SelloHashDocumento(destino, clase.tabla_vencimientos, clave.toInt(), true);

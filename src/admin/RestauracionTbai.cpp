@@ -1,0 +1,338 @@
+#include "admin/RestauracionTbai.h"
+
+#include "core/base/CatalogoDocumentos.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/Recordset.h"
+#include "documents/servicio/ServicioDocumentos.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+
+namespace tarnex {
+
+namespace {
+
+const QString Cola = QStringLiteral("ColaTbai");
+const QString Pendiente = QStringLiteral("Pendiente");
+const char* const Firmados[] = {"Facturas de Venta", "Facturas Rectificativas de Venta", "Tickets de Venta"};
+// What an issue writes on the header, as the signed message declares it.
+const char* const MarcasEmision[] = {"SerieE", "NumeroE", "Emitida", "tbai", "QrLabel", "QrContenido", "SignatureValue",
+                                     "EstadoTbai", "CodigosTbai"};
+
+bool con_tbai(BaseDatos& bd, const QString& cabecera) {
+    return bd.existe_tabla(cabecera) && bd.definicion_tabla(cabecera).posicion_campo(QStringLiteral("tbai")) >= 0;
+}
+
+QString numero_emitido(const QString& serie, const QVariant& numero) {
+    return QStringLiteral("%1 - %2").arg(serie).arg(numero.toLongLong());
+}
+
+QString fecha_vista(const QVariant& v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// As the user names the document: "Factura F26 - 2 del 15/06/2026".
+QString palabra(const QString& tipo) {
+    if (tipo.startsWith(QLatin1String("Tickets"))) return QStringLiteral("Ticket");
+    if (tipo.contains(QLatin1String("Rectificativas"))) return QStringLiteral("Factura rectificativa");
+    return QStringLiteral("Factura");
+}
+
+QString nombre_documento(const QString& tipo, const QString& serie, const QVariant& numero_e, const QVariant& fecha) {
+    return QStringLiteral("%1 %2 del %3").arg(palabra(tipo), numero_emitido(serie, numero_e), fecha_vista(fecha));
+}
+
+QString nombre_en(BaseDatos& bd, const QString& tipo, const QVariant& numero) {
+    QString r;
+    bd.recorre_consulta(QStringLiteral("SELECT COALESCE(SerieE, ''), NumeroE, Fecha FROM %1 WHERE Numero = ?")
+                            .arg(cita_identificador(QStringLiteral("Cabecera ") + tipo)),
+                        {numero}, [&](std::vector<QVariant>& v) { r = nombre_documento(tipo, v[0].toString(), v[1], v[2]); });
+    return r;
+}
+
+struct Firmado {
+    qint32 numero = 0;
+    QString tbai, serie;
+    QVariant numero_e, fecha;
+};
+
+std::vector<Firmado> firmados(BaseDatos& bd, const QString& cabecera) {
+    std::vector<Firmado> r;
+    bd.recorre_consulta(QStringLiteral("SELECT Numero, tbai, COALESCE(SerieE, ''), NumeroE, Fecha FROM %1 WHERE "
+                                       "COALESCE(tbai, '') <> '' ORDER BY Numero")
+                            .arg(cita_identificador(cabecera)),
+                        {}, [&](std::vector<QVariant>& f) {
+                            r.push_back({f[0].toInt(), f[1].toString(), f[2].toString(), f[3], f[4]});
+                        });
+    return r;
+}
+
+// The queue rows of `fuente` the copy lacks (by document, operation and time), for the documents
+// the copy now holds under the same identifier, in the order they were queued; a row the copy
+// holds still waiting takes the sender's later state.
+void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, ConciliacionTbai& c) {
+    if (!destino.existe_tabla(Cola) || !fuente.existe_tabla(Cola)) return;
+    struct Fila {
+        QVariant tipo, numero, operacion, fichero, mensaje, fecha, estado, intentos, lote, respuesta;
+    };
+    std::vector<Fila> filas;
+    fuente.recorre_consulta(QStringLiteral("SELECT TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, Estado, "
+                                           "Intentos, Lote, Respuesta FROM ColaTbai ORDER BY ID"),
+                            {}, [&](std::vector<QVariant>& f) {
+                                filas.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]});
+                            });
+    for (const Fila& f : filas) {
+        const QString cabecera = QStringLiteral("Cabecera ") + f.tipo.toString();
+        if (!con_tbai(destino, cabecera) || !con_tbai(fuente, cabecera)) continue;
+        // Only for the same signed document in both files.
+        const QVariant aqui = destino.valor_consulta(
+            QStringLiteral("SELECT COALESCE(tbai, '') FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera)), {f.numero});
+        const QVariant alli = fuente.valor_consulta(
+            QStringLiteral("SELECT COALESCE(tbai, '') FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera)), {f.numero});
+        if (aqui.isNull() || aqui.toString().isEmpty() || aqui.toString() != alli.toString()) continue;
+        const QVariant fila = destino.valor_consulta(QStringLiteral("SELECT Estado FROM ColaTbai WHERE TipoDocumento = ? AND "
+                                                                    "Numero = ? AND Operacion = ? AND Fecha = ?"),
+                                                     {f.tipo, f.numero, f.operacion, f.fecha});
+        const QString que = QStringLiteral("- %1%2 (%3)")
+                                .arg(nombre_en(destino, f.tipo.toString(), f.numero),
+                                     f.operacion.toString() == QLatin1String("Anulacion") ? QStringLiteral(", anulación") : QString(),
+                                     f.estado.toString());
+        if (fila.isNull()) {
+            destino.Execute(QStringLiteral("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, "
+                                           "Estado, Intentos, Lote, Respuesta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {f.tipo, f.numero, f.operacion, f.fichero, f.mensaje, f.fecha, f.estado, f.intentos, f.lote,
+                             f.respuesta});
+            c.mensajes << que;
+        } else if (fila.toString() == Pendiente && f.estado.toString() != Pendiente) {
+            // Never back to waiting: what the agency answered stands, whichever file is older.
+            destino.Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = ?, Lote = ?, Respuesta = ? WHERE "
+                                           "TipoDocumento = ? AND Numero = ? AND Operacion = ? AND Fecha = ?"),
+                            {f.estado, f.intentos, f.lote, f.respuesta, f.tipo, f.numero, f.operacion, f.fecha});
+            const ClaseDocumento* clase = clase_documento(f.tipo.toString());
+            if (clase && f.operacion.toString() == QLatin1String("Alta") &&
+                destino.definicion_tabla(cabecera).posicion_campo(QStringLiteral("EstadoTbai")) >= 0) {
+                MarcasDocumento m{{QStringLiteral("EstadoTbai"), f.estado}};
+                if (destino.definicion_tabla(cabecera).posicion_campo(QStringLiteral("CodigosTbai")) >= 0)
+                    m.emplace_back(QStringLiteral("CodigosTbai"),
+                                   fuente.valor_consulta(QStringLiteral("SELECT CodigosTbai FROM %1 WHERE Numero = ?")
+                                                             .arg(cita_identificador(cabecera)),
+                                                         {f.numero}));
+                ServicioDocumentos::marca(destino, *clase, f.numero.toInt(), m);
+            }
+            c.mensajes << que;
+        }
+    }
+}
+
+// The company's own chain heads: the replaced file's where its head is an invoice this restore
+// brought back (the copy's head is older than it).
+void cadena_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const QStringList& traidos) {
+    const QString t = QStringLiteral("cadena");
+    if (!destino.existe_tabla(t) || !fuente.existe_tabla(t) || traidos.isEmpty()) return;
+    struct Cabeza {
+        QVariant documento, tbai, serie, numero, fecha, firma;
+    };
+    std::vector<Cabeza> cabezas;
+    fuente.recorre_consulta(QStringLiteral("SELECT Documento, tbai, SerieFacturaAnterior, NumFacturaAnterior, "
+                                           "FechaExpedicionFacturaAnterior, SignatureValueFirmaFacturaAnterior FROM cadena"),
+                            {}, [&](std::vector<QVariant>& f) { cabezas.push_back({f[0], f[1], f[2], f[3], f[4], f[5]}); });
+    for (const Cabeza& k : cabezas) {
+        if (!traidos.contains(k.tbai.toString())) continue;
+        destino.Execute(QStringLiteral("DELETE FROM cadena WHERE Documento = ?"), {k.documento});
+        destino.Execute(QStringLiteral("INSERT INTO cadena (Documento, tbai, SerieFacturaAnterior, NumFacturaAnterior, "
+                                       "FechaExpedicionFacturaAnterior, SignatureValueFirmaFacturaAnterior) VALUES "
+                                       "(?, ?, ?, ?, ?, ?)"),
+                        {k.documento, k.tbai, k.serie, k.numero, k.fecha, k.firma});
+    }
+}
+
+}  // namespace
+
+ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
+    ConciliacionTbai c;
+    if (ruta_fuente.isEmpty() || !QFileInfo::exists(ruta_fuente)) return c;
+    auto fuente = BaseDatos::abre(ruta_fuente, true);
+    QStringList traidos;
+    Transaccion t(destino);
+    for (const char* tipo : Firmados) {
+        const ClaseDocumento* clase = clase_documento(QString::fromLatin1(tipo));
+        const QString cabecera = QStringLiteral("Cabecera ") + QString::fromLatin1(tipo);
+        if (!clase || !con_tbai(destino, cabecera) || !con_tbai(*fuente, cabecera)) continue;
+        const DefTabla d = destino.definicion_tabla(cabecera);
+        const DefTabla d_fuente = fuente->definicion_tabla(cabecera);
+        for (const Firmado& f : firmados(*fuente, cabecera)) {
+            const QVariant aqui = destino.valor_consulta(
+                QStringLiteral("SELECT COALESCE(tbai, '') FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera)), {f.numero});
+            const QString nombre = QStringLiteral("- %1 (%2 nº %3)")
+                                       .arg(nombre_documento(QString::fromLatin1(tipo), f.serie, f.numero_e, f.fecha), clase->nombre)
+                                       .arg(f.numero);
+            if (aqui.isNull()) {
+                OpcionesCopia o;
+                o.vencimientos_renumerados = &c.recibos;
+                if (ServicioDocumentos::copia_documento(*fuente, destino, *clase, f.numero, o)) {
+                    c.facturas << nombre;
+                    traidos << f.tbai;
+                }
+                continue;
+            }
+            if (aqui.toString() == f.tbai) continue;
+            if (!aqui.toString().isEmpty()) {
+                // Another signed document under that number: both stand at the agency, and the
+                // one the copy lacks stays in the replaced file, named for the user.
+                c.no_traidas << nombre;
+                continue;
+            }
+            // The copy holds it as it was before its issue: it takes the issue's marks.
+            MarcasDocumento m;
+            QStringList columnas;
+            for (const char* x : MarcasEmision)
+                if (d.posicion_campo(QString::fromLatin1(x)) >= 0 && d_fuente.posicion_campo(QString::fromLatin1(x)) >= 0)
+                    columnas << QString::fromLatin1(x);
+            QStringList citadas;
+            for (const QString& x : columnas) citadas << cita_identificador(x);
+            fuente->recorre_consulta(QStringLiteral("SELECT %1 FROM %2 WHERE Numero = ?")
+                                         .arg(citadas.join(QStringLiteral(", ")), cita_identificador(cabecera)),
+                                     {f.numero}, [&](std::vector<QVariant>& v) {
+                                         for (qsizetype i = 0; i < columnas.size(); ++i)
+                                             m.emplace_back(columnas[i], v[std::size_t(i)]);
+                                     });
+            ServicioDocumentos::marca(destino, *clase, f.numero, m);
+            c.firmadas << nombre;
+            traidos << f.tbai;
+        }
+    }
+    cola_de_vuelta(destino, *fuente, c);
+    cadena_de_vuelta(destino, *fuente, traidos);
+    t.confirma();
+    return c;
+}
+
+QStringList recibos_renumerados_de_vuelta(BaseDatos& destino, const QString& ruta_fuente, const RecibosRenumerados& r) {
+    QStringList lineas;
+    const QString remesados = QStringLiteral("Recibos Remesados");
+    if (r.empty() || ruta_fuente.isEmpty() || !QFileInfo::exists(ruta_fuente) || !destino.existe_tabla(remesados)) return lineas;
+    auto fuente = BaseDatos::abre(ruta_fuente, true);
+    if (!fuente->existe_tabla(remesados)) return lineas;
+    Transaccion t(destino);
+    for (const auto& [antes, ahora] : r) {
+        struct Llevado {
+            QVariant importe, formato, fichero, fecha, cargo, remesa, devuelto;
+        };
+        std::vector<Llevado> llevados;
+        fuente->recorre_consulta(QStringLiteral("SELECT Importe, Formato, Fichero, Fecha, Cargo, Remesa, Devuelto FROM "
+                                                "[Recibos Remesados] WHERE Recibo = ? ORDER BY ID"),
+                                 {antes}, [&](std::vector<QVariant>& f) {
+                                     llevados.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
+                                 });
+        for (const Llevado& l : llevados) {
+            destino.Execute(QStringLiteral("INSERT INTO [Recibos Remesados] (Recibo, Importe, Formato, Fichero, Fecha, Cargo, "
+                                           "Remesa, Devuelto) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {ahora, l.importe, l.formato, l.fichero, l.fecha, l.cargo, l.remesa, l.devuelto});
+            lineas << QStringLiteral("- El recibo nº %1 es ahora el nº %2; el fichero del banco «%3» del %4 lo llevó con el "
+                                     "nº %1, y con ese número lo tiene el banco.")
+                          .arg(antes)
+                          .arg(ahora)
+                          .arg(QFileInfo(l.fichero.toString()).fileName(),
+                               l.fecha.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        }
+    }
+    t.confirma();
+    return lineas;
+}
+
+QString texto_recibos_renumerados(const RecibosRenumerados& r, const QStringList& banco) {
+    if (r.empty()) return {};
+    QStringList l;
+    for (const auto& [antes, ahora] : r) l << QStringLiteral("%1 → %2").arg(antes).arg(ahora);
+    QString t = QStringLiteral("Estos recibos de las facturas traídas tenían números que la copia ya da a otros recibos, y "
+                               "se han numerado de nuevo: %1.")
+                    .arg(l.join(QStringLiteral(", ")));
+    if (!banco.empty()) t += QLatin1Char('\n') + banco.join(QLatin1Char('\n'));
+    return t;
+}
+
+QString texto_conciliacion_tbai(const ConciliacionTbai& c, const QStringList& banco) {
+    QStringList partes;
+    if (!c.facturas.empty())
+        partes << QStringLiteral("Estas facturas, firmadas para TicketBAI después de la copia, se han traído de la empresa tal "
+                                 "como se emitieron, con sus líneas y recibos:\n") +
+                      c.facturas.join(QLatin1Char('\n'));
+    if (!c.firmadas.empty())
+        partes << QStringLiteral("Estas facturas estaban sin firmar en la copia y vuelven con la firma, el identificador y el "
+                                 "QR de TicketBAI con que se emitieron:\n") +
+                      c.firmadas.join(QLatin1Char('\n'));
+    if (!c.mensajes.empty())
+        partes << QStringLiteral("Estos mensajes de TicketBAI vuelven a la cola de envío tal como estaban (los pendientes se "
+                                 "seguirán enviando):\n") +
+                      c.mensajes.join(QLatin1Char('\n'));
+    if (!c.no_traidas.empty())
+        partes << QStringLiteral("Estas facturas firmadas para TicketBAI no se han podido traer, porque en la copia su número "
+                                 "interno es el de otra factura firmada; siguen en el archivo COPIA_ de la empresa que deja "
+                                 "la restauración. Consulte con su distribuidor antes de emitir más facturas:\n") +
+                      c.no_traidas.join(QLatin1Char('\n'));
+    if (const QString r = texto_recibos_renumerados(c.recibos, banco); !r.isEmpty()) partes << r;
+    return partes.join(QStringLiteral("\n\n"));
+}
+
+QStringList lineas_tbai_desde(const QString& vivo, const QDateTime& desde) {
+    QStringList r;
+    if (vivo.isEmpty() || !QFileInfo::exists(vivo) || !desde.isValid()) return r;
+    try {
+        auto bd = BaseDatos::abre(vivo, true);
+        if (!bd->existe_tabla(Cola)) return r;
+        struct Fila {
+            QString tipo, operacion, estado;
+            qint32 numero;
+        };
+        std::vector<Fila> filas;
+        // Queued in time order: from the last back to the first of the copy's moment or before,
+        // through the queue's key. Times are kept in whole seconds: a message of the copy's own
+        // second is named, since the copy may lack it.
+        const QDateTime limite = QDateTime::fromSecsSinceEpoch(desde.toSecsSinceEpoch());
+        qint64 id = std::numeric_limits<qint64>::max();
+        for (bool sigue = true; sigue;) {
+            sigue = false;
+            bd->recorre_consulta(QStringLiteral("SELECT ID, TipoDocumento, Numero, Operacion, Estado, Fecha FROM ColaTbai WHERE "
+                                                "ID < ? ORDER BY ID DESC LIMIT 500"),
+                                 {id}, [&](std::vector<QVariant>& f) {
+                                     if (id == 0) return;
+                                     if (f[5].toDateTime() < limite) {
+                                         id = 0;
+                                         return;
+                                     }
+                                     id = f[0].toLongLong();
+                                     sigue = true;
+                                     filas.push_back({f[1].toString(), f[3].toString(), f[4].toString(), f[2].toInt()});
+                                 });
+            if (id == 0) break;
+        }
+        std::reverse(filas.begin(), filas.end());
+        for (const Fila& f : filas) {
+            const ClaseDocumento* clase = clase_documento(f.tipo);
+            const QString cabecera = QStringLiteral("Cabecera ") + f.tipo;
+            if (!clase || !con_tbai(*bd, cabecera)) continue;
+            QString linea = nombre_en(*bd, f.tipo, f.numero);
+            if (linea.isEmpty()) continue;
+            linea.prepend(QStringLiteral("- "));
+            if (f.operacion == QLatin1String("Anulacion")) linea += QStringLiteral(", anulación");
+            linea += f.estado == Pendiente ? QStringLiteral(" (pendiente de enviar: se seguirá enviando)")
+                                           : QStringLiteral(" (TicketBAI: %1)").arg(f.estado);
+            r << linea;
+        }
+    } catch (const std::exception&) {
+        // A file that cannot be read now is told by the restore itself.
+    }
+    return r;
+}
+
+QString texto_tbai_desde(const QStringList& lineas) {
+    if (lineas.isEmpty()) return {};
+    return QStringLiteral("Después de la copia se firmaron para TicketBAI %1:\n").arg(lineas.size() == 1 ? QStringLiteral("este mensaje") : QStringLiteral("estos %1 mensajes").arg(lineas.size())) +
+           lineas.join(QLatin1Char('\n')) +
+           QStringLiteral("\nAl restaurarla se conservan: sus facturas vuelven con sus líneas y recibos, y sus mensajes "
+                          "vuelven a la cola de envío.");
+}
+
+}  // namespace tarnex
