@@ -533,11 +533,11 @@ PreguntaRestauracion pregunta_restauracion(const QString& archivo, const QString
     p.resumen = QStringLiteral("La empresa ") + nombre + QStringLiteral(" está abierta o es más reciente que la copia.");
     if (!hechos.isEmpty()) {
         const QString ultimo = hechos.takeLast();
-        p.resumen += QStringLiteral("\nDespués de la copia ") +
+        p.resumen += QStringLiteral(" Después de la copia ") +
                      (hechos.isEmpty() ? ultimo : hechos.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo) +
                      QStringLiteral(". Al restaurarla se conserva lo que dice la lista.");
     }
-    p.resumen += QStringLiteral("\n¿Desea reemplazarla?");
+    p.resumen += QStringLiteral(" ¿Desea reemplazarla?");
     p.detalle = detalle.join(QStringLiteral("\n\n"));
     return p;
 }

@@ -749,11 +749,15 @@ TEST_F(CopiaSeguridad, ARestoreOlderThanABankFileNamesItAndKeepsItsReceiptsOutOf
     v->restaurar();
     const QStringList dicho = msg.textos_mostrados();
     ASSERT_FALSE(dicho.isEmpty());
-    EXPECT_EQ(dicho[0].toStdString(), "La empresa 01.MDB está abierta o es más reciente que la copia. Después de la copia se hicieron "
-                        "estos ficheros del banco:\n- Fichero SEPA «marzo.xml» del 08/03/2024 10:00: recibos 5 (49,61), "
-                        "7 (30,00)\nEn la copia esos recibos no se han llevado al banco: al restaurarla se anotarán como "
-                        "llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo que decida "
-                        "enviarlos otra vez.\n¿Desea reemplazarla?");
+    // A summary, and below it the list of what the copy lacks.
+    EXPECT_EQ(msg.registro()[0].texto.toStdString(),
+              "La empresa 01.MDB está abierta o es más reciente que la copia. Después de la copia se hizo 1 fichero del "
+              "banco. Al restaurarla se conserva lo que dice la lista. ¿Desea reemplazarla?");
+    EXPECT_EQ(msg.registro()[0].detalle.toStdString(),
+              "Después de la copia se hicieron estos ficheros del banco:\n- Fichero SEPA «marzo.xml» del 08/03/2024 10:00: "
+              "recibos 5 (49,61), 7 (30,00)\nEn la copia esos recibos no se han llevado al banco: al restaurarla se "
+              "anotarán como llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo que decida "
+              "enviarlos otra vez.");
     EXPECT_EQ(dicho.last(), "Restauración realizada correctamente.");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
     EXPECT_EQ(base_datos_empresa()

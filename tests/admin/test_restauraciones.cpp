@@ -167,8 +167,8 @@ TEST_F(RestauracionTbai, TheQuestionCountsWhatItListsByTheCopysExactMoment) {
     restaura_en_ventana(archivo);
     const auto& p = pregunta(msg);
     EXPECT_EQ(p.texto,
-              "La empresa 01.MDB está abierta o es más reciente que la copia.\nDespués de la copia se firmaron 999 "
-              "mensajes de TicketBAI. Al restaurarla se conserva lo que dice la lista.\n¿Desea reemplazarla?");
+              "La empresa 01.MDB está abierta o es más reciente que la copia. Después de la copia se firmaron 999 "
+              "mensajes de TicketBAI. Al restaurarla se conserva lo que dice la lista. ¿Desea reemplazarla?");
     EXPECT_EQ(p.botones, Botones::SiNo);
     EXPECT_FALSE(p.detalle.contains("F26 - 1 ")) << p.detalle.left(400).toStdString();
     for (const char* n : {"- Factura F26 - 2 del", "- Factura F26 - 1000 del"})
@@ -180,11 +180,11 @@ TEST_F(RestauracionTbai, TheQuestionCountsWhatItListsByTheCopysExactMoment) {
 
 namespace {
 
-class Colega : public PruebaTarnex {};
+class ColegaRestauracion : public PruebaTarnex {};
 
 // Run by the test below in another process: a colleague opening company 01.MDB of the program
 // folder it is given, saying what it was told.
-TEST_F(Colega, DISABLED_AbreLaEmpresa) {
+TEST_F(ColegaRestauracion, DISABLED_AbreLaEmpresa) {
     estado().CarpetaPrograma = qEnvironmentVariable("TARNEX_CARPETA_COLEGA");
     registra_ventanas_admin();
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
@@ -205,7 +205,7 @@ void colega_abre(const char* punto) {
     env.insert("TARNEX_CARPETA_COLEGA", estado().CarpetaPrograma);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=Colega.DISABLED_AbreLaEmpresa", "--gtest_also_run_disabled_tests"});
+            {"--gtest_filter=ColegaRestauracion.DISABLED_AbreLaEmpresa", "--gtest_also_run_disabled_tests"});
     EXPECT_TRUE(p.waitForFinished(-1));
     salida_colega = QString::fromLocal8Bit(p.readAll());
 }
