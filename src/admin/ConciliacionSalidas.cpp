@@ -1,5 +1,7 @@
 #include "admin/ConciliacionSalidas.h"
 
+#include "admin/RestauracionTbai.h"
+
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -112,7 +114,15 @@ void factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento& c
             c.recuperadas << QStringLiteral("- %1 (%2 nº %3)").arg(r.num_serie, clase.palabras.singular).arg(numero);
         return;
     }
-    if (!tiene.toString().trimmed().isEmpty()) return;
+    // Another document under its number (the copy is newer than the file it replaces, which went
+    // on numbering from an older one): never given this record's marks; the user is told.
+    const QVariant emitido = bd.valor_consulta(QStringLiteral("SELECT NumeroE FROM %1 WHERE [Numero] = ?").arg(tabla), {numero});
+    if (!tiene.toString().trimmed().isEmpty() || (fuente && fuente->existe_tabla(clase.tabla_cabecera()) &&
+                                                  !mismo_documento(bd, *fuente, clase.tabla_cabecera(), clase.tabla_lineas(), numero))) {
+        if (tiene.toString().trimmed() != serie || emitido.toLongLong() != numero_e)
+            c.no_traidas << QStringLiteral("- %1 (%2 nº %3)").arg(r.num_serie, clase.palabras.singular).arg(numero);
+        return;
+    }
     MarcasDocumento m{{QStringLiteral("SerieE"), serie}, {QStringLiteral("NumeroE"), numero_e}};
     QStringList otras;
     if (d.posicion_campo(QStringLiteral("Emitida")) >= 0) m.emplace_back(QStringLiteral("Emitida"), true);
@@ -360,6 +370,11 @@ QString texto_conciliacion(const ConciliacionSalidas& c) {
         partes << QStringLiteral("Estas facturas de la empresa estaban sin emitir y se emitieron con estos números, que "
                                  "declaran sus registros:\n") +
                       c.emitidas.join(QLatin1Char('\n'));
+    if (!c.no_traidas.empty())
+        partes << QStringLiteral("Estas facturas declaradas no se han podido traer, porque en esta empresa su número interno es "
+                                 "el de otro documento; siguen en el archivo COPIA_ de la empresa que deja la restauración. "
+                                 "Consulte con su distribuidor antes de emitir más facturas:\n") +
+                      c.no_traidas.join(QLatin1Char('\n'));
     if (!c.traspasos.empty())
         partes << QStringLiteral("Lo que sigue había pasado a otra empresa y vuelve a estar anotado como suyo: esta empresa "
                                  "no lo factura, cobra, paga ni lleva al banco.\n") +

@@ -31,8 +31,10 @@ struct ConciliacionSalidas {
     QStringList recuperadas;                 // invoices brought from the replaced file
     std::vector<TraspasoSalido> traspasos;   // marks written back
     std::vector<std::pair<qint32, qint32>> recibos;   // receipts brought back under a new number (had, takes)
+    QStringList no_traidas;   // invoices whose number the file gives to another document: they stay in the replaced file
     bool vacia() const {
-        return registros.empty() && numeros.empty() && emitidas.empty() && recuperadas.empty() && traspasos.empty();
+        return registros.empty() && numeros.empty() && emitidas.empty() && recuperadas.empty() && traspasos.empty() &&
+               no_traidas.empty();
     }
 };
 

@@ -72,7 +72,13 @@ std::vector<Firmado> firmados(BaseDatos& bd, const QString& cabecera) {
 // The queue rows of `fuente` the copy lacks (by document, operation and time), for the documents
 // the copy now holds under the same identifier, in the order they were queued; a row the copy
 // holds still waiting takes the sender's later state.
-void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, ConciliacionTbai& c) {
+bool mismo_documento(BaseDatos& destino, BaseDatos& fuente, const ClaseDocumento& clase, qint32 numero) {
+    return tarnex::mismo_documento(destino, fuente, clase.tabla_cabecera(), clase.tabla_lineas(), numero);
+}
+
+using NumerosTraidos = std::map<std::pair<QString, qint32>, qint32>;   // (kind, number in the file replaced) -> number here
+
+void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const NumerosTraidos& traidos, ConciliacionTbai& c) {
     if (!destino.existe_tabla(Cola) || !fuente.existe_tabla(Cola)) return;
     struct Fila {
         QVariant tipo, numero, operacion, fichero, mensaje, fecha, estado, intentos, lote, respuesta;
@@ -86,30 +92,33 @@ void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, ConciliacionTbai& c) 
     for (const Fila& f : filas) {
         const QString cabecera = QStringLiteral("Cabecera ") + f.tipo.toString();
         if (!con_tbai(destino, cabecera) || !con_tbai(fuente, cabecera)) continue;
-        // Only for the same signed document in both files.
+        // Only for the same signed document in both files (brought back under another number,
+        // under that one).
+        const auto t = traidos.find({f.tipo.toString(), f.numero.toInt()});
+        const QVariant numero = t == traidos.end() ? f.numero : QVariant(t->second);
         const QVariant aqui = destino.valor_consulta(
-            QStringLiteral("SELECT COALESCE(tbai, '') FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera)), {f.numero});
+            QStringLiteral("SELECT COALESCE(tbai, '') FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera)), {numero});
         const QVariant alli = fuente.valor_consulta(
             QStringLiteral("SELECT COALESCE(tbai, '') FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera)), {f.numero});
         if (aqui.isNull() || aqui.toString().isEmpty() || aqui.toString() != alli.toString()) continue;
         const QVariant fila = destino.valor_consulta(QStringLiteral("SELECT Estado FROM ColaTbai WHERE TipoDocumento = ? AND "
                                                                     "Numero = ? AND Operacion = ? AND Fecha = ?"),
-                                                     {f.tipo, f.numero, f.operacion, f.fecha});
+                                                     {f.tipo, numero, f.operacion, f.fecha});
         const QString que = QStringLiteral("- %1%2 (%3)")
-                                .arg(nombre_en(destino, f.tipo.toString(), f.numero),
+                                .arg(nombre_en(destino, f.tipo.toString(), numero),
                                      f.operacion.toString() == QLatin1String("Anulacion") ? QStringLiteral(", anulación") : QString(),
                                      f.estado.toString());
         if (fila.isNull()) {
             destino.Execute(QStringLiteral("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, "
                                            "Estado, Intentos, Lote, Respuesta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {f.tipo, f.numero, f.operacion, f.fichero, f.mensaje, f.fecha, f.estado, f.intentos, f.lote,
+                            {f.tipo, numero, f.operacion, f.fichero, f.mensaje, f.fecha, f.estado, f.intentos, f.lote,
                              f.respuesta});
             c.mensajes << que;
         } else if (fila.toString() == Pendiente && f.estado.toString() != Pendiente) {
             // Never back to waiting: what the agency answered stands, whichever file is older.
             destino.Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = ?, Lote = ?, Respuesta = ? WHERE "
                                            "TipoDocumento = ? AND Numero = ? AND Operacion = ? AND Fecha = ?"),
-                            {f.estado, f.intentos, f.lote, f.respuesta, f.tipo, f.numero, f.operacion, f.fecha});
+                            {f.estado, f.intentos, f.lote, f.respuesta, f.tipo, numero, f.operacion, f.fecha});
             const ClaseDocumento* clase = clase_documento(f.tipo.toString());
             if (clase && f.operacion.toString() == QLatin1String("Alta") &&
                 destino.definicion_tabla(cabecera).posicion_campo(QStringLiteral("EstadoTbai")) >= 0) {
@@ -119,7 +128,7 @@ void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, ConciliacionTbai& c) 
                                    fuente.valor_consulta(QStringLiteral("SELECT CodigosTbai FROM %1 WHERE Numero = ?")
                                                              .arg(cita_identificador(cabecera)),
                                                          {f.numero}));
-                ServicioDocumentos::marca(destino, *clase, f.numero.toInt(), m);
+                ServicioDocumentos::marca(destino, *clase, numero.toInt(), m);
             }
             c.mensajes << que;
         }
@@ -150,11 +159,48 @@ void cadena_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const QStringList& 
 
 }  // namespace
 
+bool mismo_documento(BaseDatos& destino, BaseDatos& fuente, const QString& cabecera, const QString& lineas, qint32 numero) {
+    // What both files keep of the document: its client and its lines' articles, quantities, prices.
+    const auto comunes = [&](const QString& tabla, const QStringList& campos) {
+        QStringList r;
+        if (!destino.existe_tabla(tabla) || !fuente.existe_tabla(tabla)) return r;
+        const DefTabla d = destino.definicion_tabla(tabla), o = fuente.definicion_tabla(tabla);
+        for (const QString& c : campos)
+            if (d.posicion_campo(c) >= 0 && o.posicion_campo(c) >= 0) r << cita_identificador(c);
+        return r;
+    };
+    const QStringList de_cabecera = comunes(cabecera, {QStringLiteral("Cliente")});
+    const QStringList de_lineas =
+        comunes(lineas, {QStringLiteral("Articulo"), QStringLiteral("Descripcion"), QStringLiteral("Cantidad"),
+                         QStringLiteral("Precio"), QStringLiteral("Descuento"), QStringLiteral("IVA")});
+    const bool por_linea = comunes(lineas, {QStringLiteral("Linea")}).size() == 1;
+    const auto contenido = [&](BaseDatos& bd) {
+        QStringList r;
+        const auto anota = [&](std::vector<QVariant>& f) {
+            QStringList l;
+            for (const QVariant& v : f) l << v.toString();
+            r << l.join(QChar(0x1f));
+        };
+        if (!de_cabecera.isEmpty())
+            bd.recorre_consulta(QStringLiteral("SELECT %1 FROM %2 WHERE Numero = ?")
+                                    .arg(de_cabecera.join(QStringLiteral(", ")), cita_identificador(cabecera)),
+                                {numero}, anota);
+        if (!de_lineas.isEmpty())
+            bd.recorre_consulta(QStringLiteral("SELECT %1 FROM %2 WHERE Numero = ?%3")
+                                    .arg(de_lineas.join(QStringLiteral(", ")), cita_identificador(lineas),
+                                         por_linea ? QStringLiteral(" ORDER BY Linea") : QString()),
+                                {numero}, anota);
+        return r;
+    };
+    return contenido(destino) == contenido(fuente);
+}
+
 ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
     ConciliacionTbai c;
     if (ruta_fuente.isEmpty() || !QFileInfo::exists(ruta_fuente)) return c;
     auto fuente = BaseDatos::abre(ruta_fuente, true);
     QStringList traidos;
+    NumerosTraidos numeros;
     Transaccion t(destino);
     for (const char* tipo : Firmados) {
         const ClaseDocumento* clase = clase_documento(QString::fromLatin1(tipo));
@@ -168,20 +214,31 @@ ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
             const QString nombre = QStringLiteral("- %1 (%2 nº %3)")
                                        .arg(nombre_documento(QString::fromLatin1(tipo), f.serie, f.numero_e, f.fecha), clase->nombre)
                                        .arg(f.numero);
-            if (aqui.isNull()) {
+            if (!aqui.isNull() && aqui.toString() == f.tbai) continue;
+            if (!aqui.isNull() && !aqui.toString().isEmpty() &&
+                !destino.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE tbai = ?").arg(cita_identificador(cabecera)), {f.tbai})
+                     .isNull())
+                continue;   // here already, under another number
+            if (aqui.isNull() || !aqui.toString().isEmpty() || !mismo_documento(destino, *fuente, *clase, f.numero)) {
+                // Missing, or its number is another document's here (the copy is newer than the
+                // file it replaces, which went on numbering from an older one): it comes whole,
+                // under the next free number then.
                 OpcionesCopia o;
                 o.vencimientos_renumerados = &c.recibos;
+                if (!aqui.isNull()) o.numero_destino = ServicioDocumentos::numero_nuevo(destino, *clase, f.numero / 100000);
                 if (ServicioDocumentos::copia_documento(*fuente, destino, *clase, f.numero, o)) {
-                    c.facturas << nombre;
+                    const qint32 ahora = o.numero_destino ? o.numero_destino : f.numero;
+                    c.facturas << (o.numero_destino ? QStringLiteral("- %1 (%2 nº %3, antes nº %4)")
+                                                          .arg(nombre_documento(QString::fromLatin1(tipo), f.serie, f.numero_e, f.fecha),
+                                                               clase->nombre)
+                                                          .arg(ahora)
+                                                          .arg(f.numero)
+                                                    : nombre);
                     traidos << f.tbai;
+                    numeros[{QString::fromLatin1(tipo), f.numero}] = ahora;
+                } else {
+                    c.no_traidas << nombre;
                 }
-                continue;
-            }
-            if (aqui.toString() == f.tbai) continue;
-            if (!aqui.toString().isEmpty()) {
-                // Another signed document under that number: both stand at the agency, and the
-                // one the copy lacks stays in the replaced file, named for the user.
-                c.no_traidas << nombre;
                 continue;
             }
             // The copy holds it as it was before its issue: it takes the issue's marks.
@@ -203,7 +260,7 @@ ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
             traidos << f.tbai;
         }
     }
-    cola_de_vuelta(destino, *fuente, c);
+    cola_de_vuelta(destino, *fuente, numeros, c);
     cadena_de_vuelta(destino, *fuente, traidos);
     t.confirma();
     return c;
@@ -268,9 +325,9 @@ QString texto_conciliacion_tbai(const ConciliacionTbai& c, const QStringList& ba
                                  "seguirán enviando):\n") +
                       c.mensajes.join(QLatin1Char('\n'));
     if (!c.no_traidas.empty())
-        partes << QStringLiteral("Estas facturas firmadas para TicketBAI no se han podido traer, porque en la copia su número "
-                                 "interno es el de otra factura firmada; siguen en el archivo COPIA_ de la empresa que deja "
-                                 "la restauración. Consulte con su distribuidor antes de emitir más facturas:\n") +
+        partes << QStringLiteral("Estas facturas firmadas para TicketBAI no se han podido traer; siguen en el archivo COPIA_ "
+                                 "de la empresa que deja la restauración. Consulte con su distribuidor antes de emitir más "
+                                 "facturas:\n") +
                       c.no_traidas.join(QLatin1Char('\n'));
     if (const QString r = texto_recibos_renumerados(c.recibos, banco); !r.isEmpty()) partes << r;
     return partes.join(QStringLiteral("\n\n"));

@@ -4,8 +4,10 @@
 // the client's hands with its QR, and its message is at the agency or on its way. It comes back
 // from the company file the restore replaces, whole (lines, receipts), with its queue rows and its
 // chain's head, so that the sender goes on with what it had not sent and the books keep it.
-// Receipts brought back whose numbers the copy gives to others take new ones; one that a bank
-// file carried keeps that file's record under its new number, and the user is told which.
+// An invoice whose number the copy gives to another signed one (the copy is newer than the file it
+// replaces) comes under the next free number. Receipts brought back whose numbers the copy gives
+// to others take new ones; one that a bank file carried keeps that file's record under its new
+// number, and the user is told which.
 
 #include <QDateTime>
 #include <QString>
@@ -23,12 +25,16 @@ struct ConciliacionTbai {
     QStringList facturas;     // brought back whole
     QStringList firmadas;     // held unsigned in the copy, given their issue's marks
     QStringList mensajes;     // queue rows brought back or brought up to their sender's state
-    QStringList no_traidas;   // could not come back (the copy gives their number to another)
+    QStringList no_traidas;   // could not be brought: they stay in the replaced file
     RecibosRenumerados recibos;
     bool vacia() const {
         return facturas.empty() && firmadas.empty() && mensajes.empty() && no_traidas.empty() && recibos.empty();
     }
 };
+
+// Whether `destino`'s document of that number is `fuente`'s (same client, same lines), as the copy
+// holds it before its issue, and not another document saved under the number since.
+bool mismo_documento(BaseDatos& destino, BaseDatos& fuente, const QString& cabecera, const QString& lineas, qint32 numero);
 
 // Into `destino` (what is restored, before it is put in place) from `fuente` (the company file it
 // replaces, held for writing by the restore), in one transaction of `destino`.

@@ -142,6 +142,65 @@ TEST_F(RestauracionTbai, AnInvoiceSignedAfterTheCopyComesBackWithItsReceiptAndQu
               "Aceptado,Aceptado,Aceptado");
 }
 
+// Backup A; a draft invoice and a receipt of its own saved; backup B; A restored, and F26 - 2
+// signed under the draft's internal number with a receipt of the draft's receipt number; then B
+// restored: F26 - 2 comes back whole under the next free numbers, its accepted message with it, the
+// draft stays a draft, and the next invoice chains after F26 - 2.
+TEST_F(RestauracionTbai, TwoBackupsRestoredInTurnKeepEveryInvoiceSigned) {
+    reloj(hora(10, 0));
+    factura(2600001, {{{1, 100, 21, 0}}});
+    ASSERT_EQ(emite_tbai(Factura, 2600001).estado, EstadoEnvioTbai::Aceptado);
+    const QString a = ruta("a.zip");
+    ASSERT_TRUE(hace_copia_zip(a, {"01.MDB"}));
+    reloj(hora(10, 10));
+    factura(2600002, {{{2, 100, 21, 0}}});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET SerieE = NULL, NumeroE = NULL, Emitida = 0 WHERE Numero = 2600002");
+    const qint32 suelto = recibo(0, 30);
+    const QString b = ruta("b.zip");
+    ASSERT_TRUE(hace_copia_zip(b, {"01.MDB"}));
+
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    ASSERT_EQ(restaura_copia(a, {"01.MDB"}), 1);
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+    reloj(hora(10, 20));
+    factura(2600002, {{{3, 100, 21, 0}}});
+    ASSERT_EQ(recibo(2600002, 363), suelto);
+    ASSERT_EQ(emite_tbai(Factura, 2600002).estado, EstadoEnvioTbai::Aceptado);
+    const QString id2 = valor("SELECT tbai FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002").toString();
+
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    QString dicho;
+    ASSERT_EQ(restaura_copia(b, {"01.MDB"}, nullptr, &dicho), 1);
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+    EXPECT_TRUE(dicho.contains("- Factura F26 - 2 del 15/06/2026 (Facturas de Venta nº 2600003, antes nº 2600002)"))
+        << dicho.toStdString();
+    EXPECT_EQ(valor("SELECT tbai FROM [Cabecera Facturas de Venta] WHERE Numero = 2600003").toString(), id2);
+    EXPECT_EQ(valor("SELECT NumeroE || ':' || EstadoTbai FROM [Cabecera Facturas de Venta] WHERE Numero = 2600003").toString(),
+              "2:Aceptado");
+    EXPECT_EQ(valor("SELECT SUM(Cantidad) FROM [Lineas Facturas de Venta] WHERE Numero = 2600003").toInt(), 3);
+    EXPECT_EQ(valor("SELECT COALESCE(tbai, '') || COALESCE(SerieE, '') FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002")
+                  .toString(),
+              "");
+    EXPECT_EQ(valor("SELECT SUM(Cantidad) FROM [Lineas Facturas de Venta] WHERE Numero = 2600002").toInt(), 2);
+    EXPECT_EQ(valor("SELECT Importe FROM [Recibos de Clientes] WHERE Numero = ?", {suelto}).toDouble(), 30);
+    EXPECT_EQ(valor("SELECT Importe FROM [Recibos de Clientes] WHERE Factura = 2600003").toDouble(), 363);
+    EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600003").toString(), "Aceptado");
+    EXPECT_TRUE(valor("SELECT 1 FROM ColaTbai WHERE Numero = 2600002").isNull());
+
+    reloj(hora(10, 30));
+    const int antes = agencia.peticiones().size();
+    factura(2600004, {{{1, 50, 21, 0}}});
+    ASSERT_EQ(valor("SELECT NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600004").toInt(), 3);
+    ASSERT_EQ(emite_tbai(Factura, 2600004).estado, EstadoEnvioTbai::Aceptado);
+    const QList<QByteArray> enviadas = agencia.peticiones().mid(antes);
+    ASSERT_EQ(enviadas.size(), 1);
+    EXPECT_TRUE(enviadas[0].contains("<NumFacturaAnterior>2</NumFacturaAnterior>"));
+}
+
 // The question with a thousand messages since the copy: a summary that counts them, over a list
 // that scrolls; a message of one second after the copy is named, one of one second before is not.
 TEST_F(RestauracionTbai, TheQuestionCountsWhatItListsByTheCopysExactMoment) {

@@ -108,6 +108,8 @@ struct OpcionesCopia {
     // destination's next free number, and the pair (number it had, number it takes) lands here;
     // without it such a due stops the copy with the duplicate key.
     std::vector<std::pair<qint32, qint32>>* vencimientos_renumerados = nullptr;
+    // When not 0 (one document copied), it lands under this number, its lines and dues with it.
+    qint32 numero_destino = 0;
 };
 
 // Marks that other areas keep on a stored document's header (the Facturae fields, the TicketBAI
