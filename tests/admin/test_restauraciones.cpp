@@ -413,3 +413,45 @@ TEST_F(RestauracionesEnOrden, TwoBackupsRestoredInTurnLoseNothingAndKeepTheBanks
     EXPECT_EQ(aeat.problemas(), "");
     for (const char* n : {"F26 - 1", "F26 - 2", "F26 - 3"}) EXPECT_EQ(aeat.veces(n), 1) << n;
 }
+
+// Backup A; a draft invoice saved; backup B; A restored and F26 - 2 issued and declared under the
+// draft's internal number; then B restored: the draft is never given F26 - 2's marks, the user is
+// told where F26 - 2 stays, and the restore is whole.
+TEST_F(RestauracionesEnOrden, ADeclaredInvoiceWhoseNumberTheCopyGivesToADraftIsTold) {
+    reloj(hora(9, 0));
+    aeat.reloj(hora(9, 0));
+    emite_con_recibo(100);
+    envia_todo();
+    const QString a = ruta("a.zip");
+    ASSERT_TRUE(hace_copia_zip(a, {"01.MDB"}));
+    reloj(hora(9, 10));
+    bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Moneda) VALUES "
+                "(2600002, ?, 1, 'CLIENTE ESPAÑOL SA', 2)",
+                {QDate(2026, 6, 15)});
+    bd->Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, Descuento, "
+                "IVA, RE) VALUES (2600002, 1, 'B2', 'Arandela', 7, 1, 0, 21, 0)");
+    const QString b = ruta("b.zip");
+    ASSERT_TRUE(hace_copia_zip(b, {"01.MDB"}));
+    restaura(a);
+    reloj(hora(9, 20));
+    aeat.reloj(hora(9, 20));
+    emite_con_recibo(200);
+    envia_todo();
+    ASSERT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002").toString(),
+              "F26 - 2");
+
+    const QString dicho = restaura(b);
+    EXPECT_TRUE(dicho.contains("Estas facturas declaradas no se han podido traer, porque en esta empresa su número interno "
+                               "es el de otro documento; siguen en el archivo COPIA_ de la empresa que deja la restauración."))
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("- F26 - 2 (Factura de Venta nº 2600002)")) << dicho.toStdString();
+    EXPECT_EQ(valor("SELECT COALESCE(SerieE, '') || COALESCE(Emitida, 0) FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002")
+                  .toString(),
+              "0");
+    EXPECT_EQ(valor("SELECT Articulo FROM [Lineas Facturas de Venta] WHERE Numero = 2600002").toString(), "B2");
+    // The safety copy the restore leaves holds it as it was issued.
+    auto copia = BaseDatos::abre(ruta("COPIA_01.MDB"), true);
+    EXPECT_EQ(copia->valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002")
+                  .toString(),
+              "F26 - 2");
+}
