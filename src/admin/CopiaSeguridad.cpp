@@ -559,6 +559,12 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     // Named after this run: a killed restore's files are told from those of one still going.
     limpia_restos_ejecuciones();
     const EjecucionConRestos ejecucion(prefijo_restauracion());
+    // Each company to be replaced tells a colleague who opens it that a restore of it runs, from
+    // now until the restore ends.
+    std::vector<std::unique_ptr<AvisoRestauracion>> avisos;
+    for (const QString& n : nombres)
+        if (const QString vivo = ruta_fichero_empresa(n); !vivo.isEmpty()) avisos.push_back(std::make_unique<AvisoRestauracion>(vivo));
+    pausa_restauracion("anunciada");
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
     if (avance) {
         // Progress in bytes: each entry once extracted, once for its search indexes, once written.
@@ -602,9 +608,6 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     }
 
     int restauradas = 0;
-    // Each company being replaced tells a colleague who opens it that it is being restored,
-    // until its writing is over.
-    std::vector<std::unique_ptr<AvisoRestauracion>> avisos;
     // The second half of the bar: each company's writing back, by its pages (the safety copy of
     // the live file, then the new content), as the backup's copy moves it.
     qint64 escrito = avance ? avance->hecho() : 0;
@@ -625,8 +628,6 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
         // its writing: a colleague's issue meanwhile waits and lands in the restored company.
         std::unique_ptr<ReservaEscritura> reserva;
         if (!vivo.isEmpty()) {
-            avisos.push_back(std::make_unique<AvisoRestauracion>(vivo));
-            pausa_restauracion("anunciada");
             reserva = std::make_unique<ReservaEscritura>(vivo);
             pausa_restauracion("retenida");
             anota_salidas(vivo, true);

@@ -96,9 +96,10 @@ PreguntaRestauracion pregunta_restauracion(const QString& archivo, const QString
 // another company) and what the restore does with it, for its question; empty when nothing did.
 QString salidas_tras_copia(const QString& archivo, const QString& nombre);
 
-// Test hook: called at the restore's named points ("anunciada": an existing company's restore
-// told to every workstation, its file not held yet; "retenida": that file held for writing, before
-// what left it is read), so that a test can make a colleague work there.
+// Test hook: called at the restore's named points ("anunciada": the restore of the existing
+// companies told to every workstation, before anything is extracted; "retenida": an existing
+// company's file held for writing, before what left it is read), so that a test can make a
+// colleague work there.
 void fija_pausa_restauracion(void (*pausa)(const char* punto));
 
 }  // namespace tarnex

@@ -254,10 +254,11 @@ TEST_F(ColegaRestauracion, DISABLED_AbreLaEmpresa) {
 }
 
 QString salida_colega;
+QByteArray punto_colega;
 
-// At the restore's named points, the colleague's program opens the company.
+// At the restore's named point, the colleague's program opens the company.
 void colega_abre(const char* punto) {
-    if (QByteArray(punto) != "retenida") return;
+    if (QByteArray(punto) != punto_colega) return;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -271,27 +272,31 @@ void colega_abre(const char* punto) {
 
 }  // namespace
 
-// A colleague opening the company while the restore holds its file is told a restore of it runs
-// on this computer, never an error; once it is over the company opens.
+// A colleague opening the company while the restore extracts it, and while it holds its file, is
+// told a restore of it runs on this computer, never an error; once it is over the company opens.
 TEST_F(RestauracionTbai, AColleagueOpeningDuringTheRestoreIsToldARestoreRuns) {
     const QString archivo = ruta("copia.zip");
     ASSERT_TRUE(hace_copia_zip(archivo, {"01.MDB"}));
-    salida_colega.clear();
-    fija_pausa_restauracion(colega_abre);
     estado().BaseDatosEmpresa.reset();
     bd.reset();
-    EXPECT_EQ(restaura_copia(archivo, {"01.MDB"}), 1);
-    fija_pausa_restauracion(nullptr);
-    EXPECT_TRUE(salida_colega.contains("dicho:Se está restaurando una copia de seguridad de la empresa 01.MDB en este "
-                                       "ordenador. Mientras dure no se puede abrir: vuelva a abrirla cuando termine la "
-                                       "restauración.\n"))
-        << salida_colega.toStdString();
-    EXPECT_FALSE(salida_colega.contains("error nº")) << salida_colega.toStdString();
-    EXPECT_TRUE(salida_colega.contains("[  PASSED  ] 1 test")) << salida_colega.toStdString();
+    for (const char* punto : {"anunciada", "retenida"}) {
+        salida_colega.clear();
+        punto_colega = punto;
+        fija_pausa_restauracion(colega_abre);
+        EXPECT_EQ(restaura_copia(archivo, {"01.MDB"}), 1) << punto;
+        fija_pausa_restauracion(nullptr);
+        EXPECT_TRUE(salida_colega.contains("dicho:Se está restaurando una copia de seguridad de la empresa 01.MDB en este "
+                                           "ordenador. Mientras dure no se puede abrir: vuelva a abrirla cuando termine la "
+                                           "restauración.\n"))
+            << punto << "\n" << salida_colega.toStdString();
+        EXPECT_FALSE(salida_colega.contains("error nº")) << salida_colega.toStdString();
+        EXPECT_TRUE(salida_colega.contains("[  PASSED  ] 1 test")) << salida_colega.toStdString();
+    }
     // Over: nothing stands in the way of an opening.
     msg.limpia();
     abre_empresa();
     EXPECT_FALSE(msg.textos_mostrados().join("\n").contains("Se está restaurando")) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_EQ(estado().EmpNombre, "Empresa");
 }
 
 namespace {
