@@ -362,7 +362,15 @@ void frmCopiaSeguridad::restaurar() {
     if (std::any_of(nombres.cbegin(), nombres.cend(),
                     [&](const QString& n) { return n.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0; }))
         asienta_restos_empresa();
-    if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente.") + conciliado + avisos_tras_restaurar(nombres));
+    // What came back may be long (every record written back): listed below the message, which
+    // stays on the screen.
+    if (hecha)
+        MsgBoxDetalle(QStringLiteral("Restauración realizada correctamente.") +
+                          (conciliado.isEmpty() ? QString()
+                                                : QStringLiteral(" Se ha recuperado lo que salió de la empresa después de la "
+                                                                 "copia, como dice la lista.")) +
+                          avisos_tras_restaurar(nombres),
+                      conciliado.trimmed(), Botones::Aceptar, Icono::Informacion, windowTitle());
     else if (!detenida.isEmpty()) aviso(this, detenida);
 }
 
