@@ -329,7 +329,8 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
                 avance->fija_hecho(base + (total > 0 ? tamano * std::min(hechas, total) / total : 0));
                 return !avance->para();
             };
-        // What was committed before this moment is in the snapshot: writers wait for its end.
+        // Taken just before the snapshot, which writers wait for: what was made after it is named
+        // by the restore's question whether or not it reached the copy, never the other way.
         momentos.insert(f, ahora().toUTC().toString(Qt::ISODateWithMs));
         // The snapshot is this run's own: a failure writing it is told as the archive's.
         if (!copia_base_datos(vivo, copia, seguimiento, archivo)) return false;
