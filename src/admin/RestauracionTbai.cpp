@@ -58,38 +58,101 @@ struct Firmado {
     QVariant numero_e, fecha;
 };
 
-std::vector<Firmado> firmados(BaseDatos& bd, const QString& cabecera) {
+const QString Adjunta = QStringLiteral("restauracion_tbai");
+
+QString de_adjunta(const QString& tabla) { return Adjunta + QLatin1Char('.') + cita_identificador(tabla); }
+
+// The signed documents of the replaced file (attached to `destino`) that `destino` lacks under the
+// same number and identifier: one pass through the header's key, at any size.
+std::vector<Firmado> firmados(BaseDatos& destino, const QString& cabecera) {
     std::vector<Firmado> r;
-    bd.recorre_consulta(QStringLiteral("SELECT Numero, tbai, COALESCE(SerieE, ''), NumeroE, Fecha FROM %1 WHERE "
-                                       "COALESCE(tbai, '') <> '' ORDER BY Numero")
-                            .arg(cita_identificador(cabecera)),
-                        {}, [&](std::vector<QVariant>& f) {
-                            r.push_back({f[0].toInt(), f[1].toString(), f[2].toString(), f[3], f[4]});
-                        });
+    destino.recorre_consulta(QStringLiteral("SELECT f.Numero, f.tbai, COALESCE(f.SerieE, ''), f.NumeroE, f.Fecha FROM %1 f WHERE "
+                                            "COALESCE(f.tbai, '') <> '' AND NOT EXISTS (SELECT 1 FROM main.%2 d WHERE d.Numero = "
+                                            "f.Numero AND d.tbai = f.tbai) ORDER BY f.Numero")
+                                 .arg(de_adjunta(cabecera), cita_identificador(cabecera)),
+                             {}, [&](std::vector<QVariant>& f) {
+                                 r.push_back({f[0].toInt(), f[1].toString(), f[2].toString(), f[3], f[4]});
+                             });
     return r;
 }
 
-// The queue rows of `fuente` the copy lacks (by document, operation and time), for the documents
-// the copy now holds under the same identifier, in the order they were queued; a row the copy
-// holds still waiting takes the sender's later state.
+// The batch of the replaced file `lote` names, as `destino` numbers it (brought when it lacks it).
+QVariant lote_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const QVariant& lote, std::map<qint64, QVariant>& lotes) {
+    const QString t = QStringLiteral("LotesLroe");
+    if (lote.isNull() || !destino.existe_tabla(t) || !fuente.existe_tabla(t)) return QVariant();
+    if (const auto it = lotes.find(lote.toLongLong()); it != lotes.end()) return it->second;
+    QVariant aqui;
+    std::vector<QVariant> f;
+    fuente.recorre_consulta(QStringLiteral("SELECT Fecha, Modelo, Tickets, Carpeta, Estado, Identificativo, Respuesta FROM LotesLroe "
+                                           "WHERE ID = ?"),
+                            {lote}, [&](std::vector<QVariant>& v) { f = v; });
+    if (!f.empty()) {
+        aqui = destino.valor_consulta(QStringLiteral("SELECT ID FROM LotesLroe WHERE Carpeta IS ? AND Fecha IS ? AND Modelo IS ? AND "
+                                                     "Tickets IS ?"),
+                                      {f[3], f[0], f[1], f[2]});
+        if (aqui.isNull()) {
+            destino.Execute(QStringLiteral("INSERT INTO LotesLroe (Fecha, Modelo, Tickets, Carpeta, Estado, Identificativo, Respuesta) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            {f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
+            aqui = destino.valor_consulta(QStringLiteral("SELECT MAX(ID) FROM LotesLroe"));
+        }
+    }
+    lotes[lote.toLongLong()] = aqui;
+    return aqui;
+}
+
+// The sends the replaced file recorded of a document (what tells a message that may be at the
+// agency already from one that never left), those `destino` lacks, under its number here.
+void historico_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const QVariant& tipo, const QVariant& numero_alli,
+                         const QVariant& numero) {
+    const QString h = QStringLiteral("Historico_tbai");
+    if (!destino.existe_tabla(h) || !fuente.existe_tabla(h)) return;
+    std::vector<std::vector<QVariant>> filas;
+    fuente.recorre_consulta(QStringLiteral("SELECT urlEnvio, Respuesta, Operacion, Fecha, Estado FROM Historico_tbai WHERE "
+                                           "TipoDocumento = ? AND Numero = ? ORDER BY ID"),
+                            {tipo, numero_alli}, [&](std::vector<QVariant>& f) { filas.push_back(f); });
+    for (const std::vector<QVariant>& f : filas) {
+        if (!destino.valor_consulta(QStringLiteral("SELECT 1 FROM Historico_tbai WHERE TipoDocumento = ? AND Numero = ? AND "
+                                                   "Operacion IS ? AND Fecha IS ? AND Estado IS ?"),
+                                    {tipo, numero, f[2], f[3], f[4]})
+                 .isNull())
+            continue;
+        destino.Execute(QStringLiteral("INSERT INTO Historico_tbai (urlEnvio, Numero, Respuesta, TipoDocumento, Operacion, Fecha, "
+                                       "Estado) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {f[0], numero, f[1], tipo, f[2], f[3], f[4]});
+    }
+}
+
 bool mismo_documento(BaseDatos& destino, BaseDatos& fuente, const ClaseDocumento& clase, qint32 numero) {
     return tarnex::mismo_documento(destino, fuente, clase.tabla_cabecera(), clase.tabla_lineas(), numero);
 }
 
 using NumerosTraidos = std::map<std::pair<QString, qint32>, qint32>;   // (kind, number in the file replaced) -> number here
 
-void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const NumerosTraidos& traidos, ConciliacionTbai& c) {
+struct FilaCola {
+    QVariant tipo, numero, operacion, fichero, mensaje, fecha, estado, intentos, lote, respuesta;
+};
+
+// The queue rows of the replaced file (attached to `destino`) that `destino` does not hold as they
+// are, through its index on the document: one pass at any size.
+std::vector<FilaCola> cola_distinta(BaseDatos& destino) {
+    std::vector<FilaCola> filas;
+    destino.recorre_consulta(QStringLiteral("SELECT f.TipoDocumento, f.Numero, f.Operacion, f.Fichero, f.Mensaje, f.Fecha, f.Estado, "
+                                            "f.Intentos, f.Lote, f.Respuesta FROM %1 f WHERE NOT EXISTS (SELECT 1 FROM main.ColaTbai d "
+                                            "WHERE d.TipoDocumento = f.TipoDocumento AND d.Numero = f.Numero AND d.Operacion = "
+                                            "f.Operacion AND d.Fecha = f.Fecha AND d.Estado = f.Estado) ORDER BY f.ID")
+                                 .arg(de_adjunta(Cola)),
+                             {}, [&](std::vector<QVariant>& f) {
+                                 filas.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]});
+                             });
+    return filas;
+}
+
+void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const std::vector<FilaCola>& filas, const NumerosTraidos& traidos,
+                    ConciliacionTbai& c) {
     if (!destino.existe_tabla(Cola) || !fuente.existe_tabla(Cola)) return;
-    struct Fila {
-        QVariant tipo, numero, operacion, fichero, mensaje, fecha, estado, intentos, lote, respuesta;
-    };
-    std::vector<Fila> filas;
-    fuente.recorre_consulta(QStringLiteral("SELECT TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, Estado, "
-                                           "Intentos, Lote, Respuesta FROM ColaTbai ORDER BY ID"),
-                            {}, [&](std::vector<QVariant>& f) {
-                                filas.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]});
-                            });
-    for (const Fila& f : filas) {
+    std::map<qint64, QVariant> lotes;
+    for (const FilaCola& f : filas) {
         const QString cabecera = QStringLiteral("Cabecera ") + f.tipo.toString();
         if (!con_tbai(destino, cabecera) || !con_tbai(fuente, cabecera)) continue;
         // Only for the same signed document in both files (brought back under another number,
@@ -111,14 +174,17 @@ void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const NumerosTraidos&
         if (fila.isNull()) {
             destino.Execute(QStringLiteral("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, "
                                            "Estado, Intentos, Lote, Respuesta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {f.tipo, numero, f.operacion, f.fichero, f.mensaje, f.fecha, f.estado, f.intentos, f.lote,
-                             f.respuesta});
+                            {f.tipo, numero, f.operacion, f.fichero, f.mensaje, f.fecha, f.estado, f.intentos,
+                             lote_de_vuelta(destino, fuente, f.lote, lotes), f.respuesta});
+            historico_de_vuelta(destino, fuente, f.tipo, f.numero, numero);
             c.mensajes << que;
         } else if (fila.toString() == Pendiente && f.estado.toString() != Pendiente) {
             // Never back to waiting: what the agency answered stands, whichever file is older.
             destino.Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = ?, Lote = ?, Respuesta = ? WHERE "
                                            "TipoDocumento = ? AND Numero = ? AND Operacion = ? AND Fecha = ?"),
-                            {f.estado, f.intentos, f.lote, f.respuesta, f.tipo, numero, f.operacion, f.fecha});
+                            {f.estado, f.intentos, lote_de_vuelta(destino, fuente, f.lote, lotes), f.respuesta, f.tipo, numero,
+                             f.operacion, f.fecha});
+            historico_de_vuelta(destino, fuente, f.tipo, f.numero, numero);
             const ClaseDocumento* clase = clase_documento(f.tipo.toString());
             if (clase && f.operacion.toString() == QLatin1String("Alta") &&
                 destino.definicion_tabla(cabecera).posicion_campo(QStringLiteral("EstadoTbai")) >= 0) {
@@ -132,6 +198,19 @@ void cola_de_vuelta(BaseDatos& destino, BaseDatos& fuente, const NumerosTraidos&
             }
             c.mensajes << que;
         }
+    }
+    // Waiting in both files: what was tried since the copy (a send left without an answer) comes
+    // too, so the sender never takes for unsent a message that may be at the agency.
+    std::vector<std::pair<QVariant, QVariant>> pendientes;
+    destino.recorre_consulta(QStringLiteral("SELECT DISTINCT TipoDocumento, Numero FROM ColaTbai WHERE Estado = ?"), {Pendiente},
+                             [&](std::vector<QVariant>& f) { pendientes.emplace_back(f[0], f[1]); });
+    for (const auto& [tipo, numero] : pendientes) {
+        const QString cabecera = QStringLiteral("Cabecera ") + tipo.toString();
+        if (!con_tbai(destino, cabecera) || !con_tbai(fuente, cabecera)) continue;
+        const QString sql = QStringLiteral("SELECT tbai FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera));
+        const QVariant aqui = destino.valor_consulta(sql, {numero});
+        if (!aqui.toString().isEmpty() && aqui.toString() == fuente.valor_consulta(sql, {numero}).toString())
+            historico_de_vuelta(destino, fuente, tipo, numero, numero);
     }
 }
 
@@ -201,6 +280,22 @@ ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
     auto fuente = BaseDatos::abre(ruta_fuente, true);
     QStringList traidos;
     NumerosTraidos numeros;
+    // What `destino` lacks, read with the replaced file attached beside it (one pass at any size)
+    // and let go before the writing, whose hold would take the attached file too.
+    std::map<QString, std::vector<Firmado>> por_tipo;
+    std::vector<FilaCola> cola;
+    destino.adjunta(ruta_fuente, Adjunta);
+    try {
+        for (const char* tipo : Firmados) {
+            const QString cabecera = QStringLiteral("Cabecera ") + QString::fromLatin1(tipo);
+            if (con_tbai(destino, cabecera) && con_tbai(*fuente, cabecera)) por_tipo[QString::fromLatin1(tipo)] = firmados(destino, cabecera);
+        }
+        if (destino.existe_tabla(Cola) && fuente->existe_tabla(Cola)) cola = cola_distinta(destino);
+    } catch (...) {
+        destino.desadjunta(Adjunta);
+        throw;
+    }
+    destino.desadjunta(Adjunta);
     Transaccion t(destino);
     for (const char* tipo : Firmados) {
         const ClaseDocumento* clase = clase_documento(QString::fromLatin1(tipo));
@@ -208,7 +303,7 @@ ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
         if (!clase || !con_tbai(destino, cabecera) || !con_tbai(*fuente, cabecera)) continue;
         const DefTabla d = destino.definicion_tabla(cabecera);
         const DefTabla d_fuente = fuente->definicion_tabla(cabecera);
-        for (const Firmado& f : firmados(*fuente, cabecera)) {
+        for (const Firmado& f : por_tipo[QString::fromLatin1(tipo)]) {
             const QVariant aqui = destino.valor_consulta(
                 QStringLiteral("SELECT COALESCE(tbai, '') FROM %1 WHERE Numero = ?").arg(cita_identificador(cabecera)), {f.numero});
             const QString nombre = QStringLiteral("- %1 (%2 nº %3)")
@@ -260,7 +355,7 @@ ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
             traidos << f.tbai;
         }
     }
-    cola_de_vuelta(destino, *fuente, numeros, c);
+    cola_de_vuelta(destino, *fuente, cola, numeros, c);
     cadena_de_vuelta(destino, *fuente, traidos);
     t.confirma();
     return c;

@@ -12,15 +12,17 @@
 #include "admin/CopiaSeguridad.h"
 #include "admin/VentanasAdmin.h"
 #include "admin/frmCopiaSeguridad.h"
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
-#include "documents/emision/RegistrosEmitidos.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "schema/CuadernoSepa.h"
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -199,6 +203,71 @@ TEST_F(RestauracionTbai, TwoBackupsRestoredInTurnKeepEveryInvoiceSigned) {
     const QList<QByteArray> enviadas = agencia.peticiones().mid(antes);
     ASSERT_EQ(enviadas.size(), 1);
     EXPECT_TRUE(enviadas[0].contains("<NumFacturaAnterior>2</NumFacturaAnterior>"));
+}
+
+// A message that may be at the agency stays so after the restore, so that it is never signed anew
+// (which would declare the invoice twice): sent after the copy with no answer (Gipuzkoa), or filed
+// after it in a Bizkaia batch that got none.
+TEST_F(RestauracionTbai, AMessageThatMayBeAtTheAgencyIsNotSignedAgainAfterTheRestore) {
+    struct Caso {
+        const char* caso;
+        std::function<void()> tras_copia;   // the first is queued before the copy
+        bool en_lote;
+    };
+    const Caso casos[] = {
+        {"sent without answer",
+         [&] {
+             agencia.modo("espera");
+             EXPECT_FALSE(procesa_cola_tbai().quiza.isEmpty());
+         },
+         false},
+        {"Bizkaia batch without answer",
+         [&] {
+             GuardarConfiguracion("tBai", "foral", "1");
+             agencia.modo("lroe_mudo");
+             factura(2600002, {{{1, 20, 21, 0}}});
+             ASSERT_EQ(emite_tbai(Factura, 2600002).estado, EstadoEnvioTbai::EnLote);
+         },
+         true},
+    };
+    for (const Caso& c : casos) {
+        bd->Execute("DELETE FROM [Cabecera Facturas de Venta]");
+        bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
+        bd->Execute("DELETE FROM ColaTbai");
+        bd->Execute("DELETE FROM Historico_tbai");
+        bd->Execute("DELETE FROM LotesLroe");
+        bd->Execute("DELETE FROM cadena");
+        QFile::remove(ruta("Tbai/Cadenas.db"));
+        GuardarConfiguracion("tBai", "foral", "2");
+        reloj(hora(10, 0));
+        // Queued while the agency could not be reached: the copy holds it as never sent.
+        apunta_tbai_a("https://127.0.0.1:1/alta");
+        factura(2600001, {{{1, 10, 21, 0}}});
+        ASSERT_EQ(emite_tbai(Factura, 2600001).estado, EstadoEnvioTbai::EnCola) << c.caso;
+        ASSERT_FALSE(emite_tbai(Factura, 2600001).quiza_enviado) << c.caso;
+        const QString archivo = ruta("copia.zip");
+        ASSERT_TRUE(hace_copia_zip(archivo, {"01.MDB"})) << c.caso;
+        reloj(hora(10, 10));
+        apunta_a(agencia);
+        c.tras_copia();
+        const qint32 numero = c.en_lote ? 2600002 : 2600001;
+        const QString firma = valor("SELECT SignatureValue FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString();
+
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        ASSERT_EQ(restaura_copia(archivo, {"01.MDB"}), 1) << c.caso;
+        bd = BaseDatos::abre("01.MDB");
+        estado().BaseDatosEmpresa = bd;
+        try {
+            regenera_tbai(Factura, numero);
+            ADD_FAILURE() << c.caso << ": signed again";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_EQ(e.numero(), ErrorTbaiQuizaEnviado) << c.caso << ": " << e.what();
+        }
+        EXPECT_EQ(valor("SELECT SignatureValue FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString(), firma)
+            << c.caso;
+        if (c.en_lote) EXPECT_EQ(registros_lote_sin_respuesta(false), 1) << c.caso;
+    }
 }
 
 // The question with a thousand messages since the copy: a summary that counts them, over a list
