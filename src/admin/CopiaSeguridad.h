@@ -67,9 +67,13 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
 // between two slices of a company's writing: during the extraction nothing is written; once the
 // writing has begun, the companies already written stay restored and the one being written, its
 // writing rolled back, stays as it was. Returns how many were restored.
-// The record of the bank files each company made after its copy (ficheros_banco_desde) is written
-// into what is restored before it is put in place, and so is what the program folder's store
-// knows left it (concilia_salidas), read with the live file held for writing until it is replaced.
+// The record of the bank files each company made after its copy (ficheros_banco_desde, by the
+// copy's exact moment) is written into what is restored before it is put in place, and so is what
+// the program folder's store knows left it (concilia_salidas) and the TicketBAI invoices signed
+// since with their receipts and queue (concilia_tbai), read with the live file held for writing
+// until it is replaced; a receipt brought back whose number the copy gives to another takes a new
+// one, a bank file's record of it with it. From its start until it ends, every workstation is told
+// that the restore of each existing company runs (AvisoRestauracion).
 // `conciliado`, when given, gets what was written back into each company, for the user.
 int restaura_copia(const QString& archivo, const QStringList& nombres, Avance* avance = nullptr,
                    QString* conciliado = nullptr);
