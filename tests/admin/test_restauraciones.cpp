@@ -529,3 +529,22 @@ TEST_F(RestauracionesEnOrden, ADeclaredInvoiceWhoseNumberTheCopyGivesToADraftIsT
                   .toString(),
               "F26 - 2");
 }
+
+// The question by the copy's exact moment, for VERI*FACTU's records too: one made a second before
+// the copy is not named, one made a second after it is.
+TEST_F(RestauracionesEnOrden, TheQuestionNamesTheRecordsMadeAfterTheCopysMoment) {
+    reloj(hora(9, 0, 29));
+    aeat.reloj(hora(9, 0, 29));
+    emite_con_recibo(100);
+    reloj(hora(9, 0, 30));
+    const QString archivo = ruta("copia.zip");
+    ASSERT_TRUE(hace_copia_zip(archivo, {"01.MDB"}));
+    reloj(hora(9, 0, 31));
+    aeat.reloj(hora(9, 0, 31));
+    emite_con_recibo(200);
+    EXPECT_EQ(momento_copia(archivo, "01.MDB"), hora(9, 0, 30));
+    const PreguntaRestauracion p = pregunta_restauracion(archivo, "01.MDB", true);
+    EXPECT_TRUE(p.resumen.contains("se hizo 1 registro de VERI*FACTU")) << p.resumen.toStdString();
+    EXPECT_TRUE(p.detalle.contains("- Factura F26 - 2 del 15/06/2026, 242,00 €")) << p.detalle.toStdString();
+    EXPECT_FALSE(p.detalle.contains("F26 - 1")) << p.detalle.toStdString();
+}
