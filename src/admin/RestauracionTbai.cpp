@@ -310,10 +310,10 @@ ConciliacionTbai concilia_tbai(BaseDatos& destino, const QString& ruta_fuente) {
                                        .arg(nombre_documento(QString::fromLatin1(tipo), f.serie, f.numero_e, f.fecha), clase->nombre)
                                        .arg(f.numero);
             if (!aqui.isNull() && aqui.toString() == f.tbai) continue;
-            if (!aqui.isNull() && !aqui.toString().isEmpty() &&
-                !destino.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE tbai = ?").arg(cita_identificador(cabecera)), {f.tbai})
+            // Here already under another number (brought by an earlier restore).
+            if (!destino.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE tbai = ?").arg(cita_identificador(cabecera)), {f.tbai})
                      .isNull())
-                continue;   // here already, under another number
+                continue;
             if (aqui.isNull() || !aqui.toString().isEmpty() || !mismo_documento(destino, *fuente, *clase, f.numero)) {
                 // Missing, or its number is another document's here (the copy is newer than the
                 // file it replaces, which went on numbering from an older one): it comes whole,
