@@ -254,6 +254,8 @@ set(FUENTES_core_platform
     src/core/platform/CerrojosEjecucion.h
     src/core/platform/DiarioSalidas.cpp
     src/core/platform/DiarioSalidas.h
+    src/core/platform/RestauracionEnCurso.cpp
+    src/core/platform/RestauracionEnCurso.h
     src/core/platform/TraspasosEmpresaNueva.cpp
     src/core/platform/TraspasosEmpresaNueva.h
     src/core/platform/CadenasTbai.cpp
@@ -1042,6 +1044,8 @@ set(FUENTES_admin
     src/admin/ModeloFilas.h
     src/admin/ConciliacionSalidas.cpp
     src/admin/ConciliacionSalidas.h
+    src/admin/RestauracionTbai.cpp
+    src/admin/RestauracionTbai.h
     src/admin/RestosEjecuciones.cpp
     src/admin/RestosEjecuciones.h
     src/admin/VentanasAdmin.cpp

@@ -1,5 +1,7 @@
 #include "admin/ConciliacionSalidas.h"
 
+#include "admin/RestauracionTbai.h"
+
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -202,13 +204,13 @@ private:
     std::shared_ptr<BaseDatos> bd_;
 };
 
-enum class Factura { Tenida, Traida, Perdida, Otra };
+enum class Factura { Tenida, Traida, Perdida, Otra, NoTraida };
 
 // The invoice of a vouched record: held by the file as issued under its number, it stands; a
 // draft of it or missing, it is put in place whole as it was issued (from `fuente`, the file a
 // restore replaces, else from the store); nowhere whole, it is lost, and the user is told.
 Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento& clase, qint32 numero, const FilaRegistro& r,
-                          const QString& serie, qint64 numero_e) {
+                          const QString& serie, qint64 numero_e, ConciliacionSalidas& c) {
     const QString tabla = cita_identificador(clase.tabla_cabecera());
     const DefTabla d = bd.definicion_tabla(clase.tabla_cabecera());
     if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0) return Factura::Perdida;
@@ -219,6 +221,11 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
         const qint64 suyo = rs->valor(1).toLongLong();
         rs.reset();
         if (!suya.isEmpty()) return suya == serie && suyo == numero_e ? Factura::Tenida : Factura::Otra;
+        // A draft of another document under its number (the file went on numbering from an older
+        // copy than the one it replaces): never overwritten; the invoice stays in the replaced file.
+        if (fuente && fuente->existe_tabla(clase.tabla_cabecera()) &&
+            !mismo_documento(bd, *fuente, clase.tabla_cabecera(), clase.tabla_lineas(), numero))
+            return Factura::NoTraida;
     } else {
         rs.reset();
     }
@@ -227,9 +234,9 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
                                 {numero, serie, numero_e})
              .isNull()) {
         const QString json = factura_entera(*fuente, clase.nombre, numero);
-        if (pon_documento_guardado(bd, clase, numero, json)) return Factura::Traida;
+        if (pon_documento_guardado(bd, clase, numero, json, &c.recibos)) return Factura::Traida;
     }
-    return pon_documento_guardado(bd, clase, numero, r.s("Factura")) ? Factura::Traida : Factura::Perdida;
+    return pon_documento_guardado(bd, clase, numero, r.s("Factura"), &c.recibos) ? Factura::Traida : Factura::Perdida;
 }
 
 // A row of the store kept aside: never taken, told once (the first few by their line).
@@ -264,7 +271,7 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
     const bool anulacion = salido.operacion == QLatin1String("Anulacion");
     Factura f = Factura::Tenida;
     if (!anulacion) {
-        f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e);
+        f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e, c);
     } else if (bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ? AND [SerieE] = ? AND [NumeroE] = ?")
                                      .arg(cita_identificador(clase->tabla_cabecera())),
                                  {numero, serie, numero_e})
@@ -278,7 +285,9 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
         aparta(QStringLiteral("la %1 nº %2 de esta empresa tiene otro número emitido").arg(clase->palabras.singular).arg(numero));
         return;
     }
-    if (f == Factura::Perdida) {
+    if (f == Factura::NoTraida) {
+        c.no_traidas << QStringLiteral("- %1 (%2 nº %3)").arg(salido.num_serie, clase->palabras.singular).arg(numero);
+    } else if (f == Factura::Perdida) {
         c.perdidas << QStringLiteral("- %1 (%2 nº %3)%4")
                           .arg(linea_factura(salido), clase->palabras.singular)
                           .arg(numero)
@@ -657,6 +666,11 @@ QString texto_conciliacion(const ConciliacionSalidas& c) {
                       QStringLiteral("\nBusque la factura en una copia de seguridad más reciente o en la que se entregó al cliente "
                                      "y vuelva a grabarla; si la AEAT no la tiene, emítala de nuevo. Sus números no se darán "
                                      "a otra factura.");
+    if (!c.no_traidas.empty())
+        partes << QStringLiteral("Estas facturas declaradas no se han podido traer, porque en esta empresa su número interno es "
+                                 "el de otro documento; siguen en el archivo COPIA_ de la empresa que deja la restauración. "
+                                 "Consulte con su distribuidor antes de emitir más facturas:\n") +
+                      c.no_traidas.join(QLatin1Char('\n'));
     if (!c.traspasos.empty())
         partes << QStringLiteral("Lo que sigue había pasado a otra empresa y vuelve a estar anotado como suyo: esta empresa "
                                  "no lo factura, cobra, paga ni lleva al banco.\n") +

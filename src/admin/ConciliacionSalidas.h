@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace tarnex {
@@ -36,9 +37,11 @@ struct ConciliacionSalidas {
     int apartados_total = 0;                 // how many
     int banco = 0;                           // receipts given back their bank files' record
     QString sin_escritura;                   // the store's folder, when it cannot be written
+    std::vector<std::pair<qint32, qint32>> recibos;   // receipts brought back under a new number (had, takes)
+    QStringList no_traidas;   // invoices whose number the file gives to another document: they stay in the replaced file
     bool vacia() const {
         return registros.empty() && numeros.empty() && recuperadas.empty() && perdidas.empty() && traspasos.empty() &&
-               apartados_total == 0 && banco == 0 && sin_escritura.isEmpty();
+               apartados_total == 0 && banco == 0 && sin_escritura.isEmpty() && no_traidas.empty();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "admin/CopiaSeguridad.h"
 
 #include "admin/ConciliacionSalidas.h"
+#include "admin/RestauracionTbai.h"
 #include "admin/RestosEjecuciones.h"
 
 #include "core/base/Avance.h"
@@ -11,12 +12,16 @@
 #include "core/data/ErroresDatos.h"
 #include "core/data/IndiceBusqueda.h"
 #include "core/data/ReemplazoBase.h"
+#include "core/platform/DiarioSalidas.h"
+#include "core/platform/RestauracionEnCurso.h"
 #include "core/services/FicherosEmpresa.h"
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
@@ -36,6 +41,9 @@ namespace {
 constexpr long NombreArchivoIncorrecto = 52;
 // DOS times keep even seconds only.
 constexpr qint64 MargenHoraZip = 2;
+// The program's own entry of an archive: the exact moment each company was copied, which the
+// entries' own times (whole seconds, even ones) cannot keep.
+const QString EntradaMomentos = QStringLiteral("Tarnex-copia.json");
 
 std::function<void(const QString&)>& vigia_copia_escrita() {
     static std::function<void(const QString&)> v;
@@ -190,15 +198,18 @@ zip_int64_t lee_fuente(void* estado_fuente, void* datos, zip_uint64_t largo, zip
 bool zip_sano(const QString& archivo, const std::vector<Instantanea>& lista, Avance* avance, qint64 base) {
     int codigo = 0;
     ArchivoLectura a{zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo)};
-    if (!a.z || zip_get_num_entries(a.z, 0) != zip_int64_t(lista.size())) return false;
+    // The companies, then the program's own entry.
+    if (!a.z || zip_get_num_entries(a.z, 0) != zip_int64_t(lista.size() + 1)) return false;
     QByteArray bloque(1 << 20, Qt::Uninitialized);
     qint64 hecho = base;
-    for (std::size_t i = 0; i < lista.size(); ++i) {
+    for (std::size_t i = 0; i <= lista.size(); ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(a.z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE) ||
-            !(st.valid & ZIP_STAT_CRC) || QString::fromUtf8(st.name) != lista[i].nombre ||
-            qint64(st.size) != lista[i].tamano)
+            !(st.valid & ZIP_STAT_CRC))
+            return false;
+        if (i == lista.size() ? QString::fromUtf8(st.name) != EntradaMomentos
+                              : QString::fromUtf8(st.name) != lista[i].nombre || qint64(st.size) != lista[i].tamano)
             return false;
         zip_file_t* f = zip_fopen_index(a.z, i, 0);
         if (!f) return false;
@@ -212,7 +223,7 @@ bool zip_sano(const QString& archivo, const std::vector<Instantanea>& lista, Ava
             if (n == 0) break;
             leidos += zip_uint64_t(n);
             crc = crc32(crc, reinterpret_cast<const Bytef*>(bloque.constData()), static_cast<uInt>(n));
-            hecho += n;
+            if (i < lista.size()) hecho += n;
             if (leidos > st.size) return false;
             if (avance) avance->fija_hecho(hecho);
         }
@@ -221,7 +232,48 @@ bool zip_sano(const QString& archivo, const std::vector<Instantanea>& lista, Ava
     return true;
 }
 
+// The exact moment the entry `nombre` was copied, as the program's own entry keeps it; an archive
+// of an earlier version (or made by other means) gives the entry's own time, `st`'s.
+QDateTime momento_en(zip_t* z, const QString& nombre, const zip_stat_t& st) {
+    const zip_int64_t i = zip_name_locate(z, EntradaMomentos.toUtf8().constData(), 0);
+    zip_stat_t sp;
+    zip_stat_init(&sp);
+    // A few bytes a company: anything larger is not the program's.
+    if (i >= 0 && zip_stat_index(z, zip_uint64_t(i), 0, &sp) == 0 && (sp.valid & ZIP_STAT_SIZE) && sp.size < (1u << 20)) {
+        if (zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0)) {
+            QByteArray datos(qsizetype(sp.size), Qt::Uninitialized);
+            const zip_int64_t n = zip_fread(f, datos.data(), sp.size);
+            zip_fclose(f);
+            if (n == zip_int64_t(sp.size)) {
+                const QJsonObject copiadas = QJsonDocument::fromJson(datos).object().value(QStringLiteral("copiadas")).toObject();
+                for (auto it = copiadas.begin(); it != copiadas.end(); ++it)
+                    if (it.key().compare(nombre, Qt::CaseInsensitive) == 0) {
+                        const QDateTime m = QDateTime::fromString(it.value().toString(), Qt::ISODateWithMs);
+                        if (m.isValid()) return m.toLocalTime();
+                    }
+            }
+        }
+    }
+    return (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(st.mtime) : QDateTime();
+}
+
+// What left after `momento` by the times it was recorded with (whole seconds): a record of the
+// copy's own second is named too, since the copy may lack it.
+QDateTime desde_segundo(const QDateTime& momento) {
+    return momento.isValid() ? QDateTime::fromSecsSinceEpoch(momento.toSecsSinceEpoch()).addMSecs(-1) : momento;
+}
+
 }  // namespace
+
+QDateTime momento_copia(const QString& archivo, const QString& nombre) {
+    ArchivoLectura a{abre_lectura(archivo)};
+    if (!a.z) return {};
+    const zip_int64_t i = zip_name_locate(a.z, nombre.toUtf8().constData(), ZIP_FL_NOCASE);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (i < 0 || zip_stat_index(a.z, zip_uint64_t(i), 0, &st) != 0) return {};
+    return momento_en(a.z, nombre, st);
+}
 
 QString nombre_copia_propuesto() {
     const QDateTime t = ahora();
@@ -259,6 +311,7 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
     const EjecucionConRestos ejecucion(prefijo_copia());
     const QDir instantaneas(ejecucion.carpeta(QStringLiteral("-empresas")));
     std::vector<Instantanea> lista;
+    QJsonObject momentos;
     // Progress in bytes: each file once copied, once archived, once read back.
     if (avance) avance->fija_total(3 * bytes);
     for (qsizetype k = 0; k < ficheros.size(); ++k) {
@@ -276,6 +329,9 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
                 avance->fija_hecho(base + (total > 0 ? tamano * std::min(hechas, total) / total : 0));
                 return !avance->para();
             };
+        // Taken just before the snapshot, which writers wait for: what was made after it is named
+        // by the restore's question whether or not it reached the copy, never the other way.
+        momentos.insert(f, ahora().toUTC().toString(Qt::ISODateWithMs));
         // The snapshot is this run's own: a failure writing it is told as the archive's.
         if (!copia_base_datos(vivo, copia, seguimiento, archivo)) return false;
         lista.push_back({f, copia, QFileInfo(copia).size(), QFileInfo(vivo).lastModified().toSecsSinceEpoch()});
@@ -319,6 +375,16 @@ bool hace_copia_zip(const QString& archivo, const QStringList& ficheros, Avance*
             falla();
         leido += i.tamano;
     }
+    const QByteArray propia = QJsonDocument(QJsonObject{{QStringLiteral("copiadas"), momentos}}).toJson(QJsonDocument::Compact);
+    {
+        zip_source_t* s = zip_source_buffer(z, propia.constData(), zip_uint64_t(propia.size()), 0);
+        if (!s) falla();
+        const zip_int64_t indice = zip_file_add(z, EntradaMomentos.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        if (indice < 0) {
+            zip_source_free(s);
+            falla();
+        }
+    }
     // Only a confirmed close counts; a stop while compressing abandons the archive, and the
     // library removes what it wrote.
     if (zip_close(z) != 0) {
@@ -359,6 +425,7 @@ std::vector<EntradaCopia> entradas_copia(const QString& archivo) {
         if (zip_stat_index(a.z, static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
         EntradaCopia e;
         e.nombre = (st.valid & ZIP_STAT_NAME) ? QString::fromUtf8(st.name) : QString();
+        if (e.nombre == EntradaMomentos) continue;
         if (st.valid & ZIP_STAT_MTIME) e.fecha = QDateTime::fromSecsSinceEpoch(st.mtime);
         if (st.valid & ZIP_STAT_SIZE) e.tamano = static_cast<qint64>(st.size);
         if (st.valid & ZIP_STAT_COMP_SIZE) e.comprimido = static_cast<qint64>(st.comp_size);
@@ -405,10 +472,8 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
 }
 
 std::vector<FicheroBancoAnotado> ficheros_banco_tras_copia(const QString& archivo, const QString& nombre) {
-    for (const EntradaCopia& e : entradas_copia(archivo))
-        if (e.nombre.compare(nombre, Qt::CaseInsensitive) == 0 && e.fecha.isValid())
-            return ficheros_banco_desde(nombre, e.fecha);
-    return {};
+    const QDateTime m = momento_copia(archivo, nombre);
+    return m.isValid() ? ficheros_banco_desde(nombre, m) : std::vector<FicheroBancoAnotado>{};
 }
 
 namespace {
@@ -424,13 +489,58 @@ void pausa_restauracion(const char* punto) {
 void fija_pausa_restauracion(void (*pausa)(const char* punto)) { pausa_prueba_restauracion = pausa; }
 
 QString salidas_tras_copia(const QString& archivo, const QString& nombre) {
-    for (const EntradaCopia& e : entradas_copia(archivo))
-        if (e.nombre.compare(nombre, Qt::CaseInsensitive) == 0 && e.fecha.isValid()) {
-            // The records' states as the company's sender left them.
-            if (const QString vivo = ruta_fichero_empresa(nombre); !vivo.isEmpty()) anota_salidas(vivo, true);
-            return texto_salidas_desde(nombre, e.fecha);
-        }
-    return {};
+    const QDateTime m = momento_copia(archivo, nombre);
+    if (!m.isValid()) return {};
+    // The records' states as the company's sender left them.
+    if (const QString vivo = ruta_fichero_empresa(nombre); !vivo.isEmpty()) anota_salidas(vivo, true);
+    return texto_salidas_desde(nombre, desde_segundo(m));
+}
+
+PreguntaRestauracion pregunta_restauracion(const QString& archivo, const QString& nombre, bool confirmar) {
+    PreguntaRestauracion p;
+    const QDateTime m = momento_copia(archivo, nombre);
+    // The bank files made since the copy are named with their receipts, which the copy still
+    // holds as never sent; so are the invoices declared and the items carried since.
+    const std::vector<FicheroBancoAnotado> banco = m.isValid() ? ficheros_banco_desde(nombre, m) : std::vector<FicheroBancoAnotado>{};
+    const QString salidas = salidas_tras_copia(archivo, nombre);
+    const QString vivo = ruta_fichero_empresa(nombre);
+    const QStringList tbai = lineas_tbai_desde(vivo, m);
+    if (!confirmar && banco.empty() && salidas.isEmpty() && tbai.isEmpty()) return p;
+    QStringList hechos, detalle;
+    if (!banco.empty()) {
+        hechos << (banco.size() == 1 ? QStringLiteral("se hizo 1 fichero del banco")
+                                     : QStringLiteral("se hicieron %1 ficheros del banco").arg(banco.size()));
+        detalle << QStringLiteral("Después de la copia se hicieron estos ficheros del banco:\n") + lista_ficheros_banco(banco) +
+                       QStringLiteral("\nEn la copia esos recibos no se han llevado al banco: al restaurarla se anotarán "
+                                      "como llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo "
+                                      "que decida enviarlos otra vez.");
+    }
+    if (!salidas.isEmpty()) {
+        const std::size_t registros = registros_salidos_desde(nombre, desde_segundo(m)).size();
+        const std::size_t traspasos = traspasos_salidos_desde(nombre, desde_segundo(m)).size();
+        if (registros)
+            hechos << (registros == 1 ? QStringLiteral("se hizo 1 registro de VERI*FACTU")
+                                      : QStringLiteral("se hicieron %1 registros de VERI*FACTU").arg(registros));
+        if (traspasos)
+            hechos << (traspasos == 1 ? QStringLiteral("pasó 1 documento o recibo a otra empresa")
+                                      : QStringLiteral("pasaron %1 documentos o recibos a otra empresa").arg(traspasos));
+        detalle << salidas;
+    }
+    if (!tbai.isEmpty()) {
+        hechos << (tbai.size() == 1 ? QStringLiteral("se firmó 1 mensaje de TicketBAI")
+                                    : QStringLiteral("se firmaron %1 mensajes de TicketBAI").arg(tbai.size()));
+        detalle << texto_tbai_desde(tbai);
+    }
+    p.resumen = QStringLiteral("La empresa ") + nombre + QStringLiteral(" está abierta o es más reciente que la copia.");
+    if (!hechos.isEmpty()) {
+        const QString ultimo = hechos.takeLast();
+        p.resumen += QStringLiteral(" Después de la copia ") +
+                     (hechos.isEmpty() ? ultimo : hechos.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo) +
+                     QStringLiteral(". Al restaurarla se conserva lo que dice la lista.");
+    }
+    p.resumen += QStringLiteral(" ¿Desea reemplazarla?");
+    p.detalle = detalle.join(QStringLiteral("\n\n"));
+    return p;
 }
 
 int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, Avance* avance, QString* conciliado) {
@@ -450,6 +560,12 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     // Named after this run: a killed restore's files are told from those of one still going.
     limpia_restos_ejecuciones();
     const EjecucionConRestos ejecucion(prefijo_restauracion());
+    // Each company to be replaced tells a colleague who opens it that a restore of it runs, from
+    // now until the restore ends.
+    std::vector<std::unique_ptr<AvisoRestauracion>> avisos;
+    for (const QString& n : nombres)
+        if (const QString vivo = ruta_fichero_empresa(n); !vivo.isEmpty()) avisos.push_back(std::make_unique<AvisoRestauracion>(vivo));
+    pausa_restauracion("anunciada");
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
     if (avance) {
         // Progress in bytes: each entry once extracted, once for its search indexes, once written.
@@ -486,19 +602,10 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
         // What is read from the extracted copy is read from the archive, the file the user knows.
         comprueba_base_empresa(t->fileName(), archivo);
         if (!pon_al_dia_indices(t->fileName(), avance, qint64(st.size))) return 0;
-        // The bank files made since the copy keep their record in what comes back: the receipts
-        // they carried are not sent to the bank again unless a remittance's user chooses so.
-        if (st.valid & ZIP_STAT_MTIME) {
-            const std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(n, QDateTime::fromSecsSinceEpoch(st.mtime));
-            if (!banco.empty()) {
-                auto bd = BaseDatos::abre(t->fileName());
-                reanota_ficheros_banco(*bd, banco);
-                bd->Close();
-            }
-        }
+        const QDateTime momento = momento_en(a.z, n, st);
         extraidos.push_back(std::move(t));
         tamanos.push_back(qint64(st.size));
-        fechas.push_back(st.valid & ZIP_STAT_MTIME ? QDateTime::fromSecsSinceEpoch(st.mtime) : QDateTime());
+        fechas.push_back(momento);
     }
 
     int restauradas = 0;
@@ -527,13 +634,35 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             anota_salidas(vivo, true);
         }
         {
+            const QString& nombre = nombres[static_cast<qsizetype>(k)];
             auto bd = BaseDatos::abre(extraidos[k]->fileName());
-            const ConciliacionSalidas c = concilia_salidas(*bd, nombres[static_cast<qsizetype>(k)], true, vivo);
-            // The receipts of the invoices brought back that a bank file carried keep its record.
-            if (fechas[k].isValid()) reanota_ficheros_banco(*bd, ficheros_banco_desde(nombres[static_cast<qsizetype>(k)], fechas[k]));
+            const ConciliacionSalidas c = concilia_salidas(*bd, nombre, true, vivo);
+            // TicketBAI's invoices signed since the copy, with their receipts and queue.
+            const ConciliacionTbai ct = concilia_tbai(*bd, vivo);
+            // Receipts brought back under new numbers keep what a bank file carried, under them.
+            RecibosRenumerados renumerados = c.recibos;
+            renumerados.insert(renumerados.end(), ct.recibos.begin(), ct.recibos.end());
+            const QStringList banco_renumerados = recibos_renumerados_de_vuelta(*bd, vivo, renumerados);
+            // The bank files made since the copy keep their record in what comes back: the receipts
+            // they carried are not sent to the bank again unless a remittance's user chooses so. A
+            // number a brought receipt left is another receipt's in the copy, never the bank's.
+            if (fechas[k].isValid()) {
+                std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(nombre, fechas[k]);
+                for (FicheroBancoAnotado& f : banco)
+                    std::erase_if(f.recibos, [&](const std::pair<qint32, double>& r) {
+                        return std::any_of(renumerados.begin(), renumerados.end(),
+                                           [&](const std::pair<qint32, qint32>& x) { return x.first == r.first; });
+                    });
+                reanota_ficheros_banco(*bd, banco);
+            }
             bd->Close();
-            if (conciliado && !c.vacia())
-                *conciliado += QStringLiteral("\n\n%1:\n%2").arg(nombres[static_cast<qsizetype>(k)], texto_conciliacion(c));
+            if (conciliado && (!c.vacia() || !ct.vacia())) {
+                QStringList partes;
+                if (!c.vacia()) partes << texto_conciliacion(c);
+                if (!c.recibos.empty()) partes << texto_recibos_renumerados(c.recibos, ct.vacia() ? banco_renumerados : QStringList());
+                if (!ct.vacia()) partes << texto_conciliacion_tbai(ct, banco_renumerados);
+                *conciliado += QStringLiteral("\n\n%1:\n%2").arg(nombre, partes.join(QStringLiteral("\n\n")));
+            }
         }
         bool escrita = true;
         if (vivo.isEmpty()) {

@@ -67,9 +67,13 @@ QStringList entradas_a_confirmar(const QString& archivo, const QStringList& nomb
 // between two slices of a company's writing: during the extraction nothing is written; once the
 // writing has begun, the companies already written stay restored and the one being written, its
 // writing rolled back, stays as it was. Returns how many were restored.
-// The record of the bank files each company made after its copy (ficheros_banco_desde) is written
-// into what is restored before it is put in place, and so is what the program folder's store
-// knows left it (concilia_salidas), read with the live file held for writing until it is replaced.
+// The record of the bank files each company made after its copy (ficheros_banco_desde, by the
+// copy's exact moment) is written into what is restored before it is put in place, and so is what
+// the program folder's store knows left it (concilia_salidas) and the TicketBAI invoices signed
+// since with their receipts and queue (concilia_tbai), read with the live file held for writing
+// until it is replaced; a receipt brought back whose number the copy gives to another takes a new
+// one, a bank file's record of it with it. From its start until it ends, every workstation is told
+// that the restore of each existing company runs (AvisoRestauracion).
 // `conciliado`, when given, gets what was written back into each company, for the user.
 int restaura_copia(const QString& archivo, const QStringList& nombres, Avance* avance = nullptr,
                    QString* conciliado = nullptr);
@@ -77,12 +81,29 @@ int restaura_copia(const QString& archivo, const QStringList& nombres, Avance* a
 // The bank files of company `nombre` written after its entry in the archive was copied.
 std::vector<FicheroBancoAnotado> ficheros_banco_tras_copia(const QString& archivo, const QString& nombre);
 
+// The exact moment company `nombre`'s entry was copied (the archive's own record of it, which a
+// backup of this program writes beside the companies); for an archive without it, the entry's
+// time. Invalid when the archive holds no such entry.
+QDateTime momento_copia(const QString& archivo, const QString& nombre);
+
+// The restore's question for company `nombre` of the archive: a short summary (what happened since
+// the copy, counted, and the question itself) and the detail (every bank file, record, message and
+// item, each with what the restore does with it), which the question shows in a list that
+// scrolls. Empty when nothing need be asked (`confirmar`: the company is open or newer than its copy).
+struct PreguntaRestauracion {
+    QString resumen, detalle;
+    bool vacia() const { return resumen.isEmpty(); }
+};
+PreguntaRestauracion pregunta_restauracion(const QString& archivo, const QString& nombre, bool confirmar);
+
 // What else left company `nombre` after its entry was copied (VERI*FACTU records, items carried to
 // another company) and what the restore does with it, for its question; empty when nothing did.
 QString salidas_tras_copia(const QString& archivo, const QString& nombre);
 
-// Test hook: called at the restore's named points ("retenida": an existing company's file held
-// for writing, before what left it is read), so that a test can make a colleague write there.
+// Test hook: called at the restore's named points ("anunciada": the restore of the existing
+// companies told to every workstation, before anything is extracted; "retenida": an existing
+// company's file held for writing, before what left it is read), so that a test can make a
+// colleague work there.
 void fija_pausa_restauracion(void (*pausa)(const char* punto));
 
 }  // namespace tarnex

@@ -6,6 +6,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "core/platform/RestauracionEnCurso.h"
 #include "core/platform/TraspasosEmpresaNueva.h"
 #include "treasury/remesas/EntregaFicheros.h"
 #include "users/GuardaEmpresa.h"
@@ -159,7 +160,8 @@ int limpia_restos(const QString& prefijo) {
 int limpia_restos_ejecuciones() {
     int quitados = 0;
     for (const QString& p : {prefijo_reparacion(), prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(),
-                             prefijo_ficheros_banco(), prefijo_empresa_nueva(), prefijo_traspaso_pendientes()})
+                             prefijo_ficheros_banco(), prefijo_empresa_nueva(), prefijo_traspaso_pendientes(),
+                             prefijo_aviso_restauracion()})
         quitados += limpia_restos(p);
     // Repairs used to compact into this one name, which then blocked every later repair.
     const QString antiguo = ruta_programa(QStringLiteral("REPARA.MDB"));
@@ -187,7 +189,7 @@ int limpia_restos_empresa() {
 bool es_resto_ejecucion(const QString& nombre_en_tmp) {
     for (const QString& p :
          {prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(), prefijo_ficheros_banco(), prefijo_empresa_nueva(),
-          prefijo_traspaso_pendientes()})
+          prefijo_traspaso_pendientes(), prefijo_aviso_restauracion()})
         if (nombre_en_tmp.startsWith(QFileInfo(p).fileName(), Qt::CaseInsensitive)) return true;
     return false;
 }

@@ -9,6 +9,7 @@
 #include "core/widgets/RegistroVentanas.h"
 
 #include "admin/RestosEjecuciones.h"
+#include "core/platform/RestauracionEnCurso.h"
 #include "core/services/AperturaEmpresa.h"
 
 namespace tarnex {
@@ -21,6 +22,10 @@ void registra_ventanas_admin() {
     registra_ventana(QStringLiteral("frmCopiaSeguridad"), [] { return new frmCopiaSeguridad; });
     registra_ventana(QStringLiteral("frmVerMDB"), [] { return new frmVerMDB; });
     servicio_restos_empresa.instala([] { limpia_restos_empresa(); });
+    servicio_restauracion_en_curso.instala([](const QString& fichero) {
+        const std::optional<QString> puesto = restauracion_en_curso(fichero);
+        return puesto ? texto_restauracion_en_curso(fichero, *puesto) : QString();
+    });
 }
 
 }  // namespace tarnex

@@ -311,23 +311,11 @@ void frmCopiaSeguridad::restaurar() {
         // says so; a No changes nothing.
         const QStringList a_confirmar = entradas_a_confirmar(archivo, nombres);
         for (const QString& n : nombres) {
-            // The bank files made since the copy are named with their receipts, which the copy still
-            // holds as never sent.
-            const std::vector<FicheroBancoAnotado> banco = ficheros_banco_tras_copia(archivo, n);
-            // So are the invoices declared and the items carried to another company since.
-            const QString salidas = salidas_tras_copia(archivo, n);
-            if (!a_confirmar.contains(n, Qt::CaseInsensitive) && banco.empty() && salidas.isEmpty()) continue;
-            QString texto = QStringLiteral("La empresa ") + n + QStringLiteral(" está abierta o es más reciente que la copia.");
-            if (!banco.empty())
-                texto += QStringLiteral(" Después de la copia se hicieron estos ficheros del banco:\n") +
-                         lista_ficheros_banco(banco) +
-                         QStringLiteral("\nEn la copia esos recibos no se han llevado al banco: al restaurarla se anotarán "
-                                        "como llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo "
-                                        "que decida enviarlos otra vez.\n");
-            else
-                texto += QLatin1Char(' ');
-            if (!salidas.isEmpty()) texto += (banco.empty() ? QStringLiteral("\n") : QString()) + salidas + QLatin1Char('\n');
-            if (!confirma(texto + QStringLiteral("¿Desea reemplazarla?"), TituloRestaura)) return;
+            // What the copy lacks of what left the company since (bank files, records, messages,
+            // items carried), counted in the question and listed in its scrolling detail.
+            const PreguntaRestauracion p = pregunta_restauracion(archivo, n, a_confirmar.contains(n, Qt::CaseInsensitive));
+            if (p.vacia()) continue;
+            if (MsgBoxDetalle(p.resumen, p.detalle, Botones::SiNo, Icono::Pregunta, TituloRestaura) != Respuesta::Si) return;
         }
     } catch (const std::exception& e) {
         muestra_error(e);
@@ -374,7 +362,15 @@ void frmCopiaSeguridad::restaurar() {
     if (std::any_of(nombres.cbegin(), nombres.cend(),
                     [&](const QString& n) { return n.compare(e.FicheroEmpresa, Qt::CaseInsensitive) == 0; }))
         asienta_restos_empresa();
-    if (hecha) aviso(this, QStringLiteral("Restauración realizada correctamente.") + conciliado + avisos_tras_restaurar(nombres));
+    // What came back may be long (every record written back): listed below the message, which
+    // stays on the screen.
+    if (hecha)
+        MsgBoxDetalle(QStringLiteral("Restauración realizada correctamente.") +
+                          (conciliado.isEmpty() ? QString()
+                                                : QStringLiteral(" Se ha recuperado lo que salió de la empresa después de la "
+                                                                 "copia, como dice la lista.")) +
+                          avisos_tras_restaurar(nombres),
+                      conciliado.trimmed(), Botones::Aceptar, Icono::Informacion, windowTitle());
     else if (!detenida.isEmpty()) aviso(this, detenida);
 }
 

@@ -185,17 +185,22 @@ TEST_F(CopiaSeguridad, BacksUpTheTickedCompaniesConsistentlyWhileAnotherProcessW
     t.start(programa_archivador(), {"t", archivo});
     ASSERT_TRUE(t.waitForFinished(60000));
     EXPECT_EQ(t.exitCode(), 0) << t.readAll().toStdString();
-    EXPECT_EQ(py("import sys, zipfile, sqlite3, tempfile, os\n"
+    // The companies, then the program's own record of the moment each was copied.
+    EXPECT_EQ(py("import sys, zipfile, sqlite3, tempfile, os, json\n"
                  "z = zipfile.ZipFile(sys.argv[1])\n"
                  "assert z.testzip() is None\n"
                  "d = tempfile.mkdtemp()\n"
                  "for i in z.infolist():\n"
+                 "    if i.filename == 'Tarnex-copia.json':\n"
+                 "        print(i.filename, json.load(z.open(i))['copiadas'])\n"
+                 "        continue\n"
                  "    f = z.extract(i, d)\n"
                  "    c = sqlite3.connect(f)\n"
                  "    print(i.filename, i.flag_bits & 1, c.execute('PRAGMA integrity_check').fetchone()[0])\n"
                  "    c.close()\n",
                  {archivo}),
-              "01.MDB 0 ok\n02.MDB 0 ok");
+              "01.MDB 0 ok\n02.MDB 0 ok\nTarnex-copia.json {'01.MDB': '2024-03-07T08:05:00.000Z', "
+              "'02.MDB': '2024-03-07T08:05:00.000Z'}");
 }
 
 // The fields start from the saved settings and save them when left; the cloud button shows only
@@ -745,11 +750,15 @@ TEST_F(CopiaSeguridad, ARestoreOlderThanABankFileNamesItAndKeepsItsReceiptsOutOf
     v->restaurar();
     const QStringList dicho = msg.textos_mostrados();
     ASSERT_FALSE(dicho.isEmpty());
-    EXPECT_EQ(dicho[0].toStdString(), "La empresa 01.MDB está abierta o es más reciente que la copia. Después de la copia se hicieron "
-                        "estos ficheros del banco:\n- Fichero SEPA «marzo.xml» del 08/03/2024 10:00: recibos 5 (49,61), "
-                        "7 (30,00)\nEn la copia esos recibos no se han llevado al banco: al restaurarla se anotarán como "
-                        "llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo que decida "
-                        "enviarlos otra vez.\n¿Desea reemplazarla?");
+    // A summary, and below it the list of what the copy lacks.
+    EXPECT_EQ(msg.registro()[0].texto.toStdString(),
+              "La empresa 01.MDB está abierta o es más reciente que la copia. Después de la copia se hizo 1 fichero del "
+              "banco. Al restaurarla se conserva lo que dice la lista. ¿Desea reemplazarla?");
+    EXPECT_EQ(msg.registro()[0].detalle.toStdString(),
+              "Después de la copia se hicieron estos ficheros del banco:\n- Fichero SEPA «marzo.xml» del 08/03/2024 10:00: "
+              "recibos 5 (49,61), 7 (30,00)\nEn la copia esos recibos no se han llevado al banco: al restaurarla se "
+              "anotarán como llevados por esos ficheros, y las remesas siguientes los dejarán fuera salvo que decida "
+              "enviarlos otra vez.");
     EXPECT_EQ(dicho.last(), "Restauración realizada correctamente.");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
     EXPECT_EQ(base_datos_empresa()

@@ -5,6 +5,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/widgets/EjecucionFondo.h"
@@ -263,6 +264,22 @@ TEST_F(EjecucionFondo, AnErrorOfTheWorkComesBackOnTheInterfaceThread) {
         EXPECT_EQ(e.numero(), 3022);
     }
     EXPECT_TRUE(v.campo->isEnabled());
+}
+
+// A question with a detail asked by the work is shown by the interface thread, summary and detail
+// apart, and its answer goes back to the work.
+TEST_F(EjecucionFondo, AQuestionWithADetailOfTheWorkIsAskedOnTheInterfaceThread) {
+    Ventana v;
+    msg.responde(Respuesta::No);
+    Respuesta r = Respuesta::Si;
+    ejecuta_en_fondo(&v.w, [&](Avance&) {
+        r = MsgBoxDetalle(QStringLiteral("¿Desea seguir?"), QStringLiteral("- uno\n- dos"), Botones::SiNo, Icono::Pregunta);
+    });
+    EXPECT_EQ(r, Respuesta::No);
+    ASSERT_FALSE(msg.registro().empty());
+    EXPECT_EQ(msg.ultimo().texto, "¿Desea seguir?");
+    EXPECT_EQ(msg.ultimo().detalle, "- uno\n- dos");
+    EXPECT_EQ(msg.ultimo().botones, Botones::SiNo);
 }
 
 TEST_F(EjecucionFondo, TheWorkerHasItsOwnConnectionAndTheInterfaceWaitsForItsLock) {

@@ -9,6 +9,7 @@
 #include "core/widgets/frmMensaje.h"
 #include "core/config/Configuracion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -203,6 +206,41 @@ TEST_F(MensajesEstandar, QtMessageBoxShowsPlainText) {
     EXPECT_EQ(MsgBox(texto, Botones::Aceptar, Icono::Informacion), Respuesta::Aceptar);
     EXPECT_EQ(mostrado, texto);
     EXPECT_EQ(formato, Qt::PlainText);
+}
+
+// A question with a thousand lines of detail: the box keeps to the screen with its buttons, its
+// summary shown whole and the list in a text that scrolls; Sí answers it.
+TEST_F(MensajesEstandar, AQuestionWithALongDetailStaysOnTheScreenWithItsButtons) {
+    MensajesQt qt;
+    const auto interfaz = pruebas::interfaz_mensajes(&qt);
+    QStringList lista;
+    for (int i = 1; i <= 1000; ++i) lista << QStringLiteral("- Factura F26 - %1 del 15/06/2026").arg(i);
+    QString resumen, detalle;
+    QRect caja_en, pantalla, boton_en;
+    bool desplaza = false;
+    QTimer::singleShot(0, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(caja, nullptr);
+        QApplication::processEvents();
+        resumen = caja->text();
+        detalle = caja->detailedText();
+        caja_en = caja->frameGeometry();
+        pantalla = caja->screen()->availableGeometry();
+        QAbstractButton* si = caja->button(QMessageBox::Yes);
+        ASSERT_NE(si, nullptr);
+        boton_en = QRect(si->mapToGlobal(QPoint(0, 0)), si->size());
+        for (QTextEdit* t : caja->findChildren<QTextEdit*>())
+            if (t->isVisible() && t->toPlainText() == detalle) desplaza = t->verticalScrollBar()->maximum() > 0;
+        si->click();
+    });
+    EXPECT_EQ(MsgBoxDetalle("Después de la copia se firmaron 1000 mensajes. ¿Desea reemplazarla?", lista.join('\n'), Botones::SiNo,
+                            Icono::Pregunta),
+              Respuesta::Si);
+    EXPECT_EQ(resumen, "Después de la copia se firmaron 1000 mensajes. ¿Desea reemplazarla?");
+    EXPECT_EQ(detalle, lista.join('\n'));
+    EXPECT_TRUE(desplaza);
+    EXPECT_LE(caja_en.height(), pantalla.height());
+    EXPECT_TRUE(pantalla.contains(boton_en)) << boton_en.y() << " " << pantalla.height();
 }
 
 // A message that belongs to a window comes up over that window and brings it forward, even when

@@ -21,7 +21,7 @@ bool fichero_retenido() {
 QStringList MensajesGuionizados::textos_mostrados() const {
     QStringList t;
     for (const auto& r : registro_)
-        if (r.tipo == Tipo::Mensaje) t << r.texto;
+        if (r.tipo == Tipo::Mensaje) t << (r.detalle.isEmpty() ? r.texto : r.texto + QStringLiteral("\n") + r.detalle);
     return t;
 }
 
@@ -44,8 +44,13 @@ std::optional<QString> MensajesGuionizados::siguiente_texto() {
 
 Respuesta MensajesGuionizados::mensaje(const QString& texto, Botones botones, Icono icono,
                                        const QString& titulo) {
+    return mensaje_con_detalle(texto, QString(), botones, icono, titulo);
+}
+
+Respuesta MensajesGuionizados::mensaje_con_detalle(const QString& texto, const QString& detalle, Botones botones,
+                                                   Icono icono, const QString& titulo) {
     registro_.push_back({Tipo::Mensaje, texto, titulo, icono, botones, {}, false, ventana_de_mensajes(),
-                         fichero_retenido()});
+                         fichero_retenido(), detalle});
     if (!respuestas_.empty()) {
         const Respuesta r = respuestas_.front();
         respuestas_.pop_front();

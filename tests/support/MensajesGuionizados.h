@@ -29,6 +29,7 @@ public:
         bool oculto = false;
         QObject* ventana = nullptr;  // the window the message belonged to (`VentanaDeMensajes`)
         bool con_fichero_retenido = false;  // shown inside a transaction of the open company
+        QString detalle;   // the list shown below the summary in its scrolling box
     };
 
     // Queue the answer to the next message box.
@@ -37,7 +38,7 @@ public:
     void responde_texto(std::optional<QString> t) { textos_.push_back(std::move(t)); }
 
     const std::vector<Registro>& registro() const { return registro_; }
-    // Texts of the message boxes shown, in order.
+    // Texts of the message boxes shown, in order (a detail after its summary, as one text).
     QStringList textos_mostrados() const;
     // The last message box shown (fails the test when none was).
     const Registro& ultimo() const;
@@ -48,6 +49,8 @@ public:
 
     Respuesta mensaje(const QString& texto, Botones botones, Icono icono,
                       const QString& titulo) override;
+    Respuesta mensaje_con_detalle(const QString& resumen, const QString& detalle, Botones botones, Icono icono,
+                                  const QString& titulo) override;
     std::optional<QString> pide_texto(const QString& pregunta, const QString& titulo,
                                       const QString& defecto, bool oculto) override;
     std::optional<QString> pide_serie_numero(const QString& pregunta, const QString& documento,

@@ -59,6 +59,12 @@ public:
         en_interfaz([&] { r = interfaz_actual().mensaje(texto, botones, icono, titulo); });
         return r;
     }
+    Respuesta mensaje_con_detalle(const QString& resumen, const QString& detalle, Botones botones, Icono icono,
+                                  const QString& titulo) override {
+        Respuesta r = Respuesta::Cancelar;
+        en_interfaz([&] { r = interfaz_actual().mensaje_con_detalle(resumen, detalle, botones, icono, titulo); });
+        return r;
+    }
     std::optional<QString> pide_texto(const QString& pregunta, const QString& titulo, const QString& defecto,
                                       bool oculto) override {
         std::optional<QString> r;
@@ -115,6 +121,10 @@ void fija_interfaz_escritorio(InterfazMensajes* m) { interfaz_escritorio() = m; 
 
 Respuesta MsgBox(const QString& texto, Botones botones, Icono icono, const QString& titulo) {
     return mensajes().mensaje(texto, botones, icono, titulo.isEmpty() ? titulo_programa() : titulo);
+}
+
+Respuesta MsgBoxDetalle(const QString& resumen, const QString& detalle, Botones botones, Icono icono, const QString& titulo) {
+    return mensajes().mensaje_con_detalle(resumen, detalle, botones, icono, titulo.isEmpty() ? titulo_programa() : titulo);
 }
 
 }  // namespace tarnex

@@ -41,6 +41,15 @@ public:
         return std::nullopt;
     }
 
+    // A message box whose `resumen` is shown whole and whose `detalle` (a list however long) is
+    // shown below it in a box that scrolls, so that the message fits the screen with its
+    // buttons; returns the button pressed. Where an interface has no such box the detail follows
+    // the summary.
+    virtual Respuesta mensaje_con_detalle(const QString& resumen, const QString& detalle, Botones botones, Icono icono,
+                                          const QString& titulo) {
+        return mensaje(detalle.isEmpty() ? resumen : resumen + QStringLiteral("\n\n") + detalle, botones, icono, titulo);
+    }
+
     // The shared wait window; a second call replaces the text of the one shown.
     virtual void muestra_espera(const QString& texto) = 0;
     virtual void oculta_espera() = 0;
@@ -65,5 +74,8 @@ void fija_interfaz_escritorio(InterfazMensajes* m);
 // A message box with the program title unless another title is given.
 Respuesta MsgBox(const QString& texto, Botones botones = Botones::Aceptar,
                  Icono icono = Icono::Ninguno, const QString& titulo = {});
+// The same with a detail that scrolls below the summary (`mensaje_con_detalle`).
+Respuesta MsgBoxDetalle(const QString& resumen, const QString& detalle, Botones botones = Botones::Aceptar,
+                        Icono icono = Icono::Ninguno, const QString& titulo = {});
 
 }  // namespace tarnex

@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
@@ -18,6 +19,7 @@ namespace tarnex {
 
 Servicio<void()> servicio_empresa_abierta("empresa_abierta", "fiscal");
 Servicio<void()> servicio_restos_empresa("restos_empresa", "admin");
+Servicio<QString(const QString&)> servicio_restauracion_en_curso("restauracion_en_curso", "admin");
 
 namespace {
 
@@ -51,11 +53,26 @@ void lee_ajustes_y_titulo(Recordset& rs) {
 
 void lee_tipos_impuestos(BaseDatos& bd) { lee_tipos_impuestos(bd, estado()); }
 
+namespace {
+
+// A restore of the company is running: the user is told so, never of the lock it holds.
+bool avisa_restauracion(const QString& fichero) {
+    if (!servicio_restauracion_en_curso || fichero.isEmpty()) return false;
+    const QString texto = servicio_restauracion_en_curso(fichero);
+    if (texto.isEmpty()) return false;
+    mensajes().puntero(Puntero::Normal);
+    MsgBox(texto, Botones::Aceptar, Icono::Informacion);
+    return true;
+}
+
+}  // namespace
+
 void abre_empresa() {
     auto& e = estado();
     // Whatever happens below, the shared database of a company opened before is let go: after a
     // failure the next routine must open FicheroEmpresa, never keep working on the other company.
     e.BaseDatosEmpresa.reset();
+    if (avisa_restauracion(e.FicheroEmpresa)) return;
     try {
         const QString fichero = e.FicheroEmpresa;
         auto bd = BaseDatos::abre(fichero, true);
@@ -92,7 +109,7 @@ void abre_empresa() {
         rs->Close();
         bd->Close();
     } catch (const std::exception& ex) {
-        muestra_error(ex);
+        if (!avisa_restauracion(e.FicheroEmpresa)) muestra_error(ex);
         return;
     }
     // Settled before anything is sent or shown: what a killed run left is put right first.
@@ -109,7 +126,7 @@ void asienta_restos_empresa() {
     try {
         servicio_restos_empresa();
     } catch (const std::exception& ex) {
-        muestra_error(ex);
+        if (!avisa_restauracion(estado().FicheroEmpresa)) muestra_error(ex);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/base/RegistroServicios.h"
 
+#include <QString>
+
 namespace tarnex {
 
 // Run once a company has been opened (TicketBAI starts sending what it has waiting); must return
@@ -13,13 +15,18 @@ extern Servicio<void()> servicio_empresa_abierta;
 // Installed by the admin area.
 extern Servicio<void()> servicio_restos_empresa;
 
+// While a restore of the company file runs (here or at another workstation), what the user who
+// opens that company is told; empty when none runs. Installed by the admin area.
+extern Servicio<QString(const QString& fichero)> servicio_restauracion_en_curso;
+
 // Opening a company: copies the data and options of the company in FicheroEmpresa (its
 // [Datos Empresa] record, its tax types and the "Opciones" settings) into the program state, and
 // sets the main window's caption. Nothing is written. On a failure the standard error message is
 // shown; the values read before it keep their new values, the later ones their previous values.
 // Afterwards no database of the company is left open: BaseDatosEmpresa is opened again on demand.
 // A company opened without a failure then gets `servicio_restos_empresa` and
-// `servicio_empresa_abierta`.
+// `servicio_empresa_abierta`. A company being restored is not opened: the user is told the restore
+// runs (`servicio_restauracion_en_curso`), also where its lock stops the opening half-way.
 void abre_empresa();
 
 // What a dead run left half-way in the open company settled, and the user told

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <memory>
 
@@ -94,6 +95,11 @@ void instala_interfaz_escritorio() {
 
 Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono,
                               const QString& titulo) {
+    return mensaje_con_detalle(texto, QString(), botones, icono, titulo);
+}
+
+Respuesta MensajesQt::mensaje_con_detalle(const QString& texto, const QString& detalle, Botones botones, Icono icono,
+                                          const QString& titulo) {
     QMessageBox caja(icono_qt(icono), titulo, texto, QMessageBox::NoButton);
     QWidget* ventana = ventana_que_pregunta();
     // Another program may be in front: the window the message speaks of comes forward with it.
@@ -116,6 +122,13 @@ Respuesta MensajesQt::mensaje(const QString& texto, Botones botones, Icono icono
     case Botones::ReintentarCancelar:
         caja.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    }
+    if (!detalle.isEmpty()) {
+        // The list in the box's own scrolling text, open from the start: the box stays the
+        // size of its summary however long the list.
+        caja.setDetailedText(detalle);
+        for (QAbstractButton* b : caja.buttons())
+            if (caja.buttonRole(b) == QMessageBox::ActionRole) b->click();
     }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int r = caja.exec();

@@ -11,6 +11,8 @@ class MensajesQt : public InterfazMensajes {
 public:
     Respuesta mensaje(const QString& texto, Botones botones, Icono icono,
                       const QString& titulo) override;
+    Respuesta mensaje_con_detalle(const QString& resumen, const QString& detalle, Botones botones, Icono icono,
+                                  const QString& titulo) override;
     std::optional<QString> pide_texto(const QString& pregunta, const QString& titulo,
                                       const QString& defecto, bool oculto) override;
     std::optional<QString> pide_serie_numero(const QString& pregunta, const QString& documento,

@@ -14,7 +14,8 @@ namespace {
 
 // The invoice's rows of `tabla` from the store's JSON (`ruta`: "$.cabecera"), with the columns
 // both the JSON and the file hold. Dues whose number another document took since get the next one.
-void inserta_filas(BaseDatos& bd, const QString& tabla, const QString& json, const QString& ruta, const QString& clave = {}) {
+void inserta_filas(BaseDatos& bd, const QString& tabla, const QString& json, const QString& ruta, const QString& clave = {},
+                   std::vector<std::pair<qint32, qint32>>* renumerados = nullptr) {
     if (!bd.existe_tabla(tabla)) return;
     QSet<QString> claves;
     bd.recorre_consulta(QStringLiteral("SELECT DISTINCT j.key FROM json_each(?, ?) f, json_each(f.value) j"), {json, ruta},
@@ -39,11 +40,13 @@ void inserta_filas(BaseDatos& bd, const QString& tabla, const QString& json, con
             if (!n.isNull() && !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
                                                       .arg(cita_identificador(tabla), cita_identificador(clave)),
                                                   {n})
-                                   .isNull())
-                fila = bd.valor_consulta(QStringLiteral("SELECT json_set(?, ?, (SELECT COALESCE(MAX(%1), 0) + 1 FROM %2))")
-                                             .arg(cita_identificador(clave), cita_identificador(tabla)),
-                                         {fila, QStringLiteral("$.\"%1\"").arg(clave)})
+                                   .isNull()) {
+                const QVariant nuevo = bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
+                                                             .arg(cita_identificador(clave), cita_identificador(tabla)));
+                fila = bd.valor_consulta(QStringLiteral("SELECT json_set(?, ?, ?)"), {fila, QStringLiteral("$.\"%1\"").arg(clave), nuevo})
                            .toString();
+                if (renumerados) renumerados->emplace_back(n.toInt(), nuevo.toInt());
+            }
         }
         bd.Execute(inserta, {fila});
     }
@@ -53,7 +56,8 @@ void inserta_filas(BaseDatos& bd, const QString& tabla, const QString& json, con
 
 // The invoice as the store kept it at its issue, put in place of what the file holds of it (a
 // draft of it, or nothing): its header, lines and dues.
-bool pon_documento_guardado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const QString& json) {
+bool pon_documento_guardado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const QString& json,
+                            std::vector<std::pair<qint32, qint32>>* renumerados) {
     if (json.isEmpty() ||
         bd.valor_consulta(QStringLiteral("SELECT json_array_length(?, '$.cabecera')"), {json}).toInt() != 1)
         return false;
@@ -72,7 +76,7 @@ bool pon_documento_guardado(BaseDatos& bd, const ClaseDocumento& clase, qint32 n
     }
     inserta_filas(bd, cabecera, json, QStringLiteral("$.cabecera"));
     inserta_filas(bd, lineas, json, QStringLiteral("$.lineas"));
-    if (!clave.isEmpty()) inserta_filas(bd, clase.tabla_vencimientos, json, QStringLiteral("$.vencimientos"), clave);
+    if (!clave.isEmpty()) inserta_filas(bd, clase.tabla_vencimientos, json, QStringLiteral("$.vencimientos"), clave, renumerados);
     return true;
 }
 

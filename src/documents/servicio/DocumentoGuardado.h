@@ -6,13 +6,18 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace tarnex {
 
 class BaseDatos;
 struct ClaseDocumento;
 
 // In the caller's transaction; false when `json` holds no header of it (nothing is written).
-// Dues whose number another document took since get the next free one.
-bool pon_documento_guardado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const QString& json);
+// Dues whose number another document took since get the next free one (noted in `renumerados`,
+// had and takes, where given).
+bool pon_documento_guardado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const QString& json,
+                            std::vector<std::pair<qint32, qint32>>* renumerados = nullptr);
 
 }  // namespace tarnex

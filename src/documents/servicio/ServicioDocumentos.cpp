@@ -817,6 +817,16 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     return con_estado(Estado::Hecho, c.numero, saldo);
 }
 
+namespace {
+
+bool ocupado(BaseDatos& bd, const QString& tabla, const QString& clave, const QVariant& valor) {
+    return !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(cita_identificador(tabla), cita_identificador(clave)),
+                              {valor})
+                .isNull();
+}
+
+}  // namespace
+
 long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino, const ClaseDocumento& clase,
                                           const QString& condicion, const QVariantList& parametros,
                                           const OpcionesCopia& o) {
@@ -859,9 +869,9 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
             cab_d.Seek(QStringLiteral("="), numero);
             if (!cab_d.NoMatch()) continue;  // an existing document stays, lines included
         }
-        const qint32 n = numero.toInt();
         // Read before anything is written: whether the source's rows hold their seals.
-        const bool sellos_origen = sella && sellos_validos(origen, clase.nombre, n);
+        const bool sellos_origen = sella && sellos_validos(origen, clase.nombre, numero.toInt());
+        const qint32 n = o.numero_destino ? o.numero_destino : numero.toInt();
         cabeceras.comprueba(*fuente);
         cab_d.AddNew();
         if (o.vacios_por_defecto) {
@@ -869,6 +879,10 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
                 const QVariant v = fuente->valor(f);
                 if (!vacio(v)) cab_d.fija(d, v);
             }
+            cab_d.Update();
+        } else if (o.numero_destino) {
+            for (const auto& [d, f] : cabeceras.columnas()) cab_d.fija(d, fuente->valor(f));
+            cab_d.fija(cab_d.posicion_campo(QStringLiteral("Numero")), n);
             cab_d.Update();
         } else {
             copia_fila(*fuente, cab_d, cabeceras.columnas());
@@ -890,7 +904,13 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
                     lin_d.Edit();
                 else
                     lin_d.AddNew();
-                copia_fila(*filas, lin_d, lineas->columnas());
+                if (o.numero_destino) {
+                    for (const auto& [d, f] : lineas->columnas()) lin_d.fija(d, filas->valor(f));
+                    lin_d.fija(lin_d.posicion_campo(QStringLiteral("Numero")), n);
+                    lin_d.Update();
+                } else {
+                    copia_fila(*filas, lin_d, lineas->columnas());
+                }
             }
         }
         if (vencimientos) {
@@ -899,12 +919,22 @@ long ServicioDocumentos::copia_documentos(BaseDatos& origen, BaseDatos& destino,
             std::vector<QVariant> recibos_sellados;
             for (; !filas->Eof(); filas->MoveNext()) {
                 vencimientos->comprueba(*filas);
-                const QVariant clave = filas->valor(pos_clave);
-                if (sella_recibos &&
-                    sellos_validos(origen, clase.tabla_vencimientos, clave.toInt()))
-                    recibos_sellados.push_back(clave);
-                vencimientos->destino().AddNew();
-                copia_fila(*filas, vencimientos->destino(), vencimientos->columnas());
+                QVariant clave = filas->valor(pos_clave);
+                const bool sellado = sella_recibos && sellos_validos(origen, clase.tabla_vencimientos, clave.toInt());
+                Recordset& ven_d = vencimientos->destino();
+                ven_d.AddNew();
+                for (const auto& [d, f] : vencimientos->columnas()) ven_d.fija(d, filas->valor(f));
+                if (o.numero_destino) ven_d.fija(ven_d.posicion_campo(QStringLiteral("Factura")), n);
+                if (o.vencimientos_renumerados && ocupado(destino, clase.tabla_vencimientos, clave_vencimientos, clave)) {
+                    const QVariant nueva = destino.valor_consulta(
+                        QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
+                            .arg(cita_identificador(clave_vencimientos), cita_identificador(clase.tabla_vencimientos)));
+                    o.vencimientos_renumerados->emplace_back(clave.toInt(), nueva.toInt());
+                    ven_d.fija(ven_d.posicion_campo(clave_vencimientos), nueva);
+                    clave = nueva;
+                }
+                ven_d.Update();
+                if (sellado) recibos_sellados.push_back(clave);
             }
             for (const QVariant& clave : recibos_sellados)
                 SelloHashDocumento(destino, clase.tabla_vencimientos, clave.toInt(), true);

@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarnex {
 
@@ -102,6 +104,12 @@ struct OpcionesCopia {
     std::function<void(int)> progreso;
     // Runs inside the transaction once a document is written (tests force a failure there).
     std::function<void(qint32 numero)> fallo_prueba;
+    // When given, a due whose number the destination holds already (another document's) takes the
+    // destination's next free number, and the pair (number it had, number it takes) lands here;
+    // without it such a due stops the copy with the duplicate key.
+    std::vector<std::pair<qint32, qint32>>* vencimientos_renumerados = nullptr;
+    // When not 0 (one document copied), it lands under this number, its lines and dues with it.
+    qint32 numero_destino = 0;
 };
 
 // Marks that other areas keep on a stored document's header (the Facturae fields, the TicketBAI
