@@ -280,9 +280,9 @@ TEST_F(NumeracionEnero, ANumberTheFoldersRecordHoldsWithoutTheChainsWordMovesNot
     ASSERT_EQ(diario->valor_consulta("SELECT count(*) FROM Registros WHERE NumSerieFactura = 'F27 - 2'").toInt(), 1);
     for (const char* falso : {"F27 - 50", "F27 - 9223372036854775807", "F27 - 99999999999999999999"}) {
         SCOPED_TRACE(falso);
-        diario->Execute("INSERT INTO Registros (Empresa, Cadena, Orden, NumSerieFactura, FechaExpedicionFactura, Huella, "
-                        "Operacion) SELECT Empresa, Cadena, Orden + 100, ?, FechaExpedicionFactura, ?, Operacion FROM "
-                        "Registros WHERE NumSerieFactura = 'F27 - 2'",
+        diario->Execute("INSERT INTO Registros (Identidad, Emisor, Empresa, Cadena, Orden, NumSerieFactura, "
+                        "FechaExpedicionFactura, Huella, Operacion) SELECT Identidad, Emisor, Empresa, Cadena, Orden + 100, ?, "
+                        "FechaExpedicionFactura, ?, Operacion FROM Registros WHERE NumSerieFactura = 'F27 - 2'",
                         {QString::fromLatin1(falso), QStringLiteral("HUELLA-") + QString::fromLatin1(falso)});
         QString rechazo;
         EXPECT_EQ(SiguienteNumeroSerie(*bd, "F27", hoy(), &rechazo), 3) << rechazo.toStdString();
