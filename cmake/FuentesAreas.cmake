@@ -397,6 +397,8 @@ set(FUENTES_schema
     src/schema/PasoEntregaPedido.h
     src/schema/PasoAnulacionFacturas.cpp
     src/schema/PasoAnulacionFacturas.h
+    src/schema/PasoVencimientosDevueltos.cpp
+    src/schema/PasoVencimientosDevueltos.h
     src/schema/PasoPedidoProforma.cpp
     src/schema/PasoPedidoProforma.h
     src/schema/PasoRecibosRemesados.cpp

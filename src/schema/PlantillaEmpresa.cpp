@@ -19,6 +19,7 @@
 #include "schema/PasosColaTbai.h"
 #include "schema/PasoPedidoProforma.h"
 #include "schema/PasoAnulacionFacturas.h"
+#include "schema/PasoVencimientosDevueltos.h"
 #include "schema/PasoEntregaPedido.h"
 #include "schema/PasosSalidas.h"
 #include "schema/PasosEnvioVerifactu.h"
@@ -248,6 +249,7 @@ void registra_esquema() {
     registra_paso_pedido_proforma();
     registra_paso_entrega_pedido();
     registra_paso_anulacion_facturas();
+    registra_paso_vencimientos_devueltos();
     registra_pasos_envio_verifactu();
     registra_pasos_registros();
     registra_pasos_recibos_factura();
