@@ -8,6 +8,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
@@ -429,6 +430,7 @@ CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint3
         c.abonado += en_factura(x.total).abs();
         c.comision_abonada += en_factura(x.comision).abs();
         c.abonado_euros += x.euros;
+        if (x.moneda != c.moneda) c.otra_moneda = true;
     }
     return c;
 }
@@ -455,7 +457,7 @@ QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificat
     const CuentaFactura c = cuenta_factura(bd, factura, *numero);
     if (c.anulada != 0)
         return cual + QStringLiteral(" está anulada: no hay nada que rectificar.") + pie;
-    if (c.abonado_euros <= c.total_euros) return {};
+    if (!c.excede()) return {};
     QStringList otras;
     for (const qint32 a : c.abonos)
         if (a != abono) otras << QStringLiteral("nº %1").arg(documento_visto(a));
@@ -474,6 +476,31 @@ void deshace_saldos_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32
     // Last credit first: the one that made it whole settled last.
     std::vector<qint32> todos = abonos_de(bd, *abonos, numero, true);
     for (auto i = todos.rbegin(); i != todos.rend(); ++i) deshace_saldo_abono(bd, *abonos, *i);
+}
+
+void ajusta_vencimientos_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
+    const std::optional<TablaDues> t = tabla_de(bd, rectificativa);
+    if (!t || !t->rectificativa) return;
+    const std::optional<CobrosDocumento> c = cobros_documento(bd, rectificativa, abono);
+    if (!c) return;
+    // What its dues lack of its total, as they are stored (a sales credit's negated).
+    Importe falta = c->negados ? -c->pendiente() : c->pendiente();
+    if (falta.es_cero()) return;
+    std::vector<Debido> pendientes = dues_de(bd, *t, abono, true, true);
+    if (pendientes.empty()) return;
+    // A larger credit gives its last pending due more; a smaller one takes it off the last ones,
+    // a due brought to nothing going.
+    for (auto d = pendientes.rbegin(); d != pendientes.rend() && !falta.es_cero(); ++d) {
+        const Importe nuevo = d->importe + falta;
+        const bool cruza = !d->importe.es_cero() && nuevo.signo() != 0 && nuevo.signo() != d->importe.signo();
+        if (d + 1 == pendientes.rend() || !(cruza || nuevo.es_cero())) {
+            if (nuevo.es_cero() && d + 1 != pendientes.rend()) elimina_vencimiento(bd, t->tabla, d->numero);
+            else cambia_vencimientos(bd, t->tabla, {d->numero}, {{QStringLiteral("Importe"), nuevo.a_doble()}});
+            return;
+        }
+        falta += d->importe;
+        elimina_vencimiento(bd, t->tabla, d->numero);
+    }
 }
 
 std::optional<SaldoFactura> reajusta_saldo_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {

@@ -73,7 +73,12 @@ struct CuentaFactura {
     // What still counts of it, with its total's sign (0 when cancelled or credited whole).
     Importe queda() const;
     Importe queda_comision() const;
-    bool abonada_entera() const { return !total_euros.es_cero() && abonado_euros == total_euros; }
+    bool otra_moneda = false;    // a credit of it is in the other currency: judged in euros
+    bool abonada_entera() const {
+        return otra_moneda ? !total_euros.es_cero() && abonado_euros == total_euros
+                           : !total.es_cero() && abonado == total.abs();
+    }
+    bool excede() const { return otra_moneda ? abonado_euros > total_euros : abonado > total.abs(); }
 };
 CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero);
 
@@ -88,6 +93,11 @@ QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificat
 // give back its whole total, its dues are settled against theirs as salda_factura_abonada does.
 // Gives what was settled when it was.
 std::optional<SaldoFactura> reajusta_saldo_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero);
+
+// The pending dues of the stored credit `abono` brought to its total once it was written again
+// with another one (its last pending dues take the difference): a credit edited to a part gives
+// back that part.
+void ajusta_vencimientos_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono);
 
 // What every credit of the invoice `numero` settled, given back (before a credit of it is written
 // again or goes).

@@ -625,6 +625,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
         // (another workstation's credit meanwhile too), is not kept.
         if (const QString no = motivo_abono_no_admitido(bd, clase, d.numero, false); !no.isEmpty())
             return con_estado(Estado::Rechazado, d.numero, no);
+        if (!nuevo) ajusta_vencimientos_abono(bd, clase, d.numero);
         const std::optional<qint32> abonada = factura_de_abono(bd, clase, d.numero);
         if (abonada_antes && abonada_antes != abonada) (void)reajusta_saldo_factura(bd, *abonadas, *abonada_antes);
         if (abonada)
