@@ -98,9 +98,11 @@ struct Totales {
     Importe total, euros, comision;
     int moneda = 2;
 };
-Totales totales_de(qint32 numero, const QString& tipo) {
+// The euros only when asked for: a document in pesetas needs the program's rate for them.
+Totales totales_de(qint32 numero, const QString& tipo, bool euros = false) {
     const TotalesDocumento t = calcula_totales_documento(numero, tipo);
-    return {total_documento_mostrado(t), total_documento_mostrado(totales_en_euros(t)).redondeado(2).abs(), t.comision,
+    return {total_documento_mostrado(t),
+            euros ? total_documento_mostrado(totales_en_euros(t)).redondeado(2).abs() : Importe(), t.comision,
             moneda_o_principal(t.MonedaDocumento)};
 }
 
@@ -112,6 +114,14 @@ int formato_de(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
                                    {numero})
                      .toInt();
     return formato_vencimiento(moneda_o_principal(moneda));
+}
+
+int moneda_de(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (bd.definicion_tabla(clase.tabla_cabecera()).posicion_campo(QStringLiteral("Moneda")) < 0) return moneda_o_principal(0);
+    return moneda_o_principal(bd.valor_consulta(QStringLiteral("SELECT [Moneda] FROM %1 WHERE [Numero] = ?")
+                                                    .arg(cita_identificador(clase.tabla_cabecera())),
+                                                {numero})
+                                  .toInt());
 }
 
 }  // namespace
@@ -153,8 +163,21 @@ SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, 
     s.saldado = saldo;
     // The credits' dues settled up to what the invoice owed, in the order they fall due. An invoice
     // of a negative total (a return) owes the other way: its credit's dues are settled all the same.
-    Importe queda_saldo = saldo.abs();
-    for (const qint32 abono : abonos)
+    // A credit in the other currency settles what the invoice owed in its own (its dues' decimals).
+    const int moneda = moneda_de(bd, factura, numero);
+    const ClaseDocumento* rectificativa = clase_documento(factura.es_compra() ? documentos::RectificativasCompra
+                                                                               : documentos::RectificativasVenta);
+    Importe debe_factura = saldo.abs();
+    for (const qint32 abono : abonos) {
+    if (debe_factura.es_cero()) break;
+    const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
+    const auto en = [](const Importe& i, int de, int a) {
+        return de == a ? i
+                       : importe_en_moneda(i, static_cast<qint16>(de), static_cast<qint16>(a))
+                             .redondeado(decimales_formato(formato_vencimiento(a)));
+    };
+    Importe queda_saldo = en(debe_factura, moneda, suya);
+    const Importe tenia = queda_saldo;
     for (const Debido& d : dues_de(bd, *t, abono, true, true)) {
         if (queda_saldo.es_cero()) break;
         const Importe a = d.importe.abs();
@@ -190,6 +213,22 @@ SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, 
         guarda_vencimiento(bd, t->tabla, fila, true);
         anota(bd, *t, parte, abono, d.numero, d, negativo ? -queda_saldo : queda_saldo, fecha_pagado);
         queda_saldo = Importe();
+    }
+    // In the other currency the conversion may leave a remainder worth nothing in the invoice's:
+    // it was given back with the rest.
+    if (suya != moneda && queda_saldo.es_cero()) {
+        const std::vector<Debido> resto = dues_de(bd, *t, abono, true, true);
+        Importe suma_resto;
+        for (const Debido& d : resto) suma_resto += d.importe;
+        if (en(suma_resto.abs(), suya, moneda).es_cero())
+            for (const Debido& d : resto) {
+                anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
+                cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
+            }
+    }
+    // What this credit took, back in the invoice's currency; all of it once nothing is left.
+    debe_factura = queda_saldo.es_cero() ? Importe() : debe_factura - en(tenia - queda_saldo, suya, moneda);
+    if (debe_factura.signo() < 0) debe_factura = Importe();
     }
     return s;
 }
@@ -413,14 +452,22 @@ CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint3
     c.anulada = motivo_anulada(bd, factura, numero);
     const Totales t = totales_de(numero, factura.nombre);
     c.total = t.total;
-    c.total_euros = t.euros;
     c.comision = t.comision;
     c.moneda = t.moneda;
     const ClaseDocumento* abonos = clase_abonos(factura);
     if (!abonos) return c;
     c.abonos = abonos_de(bd, *abonos, numero, false);
+    std::vector<Totales> de_abonos;
     for (const qint32 a : c.abonos) {
-        const Totales x = totales_de(a, abonos->nombre);
+        de_abonos.push_back(totales_de(a, abonos->nombre));
+        if (de_abonos.back().moneda != c.moneda) c.otra_moneda = true;
+    }
+    // A credit in the other currency: all judged in euros at the cent.
+    if (c.otra_moneda) {
+        c.total_euros = totales_de(numero, factura.nombre, true).euros;
+        for (std::size_t i = 0; i < c.abonos.size(); ++i) de_abonos[i] = totales_de(c.abonos[i], abonos->nombre, true);
+    }
+    for (const Totales& x : de_abonos) {
         // A credit in the other currency gives back its euros at the invoice's rate.
         const auto en_factura = [&](const Importe& i) {
             return x.moneda == c.moneda ? i
@@ -430,7 +477,6 @@ CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint3
         c.abonado += en_factura(x.total).abs();
         c.comision_abonada += en_factura(x.comision).abs();
         c.abonado_euros += x.euros;
-        if (x.moneda != c.moneda) c.otra_moneda = true;
     }
     return c;
 }

@@ -65,7 +65,8 @@ struct CuentaFactura {
     int moneda = 0;           // its currency (1 or 2)
     Importe total;            // its total in its currency, with its sign
     Importe abonado;          // what its live credits give back, in its currency, away from zero
-    Importe total_euros;      // both in euros at the cent, away from zero
+    Importe total_euros;      // both in euros at the cent, away from zero (only when a credit is in
+                              // the other currency)
     Importe abonado_euros;
     Importe comision;         // its agent's commission, and what its credits take back of it
     Importe comision_abonada;

@@ -1072,6 +1072,45 @@ TEST_F(SaldoFacturas, TheSettlementFollowsEveryCreditOfItsInvoice) {
     }
 }
 
+// A whole credit typed by hand in the other currency, sales and purchases, either way round: it
+// gives back the invoice's euros at the cent (2 × 1.663,86 pesetas plus 21 % is 24,20 euros), so
+// the invoice's dues and the credit's are settled, each in its own currency, nothing owed back; a
+// second credit of any amount is past the whole.
+TEST_F(SaldoFacturas, AWholeCreditInTheOtherCurrencySettlesItsInvoice) {
+    estado().RelacionMonedas = 166.386;
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        qint32 moneda_factura, moneda_abono;
+        double precio_factura, precio_abono;
+    };
+    const Caso casos[] = {{"venta en euros, abono en pesetas", false, 2, 1, 10, 1663.86},
+                          {"compra en euros, abono en pesetas", true, 2, 1, 10, 1663.86},
+                          {"venta en pesetas, abono en euros", false, 1, 2, 1663.86, 10}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ClaseDocumento& fv = clase(c.compra ? documentos::FacturasCompra : documentos::FacturasVenta);
+        const ClaseDocumento& frv = clase(c.compra ? documentos::RectificativasCompra : documentos::RectificativasVenta);
+        Documento f = nuevo(fv, c.moneda_factura, c.precio_factura);
+        ASSERT_TRUE(guarda(f).ok());
+        const qint64 total = suma(fv, f.numero, false, "Pendiente");
+        Documento r = nuevo(frv, c.moneda_abono, c.precio_abono);
+        r.rectificada = f.numero;
+        const ResultadoDocumento g = guarda(r);
+        ASSERT_TRUE(g.ok()) << g.texto.toStdString();
+        const qint64 propio = suma(frv, r.numero, true, "Pagado") + suma(frv, r.numero, true, "Pendiente");
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 0);
+        EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), total);
+        EXPECT_EQ(suma(frv, r.numero, true, "Pendiente"), 0) << "nothing was paid, nothing is owed back";
+        EXPECT_EQ(suma(frv, r.numero, true, "Pagado"), propio) << "in its own currency";
+        Documento otra = nuevo(frv, c.moneda_factura, 1);
+        otra.rectificada = f.numero;
+        EXPECT_EQ(guarda(otra).estado, Estado::Rechazado);
+        ASSERT_TRUE(elimina(frv, r.numero).ok());
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), total);
+    }
+}
+
 // An undo gives back only what still reads as the settlement left it: a due the user changed
 // since (collected on another day, its amount changed) stays as the user left it when the credit
 // goes; the others owe again.
