@@ -169,66 +169,66 @@ SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, 
                                                                                : documentos::RectificativasVenta);
     Importe debe_factura = saldo.abs();
     for (const qint32 abono : abonos) {
-    if (debe_factura.es_cero()) break;
-    const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
-    const auto en = [](const Importe& i, int de, int a) {
-        return de == a ? i
-                       : importe_en_moneda(i, static_cast<qint16>(de), static_cast<qint16>(a))
-                             .redondeado(decimales_formato(formato_vencimiento(a)));
-    };
-    Importe queda_saldo = en(debe_factura, moneda, suya);
-    const Importe tenia = queda_saldo;
-    for (const Debido& d : dues_de(bd, *t, abono, true, true)) {
-        if (queda_saldo.es_cero()) break;
-        const Importe a = d.importe.abs();
-        if (a <= queda_saldo) {
-            anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
-            cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
-            queda_saldo -= a;
-            continue;
-        }
-        // Split: the part settled is a due «Pagado» of its own, after the others.
-        const bool negativo = d.importe.signo() < 0;
-        const Importe queda = a - queda_saldo;
-        anota(bd, *t, d.numero, abono, 0, d, negativo ? -queda : queda, d.fecha);
-        cambia_vencimientos(bd, t->tabla, {d.numero}, {{QStringLiteral("Importe"), (negativo ? -queda : queda).a_doble()}});
-        QVariantMap fila;
-        {
-            auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                           .arg(cita_identificador(t->tabla), cita_identificador(t->clave)),
-                                       TipoRecordset::Dinamico, {d.numero});
-            for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
-        }
-        fila.remove(QStringLiteral("hash"));
-        const qint32 parte = numero_vencimiento_siguiente(bd, t->tabla);
-        fila[t->clave] = parte;
-        fila[QStringLiteral("Orden")] =
-            bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ? AND "
-                                             "COALESCE([Rectificativa], 0) <> 0")
-                                  .arg(cita_identificador(t->tabla)),
-                              {abono});
-        fila[QStringLiteral("Importe")] = (negativo ? -queda_saldo : queda_saldo).a_doble();
-        fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
-        if (!t->fecha_pago.isEmpty()) fila[t->fecha_pago] = hoy();
-        guarda_vencimiento(bd, t->tabla, fila, true);
-        anota(bd, *t, parte, abono, d.numero, d, negativo ? -queda_saldo : queda_saldo, fecha_pagado);
-        queda_saldo = Importe();
-    }
-    // In the other currency the conversion may leave a remainder worth nothing in the invoice's:
-    // it was given back with the rest.
-    if (suya != moneda && queda_saldo.es_cero()) {
-        const std::vector<Debido> resto = dues_de(bd, *t, abono, true, true);
-        Importe suma_resto;
-        for (const Debido& d : resto) suma_resto += d.importe;
-        if (en(suma_resto.abs(), suya, moneda).es_cero())
-            for (const Debido& d : resto) {
+        if (debe_factura.es_cero()) break;
+        const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
+        const auto en = [](const Importe& i, int de, int a) {
+            return de == a ? i
+                           : importe_en_moneda(i, static_cast<qint16>(de), static_cast<qint16>(a))
+                                 .redondeado(decimales_formato(formato_vencimiento(a)));
+        };
+        Importe queda_saldo = en(debe_factura, moneda, suya);
+        const Importe tenia = queda_saldo;
+        for (const Debido& d : dues_de(bd, *t, abono, true, true)) {
+            if (queda_saldo.es_cero()) break;
+            const Importe a = d.importe.abs();
+            if (a <= queda_saldo) {
                 anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
                 cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
+                queda_saldo -= a;
+                continue;
             }
-    }
-    // What this credit took, back in the invoice's currency; all of it once nothing is left.
-    debe_factura = queda_saldo.es_cero() ? Importe() : debe_factura - en(tenia - queda_saldo, suya, moneda);
-    if (debe_factura.signo() < 0) debe_factura = Importe();
+            // Split: the part settled is a due «Pagado» of its own, after the others.
+            const bool negativo = d.importe.signo() < 0;
+            const Importe queda = a - queda_saldo;
+            anota(bd, *t, d.numero, abono, 0, d, negativo ? -queda : queda, d.fecha);
+            cambia_vencimientos(bd, t->tabla, {d.numero}, {{QStringLiteral("Importe"), (negativo ? -queda : queda).a_doble()}});
+            QVariantMap fila;
+            {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                               .arg(cita_identificador(t->tabla), cita_identificador(t->clave)),
+                                           TipoRecordset::Dinamico, {d.numero});
+                for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+            }
+            fila.remove(QStringLiteral("hash"));
+            const qint32 parte = numero_vencimiento_siguiente(bd, t->tabla);
+            fila[t->clave] = parte;
+            fila[QStringLiteral("Orden")] =
+                bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ? AND "
+                                                 "COALESCE([Rectificativa], 0) <> 0")
+                                      .arg(cita_identificador(t->tabla)),
+                                  {abono});
+            fila[QStringLiteral("Importe")] = (negativo ? -queda_saldo : queda_saldo).a_doble();
+            fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
+            if (!t->fecha_pago.isEmpty()) fila[t->fecha_pago] = hoy();
+            guarda_vencimiento(bd, t->tabla, fila, true);
+            anota(bd, *t, parte, abono, d.numero, d, negativo ? -queda_saldo : queda_saldo, fecha_pagado);
+            queda_saldo = Importe();
+        }
+        // In the other currency the conversion may leave a remainder worth nothing in the invoice's:
+        // it was given back with the rest.
+        if (suya != moneda && queda_saldo.es_cero()) {
+            const std::vector<Debido> resto = dues_de(bd, *t, abono, true, true);
+            Importe suma_resto;
+            for (const Debido& d : resto) suma_resto += d.importe;
+            if (en(suma_resto.abs(), suya, moneda).es_cero())
+                for (const Debido& d : resto) {
+                    anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
+                    cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
+                }
+        }
+        // What this credit took, back in the invoice's currency; all of it once nothing is left.
+        debe_factura = queda_saldo.es_cero() ? Importe() : debe_factura - en(tenia - queda_saldo, suya, moneda);
+        if (debe_factura.signo() < 0) debe_factura = Importe();
     }
     return s;
 }
