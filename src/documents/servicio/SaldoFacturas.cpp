@@ -491,14 +491,12 @@ std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rect
     return original.toInt();
 }
 
-QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono, bool nuevo) {
+QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono, const QString& pie) {
     // A cancelled credit gives nothing back: it never stands against its invoice.
     if (motivo_anulada(bd, rectificativa, abono) != 0) return {};
     const std::optional<qint32> numero = factura_de_abono(bd, rectificativa, abono);
     if (!numero) return {};
     const ClaseDocumento& factura = *clase_abonada(rectificativa);
-    const QString pie = nuevo ? QStringLiteral("\nNo se ha generado ningún documento.")
-                              : QStringLiteral("\nNo se ha guardado el documento.");
     const QString cual = QStringLiteral("La factura nº %1").arg(documento_visto(*numero));
     const CuentaFactura c = cuenta_factura(bd, factura, *numero);
     if (c.anulada != 0)

@@ -86,8 +86,8 @@ CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint3
 // Why the stored credit `abono` (of `rectificativa`) cannot stand, read with the file held after
 // it was written: the invoice it names is cancelled (nothing of it is left to credit), or its
 // credits together would give back more than its total (a second whole credit). Empty when it
-// may; `nuevo` words the refusal for a credit not yet made.
-QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono, bool nuevo);
+// may; `pie` ends the refusal with what was not done.
+QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono, const QString& pie);
 
 // The invoice `numero` of `factura` as its credits now leave it: every settlement its credits
 // made is given back (a due changed since stays the user's), then, when its live credits together

@@ -623,7 +623,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     if (abono && abonadas) {
         // Read with the file held: a credit of a cancelled invoice, or one past what is left of it
         // (another workstation's credit meanwhile too), is not kept.
-        if (const QString no = motivo_abono_no_admitido(bd, clase, d.numero, false); !no.isEmpty())
+        if (const QString no = motivo_abono_no_admitido(bd, clase, d.numero, QStringLiteral("\nNo se ha guardado el documento.")); !no.isEmpty())
             return con_estado(Estado::Rechazado, d.numero, no);
         if (!nuevo) ajusta_vencimientos_abono(bd, clase, d.numero);
         const std::optional<qint32> abonada = factura_de_abono(bd, clase, d.numero);
@@ -719,6 +719,10 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
     if (TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
     if (const QString motivo = escritor.motivo_no_emitible(bd, clase, numero); !motivo.isEmpty())
         return con_estado(Estado::Rechazado, numero, motivo);
+    // A credit of a cancelled invoice, or past what is left of it, is not declared.
+    if (clase.rectificativa)
+        if (const QString no = motivo_abono_no_admitido(bd, clase, numero, QStringLiteral("\nNo se ha emitido.")); !no.isEmpty())
+            return con_estado(Estado::Rechazado, numero, no);
     // An invoice whose totals cannot be worked out (a damaged row, a note it names that is gone)
     // is not issued: the engine's error goes to the caller before anything is written.
     if (es_tipo_documento(clase.nombre)) (void)calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
@@ -828,7 +832,7 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     // A credit duplicated is held to what is left of its invoice as one typed.
     QString saldo;
     if (destino.rectificativa) {
-        if (const QString no = motivo_abono_no_admitido(bd, destino, c.numero, true); !no.isEmpty())
+        if (const QString no = motivo_abono_no_admitido(bd, destino, c.numero, QStringLiteral("\nNo se ha generado ningún documento.")); !no.isEmpty())
             return con_estado(Estado::Rechazado, numero, no);
         if (const std::optional<qint32> f = factura_de_abono(bd, destino, c.numero))
             if (const std::optional<SaldoFactura> s = reajusta_saldo_factura(bd, *clase_abonada(destino), *f);
@@ -1070,10 +1074,10 @@ QString ServicioDocumentos::motivo_no_anulable(BaseDatos& bd, const ClaseDocumen
     for (const qint32 a : c.abonos) abonos << QStringLiteral("nº ") + documento_visto(a);
     // The agency holds the credit naming it: cancelled, the books would keep a credit of an
     // invoice that never existed, and the client would read as owed back what was never paid.
-    return QStringLiteral("La factura nº %1 está rectificada por la%2 factura%2 rectificativa%2 %3, que %4 lo que se debe de "
-                          "ella: una factura rectificada no se anula. La anulación es solo para una factura emitida por "
-                          "error; si también lo fue su rectificativa, anule antes la rectificativa.\nNo se ha anulado "
-                          "nada.")
+    return QStringLiteral("La factura nº %1 está rectificada por la%2 factura%2 rectificativa%2 %3, que %4 lo que se "
+                          "debe de ella: una factura rectificada no se anula. La anulación es solo para una factura "
+                          "emitida por error; si también lo fue su rectificativa, anúlela antes (o elimínela si no se ha "
+                          "emitido).\nNo se ha anulado nada.")
         .arg(documento_visto(numero), abonos.size() > 1 ? QStringLiteral("s") : QString(),
              abonos.join(QStringLiteral(", ")), abonos.size() > 1 ? QStringLiteral("ya dicen") : QStringLiteral("ya dice"));
 }
