@@ -611,7 +611,8 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     // A credit's settlement follows its invoice's credits: given back before it is written again
     // (its own dues as they were made), settled again once it stands. An import copies dues as
     // they were.
-    const bool abono = clase.rectificativa && opciones.mueve_stock && opciones.sella;
+    // The totals engine reads the open company: another company's save keeps its dues as written.
+    const bool abono = clase.rectificativa && opciones.mueve_stock && opciones.sella && &bd == &base_datos_empresa();
     const std::optional<qint32> abonada_antes = abono && !nuevo ? factura_de_abono(bd, clase, d.numero) : std::nullopt;
     const ClaseDocumento* abonadas = abono ? clase_abonada(clase) : nullptr;
     if (abonada_antes) deshace_saldos_factura(bd, *abonadas, *abonada_antes);
