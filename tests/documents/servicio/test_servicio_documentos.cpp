@@ -770,6 +770,25 @@ TEST_F(ServicioDocSeries, ARectifyingInvoiceIsIssuedInItsOwnSeries) {
     }
 }
 
+// A credit stored beside an invoice cancelled since (a file of an earlier version let it be) is not
+// issued: nothing of the invoice is left to credit, and no number is drawn for it.
+TEST_F(ServicioDocSeries, ACreditOfACancelledInvoiceIsNotIssued) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    Documento f = nuevo(fv, QDate(2026, 3, 10));
+    ASSERT_TRUE(guarda(f, true).ok());
+    ASSERT_TRUE(emite(fv, f.numero).ok());
+    Documento r = nuevo(frv, QDate(2026, 3, 11));
+    r.rectificada = f.numero;
+    r.lineas.front().cantidad = 1;
+    ASSERT_TRUE(guarda(r, true).ok());
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = '4' WHERE [Numero] = ?", {f.numero});
+    const ResultadoDocumento e = ServicioDocumentos::emite(bd(), frv, r.numero);
+    EXPECT_EQ(e.estado, ResultadoDocumento::Estado::Rechazado);
+    EXPECT_TRUE(e.texto.contains("está anulada: no hay nada que rectificar.\nNo se ha emitido.")) << e.texto.toStdString();
+    EXPECT_TRUE(serie_emitida(frv, r.numero).isEmpty());
+}
+
 // What is owed of an invoice once nothing more should be: credited whole by a rectifying invoice
 // (made by the conversion or typed by hand) or cancelled at its agency, sales and purchases, in
 // pesetas and in euros. Nothing is left for the bank to debit, nothing reads «Pagado» that was not
