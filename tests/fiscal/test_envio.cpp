@@ -570,12 +570,15 @@ TEST_F(EnvioTbai, BizkaiaRefusesACancellationInsteadOfQueueingIt) {
     EXPECT_NE(columna("Anulada", 2600001), "3");
     EXPECT_EQ(agencia.peticiones().size(), peticiones);
 
+    // Queued by an older version, which cancelled the invoice here at once.
     bd->Execute("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, Estado, Intentos) "
                 "VALUES (?, 2600001, 'Anulacion', '', '<x/>', ?, 'Pendiente', 0)",
                 {F, QDateTime(QDate(2026, 6, 15), QTime(11, 0))});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Anulada = '3' WHERE Numero = 2600001");
     GenerarLoteLroe(false);
     EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Operacion = 'Anulacion'").toString(), "Rechazado");
     EXPECT_TRUE(valor("SELECT Respuesta FROM ColaTbai WHERE Operacion = 'Anulacion'").toString().contains("Bizkaia"));
+    EXPECT_EQ(columna("Anulada", 2600001), "0") << "the agency holds it alive: it counts here again";
 }
 
 // An invoice whose totals the engine cannot compute is not signed, chained or queued: the user
