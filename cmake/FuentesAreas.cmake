@@ -409,6 +409,8 @@ set(FUENTES_schema
     src/schema/PasoAnulacionFacturas.h
     src/schema/PasoDuplicadosVerifactu.cpp
     src/schema/PasoDuplicadosVerifactu.h
+    src/schema/PasoVencimientosDevueltos.cpp
+    src/schema/PasoVencimientosDevueltos.h
     src/schema/PasoPedidoProforma.cpp
     src/schema/PasoPedidoProforma.h
     src/schema/PasoRecibosRemesados.cpp

@@ -21,6 +21,7 @@
 #include "schema/PasoAbonosFacturas.h"
 #include "schema/PasoAnulacionFacturas.h"
 #include "schema/PasoIndicesTbai.h"
+#include "schema/PasoVencimientosDevueltos.h"
 #include "schema/PasoEntregaPedido.h"
 #include "schema/PasoDuplicadosVerifactu.h"
 #include "schema/PasosSalidas.h"
@@ -252,6 +253,7 @@ void registra_esquema() {
     registra_paso_entrega_pedido();
     registra_paso_anulacion_facturas();
     registra_paso_abonos_facturas();
+    registra_paso_vencimientos_devueltos();
     registra_pasos_envio_verifactu();
     registra_pasos_registros();
     registra_pasos_recibos_factura();

@@ -378,8 +378,10 @@ QString guarda(const QString& fichero, const QByteArray& datos) {
 }
 
 // Cancelled, in euros and in pesetas: the invoice reads cancelled from the cancellation's own
-// transaction on, even while the agency refuses it, and its pending receipt is gone with it, so no
-// bank file debits it; a cancellation made again then goes.
+// transaction on and its pending receipt is gone with it, so no bank file debits it while the
+// message waits. Refused by the agency, which holds the invoice alive, it counts here again as the
+// agency holds it: not cancelled, its receipt back as it was (sealed), and the user told so. A
+// cancellation made again then goes, and the receipt goes for good.
 TEST_F(EnvioTbai, ACancellationTakesThePendingReceiptAwayInItsOwnTransaction) {
     const QString F = "Facturas de Venta", Recibos = "Recibos de Clientes";
     estado().RelacionMonedas = 166.386;
@@ -394,17 +396,39 @@ TEST_F(EnvioTbai, ACancellationTakesThePendingReceiptAwayInItsOwnTransaction) {
                         "VALUES (?, 1, ?, 12.1, 'Pendiente', ?, ?)",
                         {moneda, n, moneda, QDate(2026, 7, 15)});
         });
-        agencia.modo("rechaza");
+        const auto recibos = [&] {
+            return valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = ? AND Importe = 12.1 AND "
+                         "Estado = 'Pendiente' AND Vencimiento = ?",
+                         {n, QDate(2026, 7, 15)})
+                .toInt();
+        };
+        // Waiting for the agency: cancelled, nothing left for a bank file.
+        agencia.modo("error500");
         const QString sello = SelloHashDocumento(F, n, false);
+        (void)anula_tbai(F, n);
+        EXPECT_EQ(columna("Anulada", n), "3");
+        EXPECT_EQ(recibos(), 0);
+        EXPECT_EQ(SelloHashDocumento(F, n, false), sello) << "the mark keeps the seal as it stood";
+        agencia.modo("rechaza");
+        (void)procesa_cola_tbai();
+        EXPECT_EQ(columna("Anulada", n), "0") << "the agency holds it alive";
+        EXPECT_EQ(columna("EstadoTbai", n), "Aceptado");
+        EXPECT_EQ(recibos(), 1) << "its receipt is owed again";
+        EXPECT_EQ(SelloHashDocumento(Recibos, moneda, false), "Emitida");
+        EXPECT_EQ(SelloHashDocumento(F, n, false), sello);
+        // Refused at once, the user is told.
         const ResultadoTbai r = anula_tbai(F, n);
         EXPECT_EQ(r.estado, EstadoEnvioTbai::Rechazado);
-        EXPECT_EQ(columna("Anulada", n), "3");
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE Factura = ?", {n}).toInt(), 0);
-        EXPECT_TRUE(r.recibos.contains("se han quitado")) << r.recibos.toStdString();
-        EXPECT_EQ(SelloHashDocumento(F, n, false), sello) << "the mark keeps the seal as it stood";
+        EXPECT_EQ(columna("Anulada", n), "0");
+        EXPECT_EQ(recibos(), 1);
+        EXPECT_TRUE(r.recibos.contains("Hacienda no ha aceptado la anulación")) << r.recibos.toStdString();
         agencia.modo("acepta");
         EXPECT_EQ(anula_tbai(F, n).estado, EstadoEnvioTbai::Aceptado);
         EXPECT_EQ(columna("EstadoTbai", n), "Anulada");
+        EXPECT_EQ(columna("Anulada", n), "3");
+        EXPECT_EQ(recibos(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM [Vencimientos Anulados] WHERE Factura = ?", {n}).toInt(), 0)
+            << "what was kept of it goes once the agency took it";
     }
 }
 
@@ -659,12 +683,15 @@ TEST_F(EnvioTbai, BizkaiaRefusesACancellationInsteadOfQueueingIt) {
     EXPECT_NE(columna("Anulada", 2600001), "3");
     EXPECT_EQ(agencia.peticiones().size(), peticiones);
 
+    // Queued by an older version, which cancelled the invoice here at once.
     bd->Execute("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Fichero, Mensaje, Fecha, Estado, Intentos) "
                 "VALUES (?, 2600001, 'Anulacion', '', '<x/>', ?, 'Pendiente', 0)",
                 {F, QDateTime(QDate(2026, 6, 15), QTime(11, 0))});
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET Anulada = '3' WHERE Numero = 2600001");
     GenerarLoteLroe(false);
     EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Operacion = 'Anulacion'").toString(), "Rechazado");
     EXPECT_TRUE(valor("SELECT Respuesta FROM ColaTbai WHERE Operacion = 'Anulacion'").toString().contains("Bizkaia"));
+    EXPECT_EQ(columna("Anulada", 2600001), "0") << "the agency holds it alive: it counts here again";
 }
 
 // An invoice whose totals the engine cannot compute is not signed, chained or queued: the user

@@ -304,3 +304,55 @@ TEST_F(VerifactuPuntaAPunta, TheCancellationOfARefusedAltaGoesWithoutAPreviousRe
         << columna(anulacion, "Codigo").toStdString() << " " << columna(anulacion, "Descripcion").toStdString();
     EXPECT_EQ(aeat.veces(columna(alta, "NumSerieFactura"), "Anulacion"), 1);
 }
+
+// A cancellation goes as the AEAT's table asks, validated against its schema by the test AEAT: of
+// an alta the AEAT holds, plainly; of one the program never sent (it did not hold as the program
+// made it, so it stayed out), with SinRegistroPrevio, and the AEAT takes it rather than answer 3002.
+TEST_F(VerifactuPuntaAPunta, ACancellationSaysWhetherTheAeatHoldsItsAlta) {
+    const struct {
+        const char* nombre;
+        qint32 numero;
+        bool enviada;
+    } casos[] = {{"alta tomada", 2600001, true}, {"alta nunca enviada", 2600002, false}};
+    // The record left out leaves a gap in the chain the AEAT receives.
+    aeat.admite(QStringLiteral("cadena de "));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const qint64 alta = emite(c.numero);
+        if (!c.enviada)
+            bd->Execute("UPDATE [Registros VeriFactu] SET Xml = Xml || ' ' WHERE ID = ?", {alta});
+        envia_cola_verifactu(true);
+        ASSERT_EQ(columna(alta, "Estado"), c.enviada ? "Correcto" : "Invalido") << columna(alta, "Descripcion").toStdString();
+        anula_verifactu("Facturas de Venta", c.numero);
+        const qint64 anulacion = ultimo(c.numero);
+        ASSERT_NE(anulacion, alta);
+        const int antes = aeat.peticiones();
+        envia_cola_verifactu(true);
+        ASSERT_EQ(aeat.peticiones(), antes + 1);
+        EXPECT_EQ(QString::fromUtf8(aeat.peticion(antes + 1)).contains("SinRegistroPrevio>S<"), !c.enviada);
+        EXPECT_EQ(columna(anulacion, "Estado"), "Correcto")
+            << columna(anulacion, "Codigo").toStdString() << " " << columna(anulacion, "Descripcion").toStdString();
+        EXPECT_EQ(aeat.veces(columna(alta, "NumSerieFactura"), "Anulacion"), 1);
+        EXPECT_EQ(cabecera(c.numero, "Anulada"), "4");
+    }
+    EXPECT_EQ(aeat.problemas_no_admitidos().toStdString(), "");
+}
+
+// A credited invoice is not cancelled at the AEAT: no record is made, nothing changes, and the
+// user is told why.
+TEST_F(VerifactuPuntaAPunta, ACreditedInvoiceMakesNoCancellation) {
+    (void)emite(2600001);
+    const ResultadoDocumento r = ServicioDocumentos::convierte(*bd, ServicioDocumentos::clase("Facturas de Venta"), 2600001,
+                                                              ServicioDocumentos::clase("Facturas Rectificativas de Venta"));
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    const qint64 registros = valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong();
+    try {
+        anula_verifactu("Facturas de Venta", 2600001);
+        ADD_FAILURE() << "a credited invoice was cancelled";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), ErrorNoAnulable);
+        EXPECT_TRUE(e.descripcion().contains("una factura rectificada no se anula")) << e.descripcion().toStdString();
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong(), registros);
+    EXPECT_EQ(cabecera(2600001, "Anulada"), "0");
+}

@@ -7,6 +7,9 @@
 //                                           window, and the receipts window it opens saved
 //   quita_albaran <invoice> <note>          the sales invoice gives up that note of its own (the
 //                                           refusal printed as "rechazo: <text>")
+//   anula <invoice> <reason>                the sales invoice cancelled at its agency (3 TicketBAI,
+//                                           4 VERI*FACTU), what the user is told printed as
+//                                           "anulada: <text>" (a refusal as "rechazo: <text>")
 // The table is "Recibos de Clientes" unless named. Arguments: the program folder, the company file
 // in it, then the mode's. With the due on screen it saves it, and prints "esperando" once that save
 // waits for a lock another program holds; every message shown is printed as "mensaje: <text>"
@@ -18,6 +21,10 @@
 #include "core/data/BaseDatos.h"
 #include "documents/compras/frmFacCompras.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "core/base/CatalogoDocumentos.h"
+#include "core/base/ErrorTarnex.h"
+#include "core/data/ModBasedatos.h"
 #include "documents/ventas/GestionAlbaranes.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 
@@ -61,13 +68,15 @@ int main(int argc, char** argv) {
                         (modo == QLatin1String("nuevo") && (args.size() == 7 || args.size() == 8)) ||
                         (modo == QLatin1String("alta") && args.size() == 7) ||
                         (modo == QLatin1String("pendiente") && args.size() == 6) ||
-                        (modo == QLatin1String("quita_albaran") && args.size() == 6);
+                        (modo == QLatin1String("quita_albaran") && args.size() == 6) ||
+                        (modo == QLatin1String("anula") && args.size() == 6);
     if (!valido) {
         std::fputs("uso: cobro_otro_puesto <carpeta> <empresa> pagado <recibo> [tabla]\n"
                    "     cobro_otro_puesto <carpeta> <empresa> nuevo <recibo> <factura> <importe> [tabla]\n"
                    "     cobro_otro_puesto <carpeta> <empresa> alta <tabla> <tercero> <importe>\n"
                    "     cobro_otro_puesto <carpeta> <empresa> pendiente <tipo> <documento>\n"
-                   "     cobro_otro_puesto <carpeta> <empresa> quita_albaran <factura> <albaran>\n",
+                   "     cobro_otro_puesto <carpeta> <empresa> quita_albaran <factura> <albaran>\n"
+                   "     cobro_otro_puesto <carpeta> <empresa> anula <factura> <motivo>\n",
                    stderr);
         return 2;
     }
@@ -82,6 +91,25 @@ int main(int argc, char** argv) {
     fija_interfaz_mensajes(&mensajes);
     registra_programa();
     bool hecho = false;
+    if (modo == QLatin1String("anula")) {
+        bool dicho = false;
+        fija_aviso_espera_bloqueo([&dicho] {
+            if (!std::exchange(dicho, true)) escribe_hijo(QStringLiteral("esperando"));
+        });
+        try {
+            const QString texto = ServicioDocumentos::anula(base_datos_empresa(),
+                                                            ServicioDocumentos::clase(documentos::FacturasVenta),
+                                                            args[4].toInt(), args[5].toInt());
+            escribe_hijo(QStringLiteral("anulada: ") + QString(texto).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+            hecho = true;
+        } catch (const ErrorTarnex& e) {
+            escribe_hijo(QStringLiteral("rechazo: ") + QString(e.descripcion()).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+        }
+        fija_aviso_espera_bloqueo({});
+        escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
+        fija_interfaz_mensajes(nullptr);
+        return 0;
+    }
     if (modo == QLatin1String("quita_albaran")) {
         const qint32 factura = args[4].toInt(), nota = args[5].toInt();
         std::vector<qint32> quedan;

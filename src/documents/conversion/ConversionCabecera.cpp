@@ -85,7 +85,8 @@ void copia_cabecera(Contexto& c) {
         f.copia(o, QString::fromLatin1(n));
     // A rectifying invoice made from an invoice rectifies it; a copy of one rectifies the same
     // invoice as its source.
-    if (c.destino == QLatin1String("Facturas Rectificativas de Venta")) {
+    if (c.destino == QLatin1String("Facturas Rectificativas de Venta") ||
+        c.destino == QLatin1String("Facturas Rectificativas de Compra")) {
         if (c.origen == c.destino) f.copia(o, QStringLiteral("facOriginal"));
         else f.pon(QStringLiteral("facOriginal"), c.numero_origen);
     }

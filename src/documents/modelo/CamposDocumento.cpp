@@ -195,6 +195,8 @@ void lee_cabecera(Documento& d, const QVariantMap& fila) {
     d.realizado_por = v("Realizado por").toString();
     d.estado = v("Estado").toString();
     d.anulada = v("Anulada").toInt();
+    // A supplier's credit note keeps the invoice it credits outside its field table.
+    if (d.clase && d.clase->rectificativa && d.rectificada == 0) d.rectificada = v("facOriginal").toInt();
     // The template's frequency and next date are fields of its table; the unit and the mark are not.
     if (fila.contains(QStringLiteral("Periocidad"))) {
         d.periocidad = static_cast<int>(std::nearbyint(v("Periocidad").toDouble()));

@@ -6,6 +6,7 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
+#include "documents/servicio/SaldoFacturas.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -34,7 +35,7 @@ QString palabra(const CobrosDocumento& c) {
 }  // namespace
 
 Importe CobrosDocumento::exceso() const {
-    const Importe e = total.signo() < 0 ? total - suma : suma - total;
+    const Importe e = total.signo() < 0 ? cuenta - suma : suma - cuenta;
     return e.signo() > 0 ? e : Importe();
 }
 
@@ -88,6 +89,17 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
         }
     }
     c.moneda = moneda_o_principal(t.MonedaDocumento);
+    // What still counts of it: nothing once cancelled, and less what its credits give back.
+    c.cuenta = c.total;
+    if (clase.factura && !clase.rectificativa) {
+        const CuentaFactura k = cuenta_factura(bd, clase, numero);
+        c.anulada = k.anulada;
+        c.abonada = !k.abonos.empty();
+        if (c.abonada) c.cuenta = c.comision ? k.queda_comision() : k.queda();
+    } else if (ServicioDocumentos::anulada(bd, clase, numero)) {
+        c.anulada = 1;
+    }
+    if (c.anulada != 0) c.cuenta = Importe();
     const QString tabla = c.tabla;
     const QString clave = campo_clave_tabla(tabla);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1, [Importe], [Estado] FROM %2 WHERE [Factura] = ?%3 ORDER BY "
@@ -145,12 +157,25 @@ QString lista_cobros(const CobrosDocumento& c) {
     return l.join(QLatin1Char('\n'));
 }
 
+QString texto_anulado(const CobrosDocumento& c) {
+    const bool femenino = !c.clase || c.clase->palabras.femenino;
+    QString por;
+    if (c.anulada == AnuladaTbai) por = QStringLiteral(" en TicketBAI");
+    else if (c.anulada == AnuladaVerifactu) por = QStringLiteral(" en VERI*FACTU");
+    return QStringLiteral("%1 %2 nº %3 está anulad%4%5: no debió existir y no queda nada de ella por %6.")
+        .arg(femenino ? QStringLiteral("La") : QStringLiteral("El"), c.clase ? c.clase->palabras.singular : QString(),
+             c.visto.isEmpty() ? documento_visto(c.numero) : c.visto, femenino ? QStringLiteral("a") : QStringLiteral("o"), por,
+             son_pagos(c) ? QStringLiteral("pagar") : QStringLiteral("cobrar"));
+}
+
 void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& despues) {
     if (despues.exceso() <= antes.exceso()) return;
     const ClaseDocumento& clase = *despues.clase;
     const bool pagos = son_pagos(despues);
     const QString uno = palabra(despues).toLower();
     const QString varios = uno + QLatin1Char('s');
+    if (despues.anulada != 0)
+        throw CobrosSobreTotal(QStringLiteral("No se ha guardado el %1: ").arg(uno) + texto_anulado(despues));
     QString t = QStringLiteral("No se ha guardado el %1: los %2 %3%4 nº %5 sumarían %6 y su %7 es %8.")
                     .arg(uno, varios, clase.palabras.femenino ? QStringLiteral("de la ") : QStringLiteral("del "),
                          clase.palabras.singular,
@@ -158,6 +183,10 @@ void exige_cobros_en_total(const CobrosDocumento& antes, const CobrosDocumento& 
                          texto_cobro(despues.suma, despues.moneda),
                          despues.comision ? QStringLiteral("comisión") : QStringLiteral("total"),
                          texto_cobro(despues.total, despues.moneda));
+    if (despues.abonada)
+        t += QStringLiteral("\nSus facturas rectificativas la abonan: lo que queda de %1 es %2.")
+                 .arg(despues.comision ? QStringLiteral("la comisión") : QStringLiteral("ella"),
+                      texto_cobro(despues.cuenta, despues.moneda));
     if (!antes.cobros.empty())
         t += QStringLiteral("\nYa tiene estos:\n") + lista_cobros(antes) +
              (pagos ? QStringLiteral("\nSi ya ha pagado uno de ellos, márquelo «Pagado» en lugar de añadir otro.")

@@ -36,8 +36,11 @@ struct CobrosDocumento {
     int moneda = 0;                     // that currency's format kind (1 or 2); 0 the main one
     Importe suma;                       // its dues added up, in the total's sign
     std::vector<CobroGuardado> cobros;  // in their order
+    int anulada = 0;                    // cancelled for that reason: nothing of it is owed
+    bool abonada = false;               // credits of it give some of it back
+    Importe cuenta;                     // what still counts of `total`: less its credits, 0 once cancelled
     // What no due covers yet.
-    Importe pendiente() const { return total - suma; }
+    Importe pendiente() const { return cuenta - suma; }
     // How far the dues go past the total, away from zero; 0 when they do not.
     Importe exceso() const;
     // The dues cover less than the total: a new due may take the rest.
@@ -60,6 +63,8 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
 // the total: the due chosen when it is «Pendiente», else the first «Pendiente» one (taken itself:
 // another due for the same money would leave it to go to the bank or be paid twice); 0 when none is.
 qint32 cobro_a_cobrar(const CobrosDocumento& c, qint32 elegido);
+// Why nothing of a cancelled document is collected (or paid): it is cancelled, and for what.
+QString texto_anulado(const CobrosDocumento& c);
 // Why there is nothing to collect (or pay): the figures, and that no due is «Pendiente».
 QString texto_nada_pendiente(const CobrosDocumento& c);
 

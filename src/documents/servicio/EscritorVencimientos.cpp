@@ -300,6 +300,26 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
     tr.confirma();
 }
 
+bool repone_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores) {
+    const DefTabla def = bd.definicion_tabla(tabla);
+    const QString clave = def.campo_clave();
+    const QVariant numero = valor_de(valores, clave);
+    Transaccion tr(bd);
+    auto rs = bd.OpenRecordset(def.Nombre, TipoRecordset::Tabla);
+    rs->Seek(QStringLiteral("="), numero);
+    if (!rs->NoMatch()) return false;
+    sellada(bd, tabla, numero.toInt(), [&] {
+        rs->AddNew();
+        for (auto i = valores.cbegin(); i != valores.cend(); ++i)
+            if (rs->posicion_campo(i.key()) >= 0 && i.key().compare(QLatin1String("hash"), Qt::CaseInsensitive) != 0 &&
+                !i.value().isNull())
+                rs->fija(i.key(), i.value());
+        rs->Update();
+    });
+    tr.confirma();
+    return true;
+}
+
 void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& numero) {
     const DefTabla def = bd.definicion_tabla(tabla);
     Transaccion tr(bd);

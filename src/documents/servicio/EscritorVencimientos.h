@@ -54,6 +54,10 @@ public:
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
                         const std::optional<VencimientoMostrado>& mostrado = std::nullopt);
 
+// A due a write took away put back as it was, under its own number (which it keeps: it was never
+// given to another due): a cancellation its agency refused. False when a row holds that number.
+bool repone_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores);
+
 // What the bank goes on with when a receipt it holds changes in those words ("importe",
 // "vencimiento", "cliente", "cuenta"): the text its writers give the user with the receipts.
 QString consecuencia_cambio_en_banco(const QStringList& palabras);

@@ -8,12 +8,18 @@
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
+#include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
+#include <set>
 
 namespace tarnex {
 
@@ -65,17 +71,39 @@ std::vector<Debido> dues_de(BaseDatos& bd, const TablaDues& t, qint32 documento,
     return r;
 }
 
-void anota(BaseDatos& bd, const TablaDues& t, qint32 vencimiento, qint32 abono, qint32 origen, const Debido& antes) {
-    if (!bd.existe_tabla(kSaldados)) return;
-    bd.Execute(QStringLiteral("INSERT INTO [Vencimientos Saldados] ([Tabla], [Vencimiento], [Abono], [Origen], [Estado], "
-                              "[Fecha]) VALUES (?, ?, ?, ?, ?, ?)"),
-               {t.tabla, vencimiento, abono, origen, antes.estado, antes.fecha});
+bool con_columna(BaseDatos& bd, const QString& tabla, const QString& columna) {
+    return bd.existe_tabla(tabla) && bd.definicion_tabla(tabla).posicion_campo(columna) >= 0;
 }
 
-// The invoice kind a rectifying kind credits.
-const ClaseDocumento* clase_abonada(const ClaseDocumento& rectificativa) {
-    if (!rectificativa.rectificativa) return nullptr;
-    return clase_documento(rectificativa.es_compra() ? documentos::FacturasCompra : documentos::FacturasVenta);
+// One change of the settlement: the due as it was and as the settlement left it (its amount and
+// the payment day it wrote), so that only what still reads so is given back.
+void anota(BaseDatos& bd, const TablaDues& t, qint32 vencimiento, qint32 abono, qint32 origen, const Debido& antes,
+           const Importe& deja, const QVariant& fecha_deja) {
+    if (!bd.existe_tabla(kSaldados)) return;
+    if (!con_columna(bd, kSaldados, QStringLiteral("FechaSaldo"))) {
+        bd.Execute(QStringLiteral("INSERT INTO [Vencimientos Saldados] ([Tabla], [Vencimiento], [Abono], [Origen], [Estado], "
+                                  "[Fecha]) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {t.tabla, vencimiento, abono, origen, antes.estado, antes.fecha});
+        return;
+    }
+    bd.Execute(QStringLiteral("INSERT INTO [Vencimientos Saldados] ([Tabla], [Vencimiento], [Abono], [Origen], [Estado], "
+                              "[Fecha], [Importe], [FechaSaldo]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {t.tabla, vencimiento, abono, origen, antes.estado, antes.fecha, deja.a_doble(), fecha_deja});
+}
+
+QString tabla_cabecera(const ClaseDocumento& c) { return cita_identificador(c.tabla_cabecera()); }
+
+// A document's total shown, in its currency and in euros at the cent; its commission; its currency.
+struct Totales {
+    Importe total, euros, comision;
+    int moneda = 2;
+};
+// The euros only when asked for: a document in pesetas needs the program's rate for them.
+Totales totales_de(qint32 numero, const QString& tipo, bool euros = false) {
+    const TotalesDocumento t = calcula_totales_documento(numero, tipo);
+    return {total_documento_mostrado(t),
+            euros ? total_documento_mostrado(totales_en_euros(t)).redondeado(2).abs() : Importe(), t.comision,
+            moneda_o_principal(t.MonedaDocumento)};
 }
 
 int formato_de(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
@@ -88,9 +116,21 @@ int formato_de(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     return formato_vencimiento(moneda_o_principal(moneda));
 }
 
+int moneda_de(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (bd.definicion_tabla(clase.tabla_cabecera()).posicion_campo(QStringLiteral("Moneda")) < 0) return moneda_o_principal(0);
+    return moneda_o_principal(bd.valor_consulta(QStringLiteral("SELECT [Moneda] FROM %1 WHERE [Numero] = ?")
+                                                    .arg(cita_identificador(clase.tabla_cabecera())),
+                                                {numero})
+                                  .toInt());
+}
+
 }  // namespace
 
-SaldoFactura salda_factura_abonada(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, qint32 abono) {
+namespace {
+
+// The invoice's dues settled against the dues of `abonos`, in their order; each change recorded
+// under the credit it was made for (the invoice's own under the first).
+SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, const std::vector<qint32>& abonos) {
     SaldoFactura s;
     s.compra = factura.es_compra();
     const std::optional<TablaDues> t = tabla_de(bd, factura);
@@ -111,52 +151,92 @@ SaldoFactura salda_factura_abonada(BaseDatos& bd, const ClaseDocumento& factura,
     for (const Debido& d : debe) saldo += d.importe;
     for (const Debido& d : dues_de(bd, *t, numero, false, false))
         if (d.estado == QLatin1String("Pagado")) s.pagado += d.importe;
+    if (abonos.empty()) return s;
+    const QVariant dia = hoy();
     std::vector<CambioVencimiento> pagado{{QStringLiteral("Estado"), QStringLiteral("Pagado")}};
-    if (!t->fecha_pago.isEmpty()) pagado.push_back({t->fecha_pago, hoy()});
+    if (!t->fecha_pago.isEmpty()) pagado.push_back({t->fecha_pago, dia});
+    const QVariant fecha_pagado = t->fecha_pago.isEmpty() ? QVariant() : dia;
     for (const Debido& d : debe) {
-        anota(bd, *t, d.numero, abono, 0, d);
+        anota(bd, *t, d.numero, abonos.front(), 0, d, d.importe, fecha_pagado);
         cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
     }
     s.saldado = saldo;
-    // The credit's dues settled up to what the invoice owed, in the order they fall due.
-    Importe queda_saldo = saldo.signo() > 0 ? saldo : Importe();
-    for (const Debido& d : dues_de(bd, *t, abono, true, true)) {
-        if (queda_saldo.es_cero()) break;
-        const Importe a = d.importe.abs();
-        if (a <= queda_saldo) {
-            anota(bd, *t, d.numero, abono, 0, d);
-            cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
-            queda_saldo -= a;
-            continue;
+    // The credits' dues settled up to what the invoice owed, in the order they fall due. An invoice
+    // of a negative total (a return) owes the other way: its credit's dues are settled all the same.
+    // A credit in the other currency settles what the invoice owed in its own (its dues' decimals).
+    const int moneda = moneda_de(bd, factura, numero);
+    const ClaseDocumento* rectificativa = clase_documento(factura.es_compra() ? documentos::RectificativasCompra
+                                                                               : documentos::RectificativasVenta);
+    Importe debe_factura = saldo.abs();
+    for (const qint32 abono : abonos) {
+        if (debe_factura.es_cero()) break;
+        const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
+        const auto en = [](const Importe& i, int de, int a) {
+            return de == a ? i
+                           : importe_en_moneda(i, static_cast<qint16>(de), static_cast<qint16>(a))
+                                 .redondeado(decimales_formato(formato_vencimiento(a)));
+        };
+        Importe queda_saldo = en(debe_factura, moneda, suya);
+        const Importe tenia = queda_saldo;
+        for (const Debido& d : dues_de(bd, *t, abono, true, true)) {
+            if (queda_saldo.es_cero()) break;
+            const Importe a = d.importe.abs();
+            if (a <= queda_saldo) {
+                anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
+                cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
+                queda_saldo -= a;
+                continue;
+            }
+            // Split: the part settled is a due «Pagado» of its own, after the others.
+            const bool negativo = d.importe.signo() < 0;
+            const Importe queda = a - queda_saldo;
+            anota(bd, *t, d.numero, abono, 0, d, negativo ? -queda : queda, d.fecha);
+            cambia_vencimientos(bd, t->tabla, {d.numero}, {{QStringLiteral("Importe"), (negativo ? -queda : queda).a_doble()}});
+            QVariantMap fila;
+            {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                               .arg(cita_identificador(t->tabla), cita_identificador(t->clave)),
+                                           TipoRecordset::Dinamico, {d.numero});
+                for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+            }
+            fila.remove(QStringLiteral("hash"));
+            const qint32 parte = numero_vencimiento_siguiente(bd, t->tabla);
+            fila[t->clave] = parte;
+            fila[QStringLiteral("Orden")] =
+                bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ? AND "
+                                                 "COALESCE([Rectificativa], 0) <> 0")
+                                      .arg(cita_identificador(t->tabla)),
+                                  {abono});
+            fila[QStringLiteral("Importe")] = (negativo ? -queda_saldo : queda_saldo).a_doble();
+            fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
+            if (!t->fecha_pago.isEmpty()) fila[t->fecha_pago] = hoy();
+            guarda_vencimiento(bd, t->tabla, fila, true);
+            anota(bd, *t, parte, abono, d.numero, d, negativo ? -queda_saldo : queda_saldo, fecha_pagado);
+            queda_saldo = Importe();
         }
-        // Split: the part settled is a due «Pagado» of its own, after the others.
-        const bool negativo = d.importe.signo() < 0;
-        const Importe queda = a - queda_saldo;
-        anota(bd, *t, d.numero, abono, 0, d);
-        cambia_vencimientos(bd, t->tabla, {d.numero}, {{QStringLiteral("Importe"), (negativo ? -queda : queda).a_doble()}});
-        QVariantMap fila;
-        {
-            auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                           .arg(cita_identificador(t->tabla), cita_identificador(t->clave)),
-                                       TipoRecordset::Dinamico, {d.numero});
-            for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+        // In the other currency the conversion may leave a remainder worth nothing in the invoice's:
+        // it was given back with the rest.
+        if (suya != moneda && queda_saldo.es_cero()) {
+            const std::vector<Debido> resto = dues_de(bd, *t, abono, true, true);
+            Importe suma_resto;
+            for (const Debido& d : resto) suma_resto += d.importe;
+            if (en(suma_resto.abs(), suya, moneda).es_cero())
+                for (const Debido& d : resto) {
+                    anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
+                    cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
+                }
         }
-        fila.remove(QStringLiteral("hash"));
-        const qint32 parte = numero_vencimiento_siguiente(bd, t->tabla);
-        fila[t->clave] = parte;
-        fila[QStringLiteral("Orden")] =
-            bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ? AND "
-                                             "COALESCE([Rectificativa], 0) <> 0")
-                                  .arg(cita_identificador(t->tabla)),
-                              {abono});
-        fila[QStringLiteral("Importe")] = (negativo ? -queda_saldo : queda_saldo).a_doble();
-        fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
-        if (!t->fecha_pago.isEmpty()) fila[t->fecha_pago] = hoy();
-        guarda_vencimiento(bd, t->tabla, fila, true);
-        anota(bd, *t, parte, abono, d.numero, d);
-        queda_saldo = Importe();
+        // What this credit took, back in the invoice's currency; all of it once nothing is left.
+        debe_factura = queda_saldo.es_cero() ? Importe() : debe_factura - en(tenia - queda_saldo, suya, moneda);
+        if (debe_factura.signo() < 0) debe_factura = Importe();
     }
     return s;
+}
+
+}  // namespace
+
+SaldoFactura salda_factura_abonada(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, qint32 abono) {
+    return salda(bd, factura, numero, {abono});
 }
 
 void deshace_saldo_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
@@ -166,39 +246,67 @@ void deshace_saldo_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qin
     struct Cambio {
         qint32 vencimiento, origen;
         QString estado;
-        QVariant fecha;
+        QVariant fecha, deja, fecha_deja;
     };
+    const bool con_deja = con_columna(bd, kSaldados, QStringLiteral("FechaSaldo"));
     std::vector<Cambio> cambios;
     {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Vencimiento], COALESCE([Origen], 0), [Estado], [Fecha] FROM "
-                                                  "[Vencimientos Saldados] WHERE [Tabla] = ? AND [Abono] = ? ORDER BY rowid DESC"),
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Vencimiento], COALESCE([Origen], 0), [Estado], [Fecha], %1 FROM "
+                                                  "[Vencimientos Saldados] WHERE [Tabla] = ? AND [Abono] = ? ORDER BY rowid DESC")
+                                       .arg(con_deja ? QStringLiteral("[Importe], [FechaSaldo]") : QStringLiteral("NULL, NULL")),
                                    TipoRecordset::Dinamico, {t->tabla, abono});
         for (; !rs->Eof(); rs->MoveNext())
-            cambios.push_back({rs->valor(0).toInt(), rs->valor(1).toInt(), rs->valor(2).toString(), rs->valor(3)});
+            cambios.push_back({rs->valor(0).toInt(), rs->valor(1).toInt(), rs->valor(2).toString(), rs->valor(3),
+                               rs->valor(4), rs->valor(5)});
     }
-    const auto importe = [&](qint32 n) -> std::optional<Importe> {
-        const QVariant v = bd.valor_consulta(QStringLiteral("SELECT [Importe] FROM %1 WHERE %2 = ?")
-                                                 .arg(cita_identificador(t->tabla), cita_identificador(t->clave)),
-                                             {n});
-        if (!v.isValid()) return std::nullopt;
-        return a_importe(v.isNull() ? 0.0 : v.toDouble(), 4);
+    struct Leido {
+        Importe importe;
+        QString estado;
+        QVariant fecha;
     };
+    const auto lee = [&](qint32 n) -> std::optional<Leido> {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Importe], COALESCE([Estado], ''), %1 FROM %2 WHERE %3 = ?")
+                                       .arg(t->fecha_pago.isEmpty() ? QStringLiteral("NULL") : cita_identificador(t->fecha_pago),
+                                            cita_identificador(t->tabla), cita_identificador(t->clave)),
+                                   TipoRecordset::Dinamico, {n});
+        if (rs->Eof()) return std::nullopt;
+        return Leido{a_importe(rs->valor(0).isNull() ? 0.0 : rs->valor(0).toDouble(), 4), rs->valor(1).toString(),
+                     rs->valor(2)};
+    };
+    const auto mismo_dia = [](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+        return a.toDate() == b.toDate();
+    };
+    // Reads as the settlement left it: the amount it left and, for a due it settled, «Pagado» on
+    // the day it wrote. Rows recorded before these were kept are judged on their state alone.
+    const auto como_dejado = [&](const Cambio& c, const Leido& l, bool pagado) {
+        if (pagado && l.estado != QLatin1String("Pagado")) return false;
+        if (!c.deja.isValid() || c.deja.isNull()) return true;
+        if (l.importe != a_importe(c.deja.toDouble(), 4)) return false;
+        return !pagado || mismo_dia(l.fecha, c.fecha_deja);
+    };
+    std::set<qint32> partidos;  // the dues a part was split off
+    for (const Cambio& c : cambios)
+        if (c.origen != 0) partidos.insert(c.origen);
     // Last change first: a split part goes back into its due before that due's state is restored.
     for (const Cambio& c : cambios) {
         if (c.origen != 0) {
-            const std::optional<Importe> parte = importe(c.vencimiento);
-            const std::optional<Importe> origen = importe(c.origen);
-            if (parte && origen)
-                cambia_vencimientos(bd, t->tabla, {c.origen}, {{QStringLiteral("Importe"), (*origen + *parte).a_doble()}});
-            if (parte) elimina_vencimiento(bd, t->tabla, c.vencimiento);
+            const std::optional<Leido> parte = lee(c.vencimiento);
+            const std::optional<Leido> origen = lee(c.origen);
+            if (!parte || !origen || !como_dejado(c, *parte, true)) continue;
+            // The due it came from must still hold what the split left it.
+            const auto o = std::find_if(cambios.begin(), cambios.end(),
+                                        [&](const Cambio& x) { return x.origen == 0 && x.vencimiento == c.origen; });
+            if (o != cambios.end() && !como_dejado(*o, *origen, false)) continue;
+            cambia_vencimientos(bd, t->tabla, {c.origen}, {{QStringLiteral("Importe"), (origen->importe + parte->importe).a_doble()}});
+            elimina_vencimiento(bd, t->tabla, c.vencimiento);
             continue;
         }
+        // A split due's state was not touched: its part went back, or it is the user's now.
+        if (partidos.count(c.vencimiento)) continue;
         // Only what still reads as the settlement left it: a due changed since is the user's.
-        if (bd.valor_consulta(QStringLiteral("SELECT COALESCE([Estado], '') FROM %1 WHERE %2 = ?")
-                                  .arg(cita_identificador(t->tabla), cita_identificador(t->clave)),
-                              {c.vencimiento})
-                .toString() != QLatin1String("Pagado"))
-            continue;
+        const std::optional<Leido> l = lee(c.vencimiento);
+        if (!l || !como_dejado(c, *l, true)) continue;
         std::vector<CambioVencimiento> antes{{QStringLiteral("Estado"), c.estado}};
         if (!t->fecha_pago.isEmpty()) antes.push_back({t->fecha_pago, c.fecha});
         cambia_vencimientos(bd, t->tabla, {c.vencimiento}, antes);
@@ -231,45 +339,258 @@ std::optional<qint32> factura_abonada_entera(BaseDatos& bd, const ClaseDocumento
     return numero;
 }
 
-std::optional<SaldoFactura> salda_rectificativa(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
-    // Settled once, by its conversion or an earlier save: what it settled stays.
-    if (bd.existe_tabla(kSaldados)) {
-        const std::optional<TablaDues> t = tabla_de(bd, rectificativa);
-        if (!t || bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Vencimientos Saldados] WHERE [Tabla] = ? AND "
-                                                   "[Abono] = ?"),
-                                    {t->tabla, abono})
-                          .toInt() > 0)
-            return std::nullopt;
+const ClaseDocumento* clase_abonada(const ClaseDocumento& rectificativa) {
+    if (!rectificativa.rectificativa) return nullptr;
+    return clase_documento(rectificativa.es_compra() ? documentos::FacturasCompra : documentos::FacturasVenta);
+}
+
+namespace {
+
+const ClaseDocumento* clase_abonos(const ClaseDocumento& factura) {
+    if (factura.rectificativa || !factura.factura) return nullptr;
+    return clase_documento(factura.es_compra() ? documentos::RectificativasCompra : documentos::RectificativasVenta);
+}
+
+// The credits naming the invoice, the cancelled ones too when `todas`, in number order.
+std::vector<qint32> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas) {
+    std::vector<qint32> r;
+    if (!con_columna(bd, abonos.tabla_cabecera(), QStringLiteral("facOriginal"))) return r;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero] FROM %1 WHERE [facOriginal] = ?%2 ORDER BY [Numero]")
+                                   .arg(tabla_cabecera(abonos),
+                                        todas ? QString() : ServicioDocumentos::condicion_no_anulada(bd, abonos.tabla_cabecera())),
+                               TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext()) r.push_back(rs->valor(0).toInt());
+    return r;
+}
+
+int motivo_anulada(BaseDatos& bd, const ClaseDocumento& c, qint32 numero) {
+    if (!con_columna(bd, c.tabla_cabecera(), QStringLiteral("Anulada"))) return 0;
+    return bd.valor_consulta(QStringLiteral("SELECT COALESCE(CAST([Anulada] AS INTEGER), 0) FROM %1 WHERE [Numero] = ?")
+                                 .arg(tabla_cabecera(c)),
+                             {numero})
+        .toInt();
+}
+
+QString texto_importe(const Importe& i, int moneda) { return formatea(i, formato_vencimiento(moneda)); }
+
+const QString kAnulados = QStringLiteral("Vencimientos Anulados");
+
+// A due a TicketBAI cancellation takes away, kept whole until the agency takes the cancellation:
+// refused, the invoice is owed as the agency holds it, and the due comes back.
+void guarda_anulado(BaseDatos& bd, const TablaDues& t, const ClaseDocumento& clase, qint32 numero, qint32 vencimiento) {
+    if (!bd.existe_tabla(kAnulados) || motivo_anulada(bd, clase, numero) != AnuladaTbai) return;
+    QVariantMap fila;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                       .arg(cita_identificador(t.tabla), cita_identificador(t.clave)),
+                                   TipoRecordset::Dinamico, {vencimiento});
+        if (rs->Eof()) return;
+        for (int i = 0; i < rs->Campos(); ++i) {
+            const QString nombre = rs->Campo(i).Nombre;
+            if (nombre.compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) continue;
+            QVariant v = rs->valor(i);
+            if (v.typeId() == QMetaType::QDate) v = v.toDate().toString(Qt::ISODate);
+            else if (v.typeId() == QMetaType::QDateTime) v = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            fila.insert(nombre, v);
+        }
     }
-    const std::optional<qint32> factura = factura_abonada_entera(bd, rectificativa, abono);
+    bd.Execute(QStringLiteral("INSERT INTO [Vencimientos Anulados] ([Tabla], [Factura], [Rectificativa], [Vencimiento], "
+                              "[Fila]) VALUES (?, ?, ?, ?, ?)"),
+               {t.tabla, numero, clase.rectificativa, vencimiento,
+                QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(fila)).toJson(QJsonDocument::Compact))});
+}
+
+}  // namespace
+
+int repone_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const std::optional<TablaDues> t = tabla_de(bd, clase);
+    if (!t || !bd.existe_tabla(kAnulados)) return 0;
+    std::vector<std::pair<qint32, QVariantMap>> filas;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Vencimiento], [Fila] FROM [Vencimientos Anulados] WHERE [Tabla] = ? "
+                                                  "AND [Factura] = ? AND COALESCE([Rectificativa], 0) = ? ORDER BY rowid"),
+                                   TipoRecordset::Dinamico, {t->tabla, numero, clase.rectificativa});
+        for (; !rs->Eof(); rs->MoveNext())
+            filas.emplace_back(rs->valor(0).toInt(),
+                               QJsonDocument::fromJson(rs->valor(1).toString().toUtf8()).object().toVariantMap());
+    }
+    int repuestos = 0;
+    for (const auto& [n, fila] : filas)
+        if (repone_vencimiento(bd, t->tabla, fila)) ++repuestos;
+    olvida_vencimientos_anulados(bd, clase, numero);
+    // A credit whose cancellation the agency refused credits its invoice again.
+    if (clase.rectificativa)
+        if (const std::optional<qint32> f = factura_de_abono(bd, clase, numero))
+            (void)reajusta_saldo_factura(bd, *clase_abonada(clase), *f);
+    return repuestos;
+}
+
+void olvida_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const std::optional<TablaDues> t = tabla_de(bd, clase);
+    if (!t || !bd.existe_tabla(kAnulados)) return;
+    bd.Execute(QStringLiteral("DELETE FROM [Vencimientos Anulados] WHERE [Tabla] = ? AND [Factura] = ? AND "
+                              "COALESCE([Rectificativa], 0) = ?"),
+               {t->tabla, numero, clase.rectificativa});
+}
+
+Importe CuentaFactura::queda() const {
+    if (anulada != 0 || abonada_entera()) return Importe();
+    const Importe q = total.abs() - abonado;
+    return total.signo() < 0 ? -q : q;
+}
+
+Importe CuentaFactura::queda_comision() const {
+    if (anulada != 0 || abonada_entera()) return Importe();
+    const Importe q = comision.abs() - comision_abonada;
+    return comision.signo() < 0 ? -q : q;
+}
+
+CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
+    CuentaFactura c;
+    if (!ServicioDocumentos::numero_existe(bd, factura, numero)) return c;
+    c.existe = true;
+    c.anulada = motivo_anulada(bd, factura, numero);
+    const Totales t = totales_de(numero, factura.nombre);
+    c.total = t.total;
+    c.comision = t.comision;
+    c.moneda = t.moneda;
+    const ClaseDocumento* abonos = clase_abonos(factura);
+    if (!abonos) return c;
+    c.abonos = abonos_de(bd, *abonos, numero, false);
+    std::vector<Totales> de_abonos;
+    for (const qint32 a : c.abonos) {
+        de_abonos.push_back(totales_de(a, abonos->nombre));
+        if (de_abonos.back().moneda != c.moneda) c.otra_moneda = true;
+    }
+    // A credit in the other currency: all judged in euros at the cent.
+    if (c.otra_moneda) {
+        c.total_euros = totales_de(numero, factura.nombre, true).euros;
+        for (std::size_t i = 0; i < c.abonos.size(); ++i) de_abonos[i] = totales_de(c.abonos[i], abonos->nombre, true);
+    }
+    for (const Totales& x : de_abonos) {
+        // A credit in the other currency gives back its euros at the invoice's rate.
+        const auto en_factura = [&](const Importe& i) {
+            return x.moneda == c.moneda ? i
+                                        : importe_en_moneda(i, static_cast<qint16>(x.moneda), static_cast<qint16>(c.moneda))
+                                              .redondeado(decimales_formato(formato_vencimiento(c.moneda)));
+        };
+        c.abonado += en_factura(x.total).abs();
+        c.comision_abonada += en_factura(x.comision).abs();
+        c.abonado_euros += x.euros;
+    }
+    return c;
+}
+
+std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
+    const ClaseDocumento* factura = clase_abonada(rectificativa);
+    if (!factura || !con_columna(bd, rectificativa.tabla_cabecera(), QStringLiteral("facOriginal"))) return std::nullopt;
+    const QVariant original = bd.valor_consulta(
+        QStringLiteral("SELECT [facOriginal] FROM %1 WHERE [Numero] = ?").arg(tabla_cabecera(rectificativa)), {abono});
+    if (original.isNull() || original.toLongLong() == 0) return std::nullopt;
+    if (!ServicioDocumentos::numero_existe(bd, *factura, original.toInt())) return std::nullopt;
+    return original.toInt();
+}
+
+QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono, const QString& pie) {
+    // A cancelled credit gives nothing back: it never stands against its invoice.
+    if (motivo_anulada(bd, rectificativa, abono) != 0) return {};
+    const std::optional<qint32> numero = factura_de_abono(bd, rectificativa, abono);
+    if (!numero) return {};
+    const ClaseDocumento& factura = *clase_abonada(rectificativa);
+    const QString cual = QStringLiteral("La factura nº %1").arg(documento_visto(*numero));
+    const CuentaFactura c = cuenta_factura(bd, factura, *numero);
+    if (c.anulada != 0)
+        return cual + QStringLiteral(" está anulada: no hay nada que rectificar.") + pie;
+    if (!c.excede()) return {};
+    QStringList otras;
+    for (const qint32 a : c.abonos)
+        if (a != abono) otras << QStringLiteral("nº %1").arg(documento_visto(a));
+    return cual + QStringLiteral(" es de %1 y sus rectificativas la abonarían por %2")
+                      .arg(texto_importe(c.total.abs(), c.moneda), texto_importe(c.abonado, c.moneda)) +
+           (otras.isEmpty() ? QString()
+                            : QStringLiteral(" (ya la rectifica%1 %2)")
+                                  .arg(otras.size() > 1 ? QStringLiteral("n las") : QStringLiteral(" la"),
+                                       otras.join(QStringLiteral(", ")))) +
+           QStringLiteral(": se abonaría más de lo que se facturó.") + pie;
+}
+
+void deshace_saldos_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
+    const ClaseDocumento* abonos = clase_abonos(factura);
+    if (!abonos || !bd.existe_tabla(kSaldados)) return;
+    // Last credit first: the one that made it whole settled last.
+    std::vector<qint32> todos = abonos_de(bd, *abonos, numero, true);
+    for (auto i = todos.rbegin(); i != todos.rend(); ++i) deshace_saldo_abono(bd, *abonos, *i);
+}
+
+void ajusta_vencimientos_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
+    const std::optional<TablaDues> t = tabla_de(bd, rectificativa);
+    if (!t || !t->rectificativa) return;
+    const std::optional<CobrosDocumento> c = cobros_documento(bd, rectificativa, abono);
+    if (!c) return;
+    // What its dues lack of its total, as they are stored (a sales credit's negated).
+    Importe falta = c->negados ? -c->pendiente() : c->pendiente();
+    if (falta.es_cero()) return;
+    std::vector<Debido> pendientes = dues_de(bd, *t, abono, true, true);
+    if (pendientes.empty()) return;
+    // A larger credit gives its last pending due more; a smaller one takes it off the last ones,
+    // a due brought to nothing going.
+    for (auto d = pendientes.rbegin(); d != pendientes.rend() && !falta.es_cero(); ++d) {
+        const Importe nuevo = d->importe + falta;
+        const bool cruza = !d->importe.es_cero() && nuevo.signo() != 0 && nuevo.signo() != d->importe.signo();
+        if (d + 1 == pendientes.rend() || !(cruza || nuevo.es_cero())) {
+            if (nuevo.es_cero() && d + 1 != pendientes.rend()) elimina_vencimiento(bd, t->tabla, d->numero);
+            else cambia_vencimientos(bd, t->tabla, {d->numero}, {{QStringLiteral("Importe"), nuevo.a_doble()}});
+            return;
+        }
+        falta += d->importe;
+        elimina_vencimiento(bd, t->tabla, d->numero);
+    }
+}
+
+std::optional<SaldoFactura> reajusta_saldo_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
+    if (!clase_abonos(factura) || !ServicioDocumentos::numero_existe(bd, factura, numero)) return std::nullopt;
+    deshace_saldos_factura(bd, factura, numero);
+    const CuentaFactura c = cuenta_factura(bd, factura, numero);
+    if (c.anulada != 0 || !c.abonada_entera()) return std::nullopt;
+    return salda(bd, factura, numero, c.abonos);
+}
+
+std::optional<SaldoFactura> salda_rectificativa(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
+    const std::optional<qint32> factura = factura_de_abono(bd, rectificativa, abono);
     if (!factura) return std::nullopt;
-    return salda_factura_abonada(bd, *clase_abonada(rectificativa), *factura, abono);
+    return reajusta_saldo_factura(bd, *clase_abonada(rectificativa), *factura);
 }
 
 SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     SaldoFactura s;
     s.compra = clase.es_compra();
-    // A credit that should never have existed settles nothing: what it settled is owed again.
-    if (clase.rectificativa) deshace_saldo_abono(bd, clase, numero);
+    // A credit that should never have existed settles nothing: what its invoice's credits settled
+    // is given back, and settled again only if the others still credit it whole.
+    const std::optional<qint32> abonada = clase.rectificativa ? factura_de_abono(bd, clase, numero) : std::nullopt;
+    if (abonada) deshace_saldos_factura(bd, *clase_abonada(clase), *abonada);
+    else if (clase.rectificativa) deshace_saldo_abono(bd, clase, numero);
     const std::optional<TablaDues> t = tabla_de(bd, clase);
-    if (!t) return s;
-    s.formato = formato_de(bd, clase, numero);
-    std::vector<Debido> debe;
-    for (Debido& d : dues_de(bd, *t, numero, clase.rectificativa, false)) {
-        if (d.estado == QLatin1String("Pagado")) s.pagado += d.importe;
-        else debe.push_back(std::move(d));
+    if (t) {
+        s.formato = formato_de(bd, clase, numero);
+        std::vector<Debido> debe;
+        for (Debido& d : dues_de(bd, *t, numero, clase.rectificativa, false)) {
+            if (d.estado == QLatin1String("Pagado")) s.pagado += d.importe;
+            else debe.push_back(std::move(d));
+        }
+        if (t->tabla == QLatin1String("Recibos de Clientes")) {
+            std::vector<qint32> n;
+            for (const Debido& d : debe) n.push_back(d.numero);
+            s.en_banco = recibos_en_banco(bd, n);
+        }
+        for (const Debido& d : debe) {
+            if (std::any_of(s.en_banco.begin(), s.en_banco.end(), [&](const ReciboEnBanco& b) { return b.numero == d.numero; }))
+                continue;
+            s.saldado += d.importe;
+            guarda_anulado(bd, *t, clase, numero, d.numero);
+            elimina_vencimiento(bd, t->tabla, d.numero);
+        }
     }
-    if (t->tabla == QLatin1String("Recibos de Clientes")) {
-        std::vector<qint32> n;
-        for (const Debido& d : debe) n.push_back(d.numero);
-        s.en_banco = recibos_en_banco(bd, n);
-    }
-    for (const Debido& d : debe) {
-        if (std::any_of(s.en_banco.begin(), s.en_banco.end(), [&](const ReciboEnBanco& b) { return b.numero == d.numero; }))
-            continue;
-        s.saldado += d.importe;
-        elimina_vencimiento(bd, t->tabla, d.numero);
-    }
+    if (abonada) (void)reajusta_saldo_factura(bd, *clase_abonada(clase), *abonada);
     return s;
 }
 

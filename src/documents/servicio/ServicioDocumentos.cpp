@@ -608,16 +608,31 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     }
     const bool lineas = !opciones.solo_cabecera && factura_albaranes(clase);
     const std::set<qint32> antes = lineas && !nuevo ? albaranes_guardados(bd, clase, d.numero) : std::set<qint32>();
+    // A credit's settlement follows its invoice's credits: given back before it is written again
+    // (its own dues as they were made), settled again once it stands. An import copies dues as
+    // they were.
+    // The totals engine reads the open company: another company's save keeps its dues as written.
+    const bool abono = clase.rectificativa && opciones.mueve_stock && opciones.sella && &bd == &base_datos_empresa();
+    const std::optional<qint32> abonada_antes = abono && !nuevo ? factura_de_abono(bd, clase, d.numero) : std::nullopt;
+    const ClaseDocumento* abonadas = abono ? clase_abonada(clase) : nullptr;
+    if (abonada_antes) deshace_saldos_factura(bd, *abonadas, *abonada_antes);
     ResultadoDocumento r = escritor.escribe_con(bd, d, nuevo, opciones);
     if (!r.ok()) return r;
     if (lineas)
         if (const auto no = ajusta_albaranes(bd, clase, d.numero, antes, albaranes_de(d), nuevo))
             return con_estado(Estado::Rechazado, d.numero, *no);
-    // A rectifying invoice typed for the whole of an invoice settles it as the conversion does. An
-    // import copies dues as they were.
-    if (clase.rectificativa && opciones.mueve_stock && opciones.sella)
-        if (const std::optional<SaldoFactura> s = salda_rectificativa(bd, clase, d.numero); s && !s->en_banco.empty())
-            r.texto = texto_saldo_factura(*s);
+    if (abono && abonadas) {
+        // Read with the file held: a credit of a cancelled invoice, or one past what is left of it
+        // (another workstation's credit meanwhile too), is not kept.
+        if (const QString no = motivo_abono_no_admitido(bd, clase, d.numero, QStringLiteral("\nNo se ha guardado el documento.")); !no.isEmpty())
+            return con_estado(Estado::Rechazado, d.numero, no);
+        if (!nuevo) ajusta_vencimientos_abono(bd, clase, d.numero);
+        const std::optional<qint32> abonada = factura_de_abono(bd, clase, d.numero);
+        if (abonada_antes && abonada_antes != abonada) (void)reajusta_saldo_factura(bd, *abonadas, *abonada_antes);
+        if (abonada)
+            if (const std::optional<SaldoFactura> s = reajusta_saldo_factura(bd, *abonadas, *abonada); s && !s->en_banco.empty())
+                r.texto = texto_saldo_factura(*s);
+    }
     pausa("guarda");
     tr.confirma();
     return r;
@@ -660,10 +675,14 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     const bool devuelve = borrar_vencimientos || clase.tabla_vencimientos.isEmpty();
     const std::optional<EntregaDePedido> entrega = entrega_de_pedido(bd, clase, numero);
     const auto marcado = origen_marcado(bd, clase, numero);
-    // What a credit settled of its invoice is owed again once it goes.
-    if (clase.rectificativa) deshace_saldo_abono(bd, clase, numero);
+    // What a credit settled of its invoice is owed again once it goes, unless its other credits
+    // still credit it whole.
+    const std::optional<qint32> abonada = clase.rectificativa ? factura_de_abono(bd, clase, numero) : std::nullopt;
+    if (abonada) deshace_saldos_factura(bd, *clase_abonada(clase), *abonada);
+    else if (clase.rectificativa) deshace_saldo_abono(bd, clase, numero);
     ResultadoDocumento r = escritor.borra(bd, clase, numero, borrar_vencimientos, fallo_prueba);
     if (!r.ok()) return r;
+    if (abonada) (void)reajusta_saldo_factura(bd, *clase_abonada(clase), *abonada);
     if (entrega && devuelve) devuelve_entrega(bd, *entrega);
     // Kept, the dues hold the deposit's payment: its source does not get it back, and the user is
     // told where it stays.
@@ -701,6 +720,10 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
     if (TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
     if (const QString motivo = escritor.motivo_no_emitible(bd, clase, numero); !motivo.isEmpty())
         return con_estado(Estado::Rechazado, numero, motivo);
+    // A credit of a cancelled invoice, or past what is left of it, is not declared.
+    if (clase.rectificativa)
+        if (const QString no = motivo_abono_no_admitido(bd, clase, numero, QStringLiteral("\nNo se ha emitido.")); !no.isEmpty())
+            return con_estado(Estado::Rechazado, numero, no);
     // An invoice whose totals cannot be worked out (a damaged row, a note it names that is gone)
     // is not issued: the engine's error goes to the caller before anything is written.
     if (es_tipo_documento(clase.nombre)) (void)calcula_totales_documento(numero, clase.nombre, false, AmbitoEmpresa());
@@ -783,18 +806,17 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
                               .arg(numero));
     // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
     // invoice credits already (made meanwhile at another workstation too) would be credited twice.
+    // A cancelled credit gives nothing back and is no credit of it.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
         bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
-        const QVariant otra = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE [facOriginal] = ?")
-                                                    .arg(cita_identificador(destino.tabla_cabecera())),
-                                                {numero});
-        if (!otra.isNull())
+        const CuentaFactura cuenta = cuenta_factura(bd, origen, numero);
+        if (!cuenta.abonos.empty())
             return con_estado(Estado::Rechazado, numero,
                               QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
                                              "otra rectificativa completa la abonaría dos veces.\nNo se ha generado "
                                              "ningún documento.")
                                   .arg(numero)
-                                  .arg(otra.toInt()));
+                                  .arg(cuenta.abonos.front()));
     }
     const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
     switch (c.resultado) {
@@ -808,10 +830,16 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     if (pedido) marca(bd, destino, c.numero, {{QStringLiteral("Pedido Servido"), *pedido}});
     // Credited whole, the invoice owes nothing more: nothing of it is left for the bank to debit.
     // The user is told when a bank file carried some of its receipts: the bank still collects them.
+    // A credit duplicated is held to what is left of its invoice as one typed.
     QString saldo;
-    if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito)
-        if (const SaldoFactura s = salda_factura_abonada(bd, origen, numero, c.numero); !s.en_banco.empty())
-            saldo = texto_saldo_factura(s);
+    if (destino.rectificativa) {
+        if (const QString no = motivo_abono_no_admitido(bd, destino, c.numero, QStringLiteral("\nNo se ha generado ningún documento.")); !no.isEmpty())
+            return con_estado(Estado::Rechazado, numero, no);
+        if (const std::optional<qint32> f = factura_de_abono(bd, destino, c.numero))
+            if (const std::optional<SaldoFactura> s = reajusta_saldo_factura(bd, *clase_abonada(destino), *f);
+                s && !s->en_banco.empty())
+                saldo = texto_saldo_factura(*s);
+    }
     pausa("convierte");
     tr.confirma();
     return con_estado(Estado::Hecho, c.numero, saldo);
@@ -1047,6 +1075,44 @@ bool ServicioDocumentos::anulada(BaseDatos& bd, const ClaseDocumento& clase, qin
            existe(bd, clase, numero);
 }
 
+QString texto_anulacion_rechazada() {
+    return QStringLiteral("Hacienda no ha aceptado la anulación: para ella la factura sigue emitida, y así vuelve a "
+                          "contar aquí, con sus recibos pendientes de cobro como estaban.");
+}
+
+int ServicioDocumentos::anulacion_rechazada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const EmpresaEscrita empresa(bd);
+    Transaccion tr(bd);
+    if (!existe(bd, clase, numero) || !anulada(bd, clase, numero)) return 0;
+    marca(bd, clase, numero, {{QStringLiteral("Anulada"), QStringLiteral("0")}});
+    const int repuestos = repone_vencimientos_anulados(bd, clase, numero);
+    tr.confirma();
+    return repuestos;
+}
+
+void ServicioDocumentos::anulacion_aceptada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const EmpresaEscrita empresa(bd);
+    Transaccion tr(bd);
+    olvida_vencimientos_anulados(bd, clase, numero);
+    tr.confirma();
+}
+
+QString ServicioDocumentos::motivo_no_anulable(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (clase.rectificativa || !clase.factura) return {};
+    const CuentaFactura c = cuenta_factura(bd, clase, numero);
+    if (c.abonos.empty()) return {};
+    QStringList abonos;
+    for (const qint32 a : c.abonos) abonos << QStringLiteral("nº ") + documento_visto(a);
+    // The agency holds the credit naming it: cancelled, the books would keep a credit of an
+    // invoice that never existed, and the client would read as owed back what was never paid.
+    return QStringLiteral("La factura nº %1 está rectificada por la%2 factura%2 rectificativa%2 %3, que %4 lo que se "
+                          "debe de ella: una factura rectificada no se anula. La anulación es solo para una factura "
+                          "emitida por error; si también lo fue su rectificativa, anúlela antes (o elimínela si no se ha "
+                          "emitido).\nNo se ha anulado nada.")
+        .arg(documento_visto(numero), abonos.size() > 1 ? QStringLiteral("s") : QString(),
+             abonos.join(QStringLiteral(", ")), abonos.size() > 1 ? QStringLiteral("ya dicen") : QStringLiteral("ya dice"));
+}
+
 QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, int motivo) {
     const EmpresaEscrita empresa(bd);
     if (condicion_no_anulada(bd, clase.tabla_cabecera()).isEmpty())
@@ -1055,6 +1121,7 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
     Transaccion tr(bd);
     if (!existe(bd, clase, numero))
         throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe el documento ") + QString::number(numero));
+    if (const QString no = motivo_no_anulable(bd, clase, numero); !no.isEmpty()) throw ErrorTarnex(ErrorNoAnulable, no);
     marca(bd, clase, numero, {{QStringLiteral("Anulada"), QString::number(motivo)}});
     const SaldoFactura s = anula_vencimientos_factura(bd, clase, numero);
     pausa("anula");

@@ -118,6 +118,10 @@ struct OpcionesCopia {
 // agencies' cancellations.
 inline constexpr int AnuladaTbai = 3;
 inline constexpr int AnuladaVerifactu = 4;
+// What the user is told when the agency refused a cancellation the program had applied.
+QString texto_anulacion_rechazada();
+// The error a refused cancellation is thrown with.
+inline constexpr long ErrorNoAnulable = 31120;
 
 using MarcasDocumento = std::vector<std::pair<QString, QVariant>>;
 
@@ -217,7 +221,17 @@ public:
     // in the caller's transaction (the cancellation record's) or one of its own. Gives what the
     // user is told of its receipts (those the bank holds, what is owed back); refused with
     // ErrorTarnex when the kind carries no cancelled mark or the document is missing.
+    // A credited invoice is not cancelled (refused with ErrorNoAnulable, nothing written).
     static QString anula(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, int motivo);
+    // Why the stored document cannot be cancelled: a live credit names it (the agency holds a
+    // rectifying record of it). Empty when it can. The agencies ask it before they make the record.
+    static QString motivo_no_anulable(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    // The agency refused the cancellation of that document: it counts again as the agency holds
+    // it (its cancelled mark taken off, the dues the cancellation took away back), in the caller's
+    // transaction. Gives the dues put back. Once the agency took it, anulacion_aceptada forgets
+    // what was kept of them.
+    static int anulacion_rechazada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    static void anulacion_aceptada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
     // Whether the stored document of that number is cancelled.
     static bool anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
     // Those of the client receipts `numeros` that belong to a cancelled invoice or rectifying

@@ -12,6 +12,7 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -153,6 +154,8 @@ ResultadoRecibos reparte_diferencia_recibos(qint32 numero, const QString& tipo) 
     // A rectifying invoice of the same number keeps its own dues.
     const QString propios = filtro_recibos_rectificativa(bd, t.tabla, false);
     Transaccion tr(bd);
+    // Nothing of a cancelled invoice counts: a receipt a bank file kept of it takes nothing more.
+    if (ServicioDocumentos::anulada(bd, ServicioDocumentos::clase(tipo), numero)) return ResultadoRecibos::SinDiferencia;
     // Every due of the document and the pending ones, in exact money: the currency fields keep
     // four decimals.
     Importe cobros;

@@ -708,6 +708,11 @@ void frmFacVentas::cobrar_pendiente() {
             avisa_sin_guardar();
             return;
         }
+        // The dues' writer refuses it too, whichever window collects.
+        if (c->anulada != 0) {
+            MsgBox(texto_anulado(*c), Botones::Aceptar, Icono::Informacion, windowTitle());
+            return;
+        }
         const QString tabla = tipo.tabla_recibos();
         if (!c->falta()) {
             const QModelIndex elegido = lvRecibos->currentIndex();

@@ -563,8 +563,13 @@ FuenteEnviosAgencia fuente_cola(std::shared_ptr<ConexionPase> c, const AjustesTb
                     MarcasDocumento m{{QStringLiteral("EstadoTbai"), QStringLiteral("Anulada")}};
                     if (con_anulada) m.emplace_back(QStringLiteral("Anulada"), QStringLiteral("3"));
                     escribe_cabecera(*bd, tipo, numero, m);
+                    if (con_anulada) ServicioDocumentos::anulacion_aceptada(*bd, ServicioDocumentos::clase(tipo), numero);
                 } else {
                     escribe_cabecera(*bd, tipo, numero, {{QStringLiteral("CodigosTbai"), codigos.left(250)}});
+                    // The agency holds it alive: it counts here as it does there, its dues back.
+                    const ClaseDocumento* clase = clase_documento(tipo);
+                    if (clase && !ServicioDocumentos::condicion_no_anulada(*bd, clase->tabla_cabecera()).isEmpty())
+                        (void)ServicioDocumentos::anulacion_rechazada(*bd, *clase, numero);
                 }
             } else {
                 escribe_cabecera(*bd, tipo, numero,
@@ -646,6 +651,10 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
     {
         const CertificadoTbai cert = certificado(a);
         Transaccion t(*bd);
+        // Read with the file held, before any message is made: a credited invoice is not cancelled.
+        if (const ClaseDocumento* c = clase_documento(tipo))
+            if (const QString no = ServicioDocumentos::motivo_no_anulable(*bd, *c, numero); !no.isEmpty())
+                throw ErrorTarnex(ErrorNoAnulable, no);
         auto rs = bd->OpenRecordset(QStringLiteral("SELECT SerieE, NumeroE, Fecha, QrLabel, EstadoTbai FROM %1 "
                                                    "WHERE Numero = ?")
                                         .arg(cabecera_de(tipo)),
@@ -683,6 +692,11 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
     const ResultadoColaTbai c = procesa_cola_tbai();
     ResultadoTbai r = resultado_de(*bd, tipo, numero, QStringLiteral("Anulacion"), c.motivo, c.quiza);
     r.recibos = recibos;
+    // Refused by the agency: what the cancellation took away is back, and the user is told.
+    const ClaseDocumento& clase = ServicioDocumentos::clase(tipo);
+    if (!ServicioDocumentos::condicion_no_anulada(*bd, clase.tabla_cabecera()).isEmpty() &&
+        !ServicioDocumentos::anulada(*bd, clase, numero))
+        r.recibos = texto_anulacion_rechazada();
     return r;
 }
 
@@ -934,9 +948,23 @@ FuenteEnviosAgencia fuente_lotes(std::shared_ptr<ConexionPase> c, const AjustesT
         if (!sin_anulaciones) {
             // Cancellations queued before Bizkaia refused them would wait for ever: they are
             // closed with the reason, and their invoices stay accepted.
+            // The invoices read alive again here too, their dues back.
+            Transaccion t(*bd);
+            std::vector<std::pair<QString, qint32>> anuladas;
+            {
+                auto rs = bd->OpenRecordset(QStringLiteral("SELECT TipoDocumento, Numero FROM ColaTbai WHERE Operacion = "
+                                                           "'Anulacion' AND Estado = ?"),
+                                            TipoRecordset::Dinamico, {Pendiente});
+                for (; !rs->Eof(); rs->MoveNext()) anuladas.emplace_back(rs->valor(0).toString(), rs->valor(1).toInt());
+            }
             bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Respuesta = ? WHERE Operacion = 'Anulacion' "
                                        "AND Estado = ?"),
                         {Rechazado, sin_anulacion, Pendiente});
+            for (const auto& [tipo, numero] : anuladas)
+                if (const ClaseDocumento* c = clase_documento(tipo);
+                    c && !ServicioDocumentos::condicion_no_anulada(*bd, c->tabla_cabecera()).isEmpty())
+                    (void)ServicioDocumentos::anulacion_rechazada(*bd, *c, numero);
+            t.confirma();
             sin_anulaciones = true;
         }
         // Each class sends one batch per year of its waiting records.

@@ -541,6 +541,9 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
         throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La empresa no declara sus facturas a VERI*FACTU."));
     BaseDatos& bd = base_datos_empresa();
     Transaccion t(bd);
+    // Read with the file held, before any record is made: a credited invoice is not cancelled.
+    if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
+        throw ErrorTarnex(ErrorNoAnulable, no);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Estado "
                                               "FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? AND "
                                               "Operacion = 'Alta' ORDER BY Orden DESC LIMIT 1"),
@@ -549,16 +552,25 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
         throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
                                                       .arg(nombre_documento(tipo, numero)));
     const IdFacturaVerifactu id{rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()};
-    const QString estado_alta = rs->valor(3).toString();
     rs.reset();
+    // Whether the AEAT holds an alta of it, or will before this record: one it took (a refused
+    // correction leaves the earlier one held), or one still to go or gone without an answer, which
+    // goes first in chain order. Refused ones and those that never went for not being the
+    // program's own leave nothing there.
+    const bool alta_en_aeat =
+        bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? "
+                                         "AND Operacion = 'Alta' AND Estado IN (?, ?, ?, ?, ?)"),
+                          {tipo, numero, QStringLiteral("Correcto"), QStringLiteral("AceptadoConErrores"),
+                           QStringLiteral("Duplicado"), Pendiente, QStringLiteral("Enviando")})
+            .toInt() > 0;
     const std::optional<UltimoRegistro> anulacion = ultimo_registro(bd, tipo, numero, Anulacion);
     if (anulacion && anulacion->estado != Incorrecto)
         throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada en VERI*FACTU.")
                                                       .arg(nombre_documento(tipo, numero, id.num_serie)));
     RegistroAnulacionVerifactu r;
     r.id = id;
-    // Hacienda never took the alta: nothing of it is held there.
-    r.sin_registro_previo = estado_alta == Incorrecto;
+    // Hacienda holds nothing of it: the AEAT's table asks SinRegistroPrevio.
+    r.sin_registro_previo = !alta_en_aeat;
     // An earlier cancellation was refused.
     r.rechazo_previo = anulacion && anulacion->estado == Incorrecto;
     auto turno = std::make_shared<TurnoCadenaVerifactu>(id.nif, bd);

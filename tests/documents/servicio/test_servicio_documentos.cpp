@@ -13,7 +13,11 @@
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/compras/EscritorCompras.h"
 #include "documents/modelo/CamposDocumento.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/ventas/ActualizacionRecibos.h"
+#include "documents/totales/TotalesNombrados.h"
+#include "core/data/NumeracionVencimientos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "schema/PasoEsquema.h"
 #include "schema/CuadernoSepa.h"
@@ -766,6 +770,25 @@ TEST_F(ServicioDocSeries, ARectifyingInvoiceIsIssuedInItsOwnSeries) {
     }
 }
 
+// A credit stored beside an invoice cancelled since (a file of an earlier version let it be) is not
+// issued: nothing of the invoice is left to credit, and no number is drawn for it.
+TEST_F(ServicioDocSeries, ACreditOfACancelledInvoiceIsNotIssued) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    Documento f = nuevo(fv, QDate(2026, 3, 10));
+    ASSERT_TRUE(guarda(f, true).ok());
+    ASSERT_TRUE(emite(fv, f.numero).ok());
+    Documento r = nuevo(frv, QDate(2026, 3, 11));
+    r.rectificada = f.numero;
+    r.lineas.front().cantidad = 1;
+    ASSERT_TRUE(guarda(r, true).ok());
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = '4' WHERE [Numero] = ?", {f.numero});
+    const ResultadoDocumento e = ServicioDocumentos::emite(bd(), frv, r.numero);
+    EXPECT_EQ(e.estado, ResultadoDocumento::Estado::Rechazado);
+    EXPECT_TRUE(e.texto.contains("está anulada: no hay nada que rectificar.\nNo se ha emitido.")) << e.texto.toStdString();
+    EXPECT_TRUE(serie_emitida(frv, r.numero).isEmpty());
+}
+
 // What is owed of an invoice once nothing more should be: credited whole by a rectifying invoice
 // (made by the conversion or typed by hand) or cancelled at its agency, sales and purchases, in
 // pesetas and in euros. Nothing is left for the bank to debit, nothing reads «Pagado» that was not
@@ -802,13 +825,13 @@ struct Camino {
 
 // Every way of crediting an invoice whole, both sides and both currencies: its pending dues and as
 // much of the credit's are settled in the write's own transaction; a credit typed for part of it
-// settles nothing; the credit deleted before its issue leaves the invoice owing what it owed. (A
-// purchase rectifying invoice typed by hand names no invoice of ours: only its conversion credits
-// one.)
+// settles nothing; the credit deleted before its issue leaves the invoice owing what it owed. A
+// supplier's credit note typed by hand names the invoice it credits as a client's does.
 TEST_F(SaldoFacturas, EveryWholeCreditSettlesItsInvoiceAndItsDeleteGivesItBack) {
     const Camino caminos[] = {{"venta conversión euros", false, 2, false}, {"venta conversión pesetas", false, 1, false},
                               {"venta a mano euros", false, 2, true},      {"venta a mano pesetas", false, 1, true},
-                              {"compra conversión euros", true, 2, false}, {"compra conversión pesetas", true, 1, false}};
+                              {"compra conversión euros", true, 2, false}, {"compra conversión pesetas", true, 1, false},
+                              {"compra a mano euros", true, 2, true},      {"compra a mano pesetas", true, 1, true}};
     for (const Camino& c : caminos) {
         SCOPED_TRACE(c.nombre);
         const ClaseDocumento& fv = clase(c.compra ? documentos::FacturasCompra : documentos::FacturasVenta);
@@ -973,6 +996,324 @@ TEST_F(SaldoFacturas, ACancelledInvoiceOwesNothingAndNamesWhatTheBankHoldsAndWha
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ? AND [Rectificativa] <> 0",
                          {r.numero}),
                   0);
+    }
+}
+
+
+// The settlement follows the credits of its invoice on every save, edit and delete, sales and
+// purchases, in both currencies and for an invoice of a negative total (a return): a whole credit
+// edited to a part gives the invoice's dues back (the client is asked for them, the credit gives
+// its part back); parts that together reach the whole settle as one, each credit's dues with the
+// invoice's; one of them deleted leaves the invoice owing again; a credit past what is left is
+// refused whichever path makes it (typed, converted, duplicated), nothing written.
+TEST_F(SaldoFacturas, TheSettlementFollowsEveryCreditOfItsInvoice) {
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        qint32 moneda;
+        double precio;  // the invoice's line: 2 at it, 21 % VAT
+    };
+    const Caso casos[] = {{"venta euros", false, 2, 10},     {"venta pesetas", false, 1, 10},
+                          {"compra euros", true, 2, 10},     {"compra pesetas", true, 1, 10},
+                          {"devolución de venta", false, 2, -10}, {"devolución de compra", true, 2, -10}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ClaseDocumento& fv = clase(c.compra ? documentos::FacturasCompra : documentos::FacturasVenta);
+        const ClaseDocumento& frv = clase(c.compra ? documentos::RectificativasCompra : documentos::RectificativasVenta);
+        Documento f = nuevo(fv, c.moneda, c.precio);
+        ASSERT_TRUE(guarda(f).ok());
+        const qint64 total = suma(fv, f.numero, false, "Pendiente");
+        ASSERT_NE(total, 0);
+        const qint64 signo = c.compra ? 1 : -1;
+        const auto abonos = [&] {
+            return cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [facOriginal] = ?").arg(cita_identificador(frv.tabla_cabecera())),
+                          {f.numero});
+        };
+        const auto credito = [&](double precio) {
+            Documento r = nuevo(frv, c.moneda, precio);
+            r.rectificada = f.numero;
+            return r;
+        };
+
+        // Whole, then edited to half: the invoice owes again, the credit gives its half back.
+        Documento entera = credito(c.precio);
+        ASSERT_TRUE(guarda(entera).ok());
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 0);
+        std::optional<Documento> editada = ServicioDocumentos::carga(bd(), frv, entera.numero);
+        ASSERT_TRUE(editada);
+        editada->lineas.front().precio = c.precio / 2;
+        const ResultadoDocumento e = ServicioDoc::guarda(*editada, false);
+        ASSERT_TRUE(e.ok()) << e.texto.toStdString();
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), total) << "the invoice's dues are asked again";
+        EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), 0);
+        EXPECT_EQ(suma(frv, entera.numero, true, "Pendiente"), signo * total / 2) << "the credit gives its half back";
+        EXPECT_EQ(suma(frv, entera.numero, true, "Pagado"), 0);
+
+        // A second half reaches the whole: all settles as one, nothing left for the bank.
+        Documento mitad = credito(c.precio / 2);
+        ASSERT_TRUE(guarda(mitad).ok());
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 0);
+        EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), total);
+        EXPECT_EQ(suma(frv, entera.numero, true, "Pendiente") + suma(frv, mitad.numero, true, "Pendiente"), 0);
+        EXPECT_EQ(suma(frv, entera.numero, true, "Pagado") + suma(frv, mitad.numero, true, "Pagado"), signo * total);
+
+        // Nothing more can be credited: typed, converted or duplicated.
+        Documento tercera = credito(c.precio / 10);
+        const ResultadoDocumento t = guarda(tercera);
+        EXPECT_EQ(t.estado, Estado::Rechazado);
+        EXPECT_TRUE(t.texto.contains("se abonaría más de lo que se facturó")) << t.texto.toStdString();
+        const ResultadoDocumento conv = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+        EXPECT_EQ(conv.estado, Estado::Rechazado);
+        EXPECT_TRUE(conv.texto.contains("ya está rectificada")) << conv.texto.toStdString();
+        const ResultadoDocumento dup = ServicioDocumentos::convierte(bd(), frv, mitad.numero, frv);
+        EXPECT_EQ(dup.estado, Estado::Rechazado);
+        EXPECT_TRUE(dup.texto.contains("No se ha generado ningún documento")) << dup.texto.toStdString();
+        EXPECT_EQ(abonos(), 2);
+        EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), total) << "a refused credit changes nothing";
+
+        // One half deleted: the invoice owes again, and the other half gives its part back.
+        ASSERT_TRUE(elimina(frv, mitad.numero).ok());
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), total);
+        EXPECT_EQ(suma(frv, entera.numero, true, "Pendiente"), signo * total / 2);
+        ASSERT_TRUE(elimina(frv, entera.numero).ok());
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), total);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Vencimientos Saldados]"), 0);
+
+        // Converted whole, then a second whole typed by hand: refused, 2 × the total never credited.
+        const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+        ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 0);
+        EXPECT_EQ(suma(frv, r.numero, true, "Pagado"), signo * total);
+        Documento otra = credito(c.precio);
+        EXPECT_EQ(guarda(otra).estado, Estado::Rechazado);
+        EXPECT_EQ(abonos(), 1);
+        ASSERT_TRUE(elimina(frv, r.numero).ok());
+    }
+}
+
+// A whole credit typed by hand in the other currency, sales and purchases, either way round: it
+// gives back the invoice's euros at the cent (2 × 1.663,86 pesetas plus 21 % is 24,20 euros), so
+// the invoice's dues and the credit's are settled, each in its own currency, nothing owed back; a
+// second credit of any amount is past the whole.
+TEST_F(SaldoFacturas, AWholeCreditInTheOtherCurrencySettlesItsInvoice) {
+    estado().RelacionMonedas = 166.386;
+    struct Caso {
+        const char* nombre;
+        bool compra;
+        qint32 moneda_factura, moneda_abono;
+        double precio_factura, precio_abono;
+    };
+    const Caso casos[] = {{"venta en euros, abono en pesetas", false, 2, 1, 10, 1663.86},
+                          {"compra en euros, abono en pesetas", true, 2, 1, 10, 1663.86},
+                          {"venta en pesetas, abono en euros", false, 1, 2, 1663.86, 10}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ClaseDocumento& fv = clase(c.compra ? documentos::FacturasCompra : documentos::FacturasVenta);
+        const ClaseDocumento& frv = clase(c.compra ? documentos::RectificativasCompra : documentos::RectificativasVenta);
+        Documento f = nuevo(fv, c.moneda_factura, c.precio_factura);
+        ASSERT_TRUE(guarda(f).ok());
+        const qint64 total = suma(fv, f.numero, false, "Pendiente");
+        Documento r = nuevo(frv, c.moneda_abono, c.precio_abono);
+        r.rectificada = f.numero;
+        const ResultadoDocumento g = guarda(r);
+        ASSERT_TRUE(g.ok()) << g.texto.toStdString();
+        const qint64 propio = suma(frv, r.numero, true, "Pagado") + suma(frv, r.numero, true, "Pendiente");
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 0);
+        EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), total);
+        EXPECT_EQ(suma(frv, r.numero, true, "Pendiente"), 0) << "nothing was paid, nothing is owed back";
+        EXPECT_EQ(suma(frv, r.numero, true, "Pagado"), propio) << "in its own currency";
+        Documento otra = nuevo(frv, c.moneda_factura, 1);
+        otra.rectificada = f.numero;
+        EXPECT_EQ(guarda(otra).estado, Estado::Rechazado);
+        ASSERT_TRUE(elimina(frv, r.numero).ok());
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), total);
+    }
+}
+
+// An undo gives back only what still reads as the settlement left it: a due the user changed
+// since (collected on another day, its amount changed) stays as the user left it when the credit
+// goes; the others owe again.
+TEST_F(SaldoFacturas, AnUndoLeavesADueTheUserChangedSince) {
+    for (const bool compra : {false, true}) {
+        SCOPED_TRACE(compra ? "compra" : "venta");
+        const ClaseDocumento& fv = clase(compra ? documentos::FacturasCompra : documentos::FacturasVenta);
+        const ClaseDocumento& frv = clase(compra ? documentos::RectificativasCompra : documentos::RectificativasVenta);
+        const QString tabla = fv.tabla_vencimientos;
+        const QString fecha = compra ? QStringLiteral("Fecha Pago") : QStringLiteral("Fecha Cobro");
+        Documento f = nuevo(fv, 2);
+        ASSERT_TRUE(guarda(f).ok());
+        // Two dues of the invoice: the settlement marks both.
+        const qint32 primero = bd().valor_consulta(QStringLiteral("SELECT MIN([%1]) FROM %2 WHERE [Factura] = ?")
+                                                       .arg(campo_clave_tabla(tabla), cita_identificador(tabla)),
+                                                   {f.numero})
+                                   .toInt();
+        cambia_vencimientos(bd(), tabla, {primero}, {{"Importe", 12.1}});
+        QVariantMap segundo{{campo_clave_tabla(tabla), numero_vencimiento_siguiente(bd(), tabla)},
+                            {"Factura", f.numero}, {"Importe", 12.1}, {"Estado", "Pendiente"},
+                            {"Vencimiento", QDate(2026, 4, 10)}, {"Moneda", 2}, {"Orden", 2}};
+        segundo.insert(compra ? "Proveedor" : "Cliente", 7);
+        guarda_vencimiento(bd(), tabla, segundo, true);
+        const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+        ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+        ASSERT_EQ(suma(fv, f.numero, false, "Pagado"), 2420);
+        // The client really paid the first one, on the 18th.
+        cambia_vencimientos(bd(), tabla, {primero}, {{fecha, QDate(2026, 3, 18)}});
+        ASSERT_TRUE(elimina(frv, r.numero).ok());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND [Estado] = 'Pagado' AND [%3] = ?")
+                             .arg(cita_identificador(tabla), cita_identificador(campo_clave_tabla(tabla)), fecha),
+                         {primero, QDate(2026, 3, 18)}),
+                  1)
+            << "the user's collection stays";
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 1210) << "the other owes again";
+        bd().Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(tabla)));
+    }
+}
+
+// No writer takes a cancelled invoice, each refusing with why, in both currencies: a receipt typed
+// by hand, an agent's payment, a credit typed by hand or converted, the receipts brought to the
+// total; an invoice credited whole or in part is collected and paid only for what is left.
+TEST_F(SaldoFacturas, NoWriterTakesACancelledInvoiceNorMoreThanItsCreditsLeave) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    fila("Representantes", {{"Codigo", 3}, {"Nombre", "Ana Representante"}});
+    for (const qint32 moneda : {2, 1}) {
+        SCOPED_TRACE(moneda);
+        bd().Execute("DELETE FROM [Recibos de Clientes]");
+        Documento f = nuevo(fv, moneda);
+        f.representante = 3;
+        f.comision = 10;
+        ASSERT_TRUE(guarda(f).ok());
+        const QString texto = ServicioDocumentos::anula(bd(), fv, f.numero, AnuladaVerifactu);
+        ASSERT_TRUE(ServicioDocumentos::anulada(bd(), fv, f.numero));
+        const auto rechazo = [&](const std::function<void()>& escribe) -> QString {
+            try {
+                escribe();
+            } catch (const Rechazo& r) {
+                return r.texto();
+            }
+            return {};
+        };
+        struct Escritor {
+            const char* nombre;
+            std::function<QString()> escribe;  // the refusal's text
+        };
+        const auto siguiente = [&](const QString& t) { return numero_vencimiento_siguiente(bd(), t); };
+        const Escritor escritores[] = {
+            {"recibo a mano",
+             [&] {
+                 return rechazo([&] {
+                     guarda_vencimiento(bd(), "Recibos de Clientes",
+                                        {{"Numero", siguiente("Recibos de Clientes")}, {"Factura", f.numero}, {"Cliente", 7},
+                                         {"Importe", 24.2}, {"Estado", "Pagado"}, {"Vencimiento", QDate(2026, 3, 20)},
+                                         {"Moneda", moneda}},
+                                        true);
+                 });
+             }},
+            {"pago al representante",
+             [&] {
+                 return rechazo([&] {
+                     guarda_vencimiento(bd(), "Pagos a Representantes",
+                                        {{"Numero Pago", siguiente("Pagos a Representantes")}, {"Factura", f.numero},
+                                         {"Representante", 3}, {"Importe", 2.42}, {"Estado", "Pendiente"},
+                                         {"Vencimiento", QDate(2026, 4, 20)}, {"Moneda", moneda}},
+                                        true);
+                 });
+             }},
+            {"rectificativa a mano",
+             [&] {
+                 Documento r = nuevo(frv, moneda, 5);
+                 r.rectificada = f.numero;
+                 const ResultadoDocumento x = guarda(r);
+                 return x.estado == Estado::Rechazado ? x.texto : QString();
+             }},
+            {"rectificativa convertida",
+             [&] {
+                 const ResultadoDocumento x = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+                 return x.estado == Estado::Rechazado ? x.texto : QString();
+             }},
+        };
+        for (const Escritor& e : escritores) {
+            SCOPED_TRACE(e.nombre);
+            const QString t = e.escribe();
+            EXPECT_TRUE(t.contains("está anulada")) << t.toStdString();
+        }
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?", {f.numero}), 0);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Pagos a Representantes] WHERE [Factura] = ?", {f.numero}), 0);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Venta] WHERE [facOriginal] = ?", {f.numero}), 0);
+        EXPECT_EQ(reparte_diferencia_recibos(f.numero, fv.nombre), ResultadoRecibos::SinDiferencia);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Factura] = ?", {f.numero}), 0);
+        (void)texto;
+
+        // Credited in half: a second collection of the whole, or the agent's whole commission (10 % of
+        // the base, 2,00), is past what is left; the half left of the commission is paid.
+        Documento g = nuevo(fv, moneda);
+        g.representante = 3;
+        g.comision = 10;
+        ASSERT_TRUE(guarda(g).ok());
+        Documento parte = nuevo(frv, moneda, 5);
+        parte.rectificada = g.numero;
+        parte.representante = 3;
+        parte.comision = 10;
+        ASSERT_TRUE(guarda(parte).ok());
+        const QString cobro = rechazo([&] {
+            guarda_vencimiento(bd(), "Recibos de Clientes",
+                               {{"Numero", siguiente("Recibos de Clientes")}, {"Factura", g.numero}, {"Cliente", 7},
+                                {"Importe", 12.1}, {"Estado", "Pagado"}, {"Vencimiento", QDate(2026, 3, 20)},
+                                {"Moneda", moneda}},
+                               true);
+        });
+        EXPECT_TRUE(cobro.contains("Sus facturas rectificativas la abonan")) << cobro.toStdString();
+        const QString comision = rechazo([&] {
+            guarda_vencimiento(bd(), "Pagos a Representantes",
+                               {{"Numero Pago", siguiente("Pagos a Representantes")}, {"Factura", g.numero},
+                                {"Representante", 3}, {"Importe", 2.0}, {"Estado", "Pendiente"},
+                                {"Vencimiento", QDate(2026, 4, 20)}, {"Moneda", moneda}},
+                               true);
+        });
+        EXPECT_TRUE(comision.contains("lo que queda de la comisión es")) << comision.toStdString();
+        EXPECT_EQ(rechazo([&] {
+                        guarda_vencimiento(bd(), "Pagos a Representantes",
+                                           {{"Numero Pago", siguiente("Pagos a Representantes")}, {"Factura", g.numero},
+                                            {"Representante", 3}, {"Importe", 1.0}, {"Estado", "Pendiente"},
+                                            {"Vencimiento", QDate(2026, 4, 20)}, {"Moneda", moneda}},
+                                           true);
+                    }).toStdString(),
+                  "")
+            << "what is left of the commission is paid";
+        bd().Execute("DELETE FROM [Pagos a Representantes]");
+    }
+}
+
+// A credited invoice is not cancelled, in both agencies' words: the credit the agency holds says
+// what is owed of it, so the cancellation is refused naming it and nothing changes (the books keep
+// the invoice and its credit, which net to nothing). Once its credit is cancelled too, the invoice
+// owes again and may be cancelled, and then nothing of it is owed.
+TEST_F(SaldoFacturas, ACreditedInvoiceIsNotCancelled) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    for (const int motivo : {AnuladaVerifactu, AnuladaTbai}) {
+        SCOPED_TRACE(motivo);
+        Documento f = nuevo(fv, 2, 50);
+        ASSERT_TRUE(guarda(f).ok());
+        const ResultadoDocumento r = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+        ASSERT_TRUE(r.ok());
+        try {
+            (void)ServicioDocumentos::anula(bd(), fv, f.numero, motivo);
+            ADD_FAILURE() << "a credited invoice was cancelled";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_EQ(e.numero(), ErrorNoAnulable);
+            EXPECT_TRUE(e.descripcion().contains(QStringLiteral("rectificativa nº %1").arg(documento_visto(r.numero))))
+                << e.descripcion().toStdString();
+            EXPECT_FALSE(e.descripcion().contains("se le debe devolver"));
+        }
+        EXPECT_FALSE(ServicioDocumentos::anulada(bd(), fv, f.numero));
+        EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), 12100) << "the credit's settlement stands";
+        (void)ServicioDocumentos::anula(bd(), frv, r.numero, motivo);
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 12100);
+        const QString texto = ServicioDocumentos::anula(bd(), fv, f.numero, motivo);
+        EXPECT_FALSE(texto.contains("se le debe devolver")) << "nothing was paid: " << texto.toStdString();
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), 0);
+        EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), 0);
     }
 }
 

@@ -1144,6 +1144,27 @@ TEST_F(VentanaFacVentas, CollectingOpensAFilledReceipt) {
     borra_registro_ventanas();
 }
 
+// «Cobrar» of an invoice cancelled at its agency opens no receipt: it says the invoice is
+// cancelled and that nothing of it is left to collect.
+TEST_F(VentanaFacVentas, CollectingACancelledInvoiceOpensNoReceipt) {
+    registra_ventana("frmRecibosPagos", [] { return new RecibosFalsa; });
+    fila("Clientes", {{"Codigo", 9}, {"Razon Social", "Nueve"}});
+    documento("Facturas de Venta", 2600003, {{"Fecha", QDate(2026, 1, 10)}, {"Cliente", 9}, {"Anulada", "4"}},
+              {{"", 1, 100, 0, 21}});
+    w = std::make_unique<frmFacVentas>();
+    w->NombreDocumento = "Facturas de Venta";
+    w->setCodigoBusqueda("2600003");
+    w->show();
+    ASSERT_TRUE(atiende_lo_pendiente());
+    ASSERT_EQ(contador()->text(), "00003");
+    msg.limpia();
+    w->cobrar_pendiente();
+    EXPECT_EQ(RecibosFalsa::ultima(), nullptr);
+    EXPECT_TRUE(msg.ultimo().texto.contains("está anulada en VERI*FACTU: no debió existir y no queda nada de ella por cobrar"))
+        << msg.ultimo().texto.toStdString();
+    borra_registro_ventanas();
+}
+
 // A double click on a due opens that receipt; F6 opens the current one, the first when none is.
 // The list tab finds an invoice by the number the client holds and names the client as the
 // invoice does: its issued series and number, and the header's own «Razon Social» (the client's

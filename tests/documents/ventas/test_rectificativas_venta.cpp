@@ -80,7 +80,8 @@ protected:
         fila("Clientes", {{"Codigo", 7}, {"Razon Social", "Cliente Siete"}, {"Forma de Pago", 1},
                           {"Banco", "Banco Uno"}});
         // The invoice this one rectifies, and its receipt under the number the new one will take.
-        documento("Facturas de Venta", 1300005, {{"Fecha", QDate(2024, 3, 2)}, {"Cliente", 7}}, {{"A", 3, 40, 0, 21}});
+        // Large enough for every credit the tests make of it: none gives back more than it billed.
+        documento("Facturas de Venta", 1300005, {{"Fecha", QDate(2024, 3, 2)}, {"Cliente", 7}}, {{"A", 30, 40, 0, 21}});
         fila("Recibos de Clientes", {{"Numero", 50}, {"Factura", 1300001}, {"Importe", 99.0}, {"Estado", "Cobrado"}});
     }
     void TearDown() override {
@@ -193,8 +194,8 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
     // Without TicketBAI the button issues, and says so.
     EXPECT_EQ(w->boton_emitir()->text().toStdString(), "Emitir Factura");
 
-    // More units coming back: the stored ones go out again, the new ones come in; the receipts
-    // stay as they were made.
+    // More units coming back: the stored ones go out again, the new ones come in; its pending
+    // receipt follows what it now gives back.
     teclea_celda(1, col::Cantidad, "5");
     w->guardar();
     EXPECT_DOUBLE_EQ(stock("A"), 12);
@@ -202,7 +203,7 @@ TEST_F(VentanaRectificativasVenta, NewOneBringsStockBackAndStoresItsReceiptsNega
     EXPECT_DOUBLE_EQ(
         bd().valor_consulta("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Factura] = 1300001 AND [Rectificativa] <> 0")
             .toDouble(),
-        -145.2);
+        -242.0);
     EXPECT_TRUE(ultima_linea_log().endsWith(";MODIFICACION Factura Rectificativa de Venta N. 1300001"));
 
     // The header alone: nothing moves.
