@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -114,6 +115,20 @@ std::vector<DocumentoCorpus> genera_corpus(unsigned semilla, int cuantos) {
             l.precio = con_decimales(g, 0.5, 80, 2);
             l.iva = MarcaTipoVacio;
             d.lineas.insert(d.lineas.begin() + std::uniform_int_distribution<int>(0, static_cast<int>(d.lineas.size()))(g), l);
+        }
+        // A credit gives back part of what its invoice billed, on its invoice's terms (a credit past
+        // what is left of its invoice is refused): half of each of its own lines, once.
+        if (rectifica) {
+            const DocumentoCorpus& o = r[static_cast<std::size_t>(d.original)];
+            d.lineas = o.lineas;
+            for (LineaCorpus& l : d.lineas) {
+                const double mitad = std::trunc(l.cantidad * 50.0) / 100.0;
+                l.cantidad = mitad != 0 ? mitad : l.cantidad;
+            }
+            d.descuento_pp = o.descuento_pp;
+            d.retencion = o.retencion;
+            d.portes = d.gastos = 0;
+            facturas.erase(std::find(facturas.begin(), facturas.end(), static_cast<std::size_t>(d.original)));
         }
         if (!rectifica) facturas.push_back(r.size());
         r.push_back(std::move(d));
