@@ -12,7 +12,7 @@
 #include "fiscal/facturae/Facturae.h"
 #include "fiscal/facturae/LogicaFace.h"
 #include "fiscal/tbai/FirmaTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QCoreApplication>

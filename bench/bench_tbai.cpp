@@ -5,7 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QCoreApplication>

@@ -17,7 +17,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/services/ModuloTbaiInicio.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QCoreApplication>

@@ -15,7 +15,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include "comun/EmpresaMedida.h"

@@ -17,7 +17,7 @@
 #include "core/data/BaseDatos.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PlantillaEmpresa.h"
 
 #include <QCoreApplication>

@@ -363,6 +363,10 @@ set(FUENTES_schema
     src/schema/ComprobacionCampos.h
     src/schema/CuadernoSepa.cpp
     src/schema/CuadernoSepa.h
+    src/schema/ConfiguracionEmpresa.cpp
+    src/schema/ConfiguracionEmpresa.h
+    src/schema/SecretosConfiguracion.cpp
+    src/schema/SecretosConfiguracion.h
     src/schema/CuentasBancarias.cpp
     src/schema/CuentasBancarias.h
     src/schema/EdicionEsquema.cpp

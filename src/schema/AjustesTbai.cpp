@@ -1,6 +1,6 @@
 #include "schema/AjustesTbai.h"
 
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 namespace tarnex {
 

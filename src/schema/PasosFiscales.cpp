@@ -2,7 +2,7 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/Reloj.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/PaisesIso.h"
 #include "schema/PasoEsquema.h"

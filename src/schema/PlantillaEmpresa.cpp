@@ -44,7 +44,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "schema/Actualizaciones.h"
 #include "schema/ComprobacionCampos.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/GuionPlantilla.h"
 #include "schema/PasoEsquema.h"

@@ -25,7 +25,7 @@
 #include "core/widgets/VentanaPregunta.h"
 
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDateTime>
 #include <QDir>

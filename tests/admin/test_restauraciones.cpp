@@ -22,7 +22,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QCoreApplication>

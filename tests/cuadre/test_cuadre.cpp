@@ -44,7 +44,7 @@
 #include "printing/valores/ContextoImpresion.h"
 #include "reports/registers/LibroFacturasIva.h"
 #include "reports/special/Listado347.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "treasury/remesas/DiscoCsb19.h"
 #include "treasury/remesas/Norma1914.h"
 #include "treasury/remesas/RecibosRemesados.h"

@@ -61,7 +61,7 @@
 #include "masters/tesoreria/LogicaTesoreria.h"
 #include "masters/works/LogicaObras.h"
 #include "reports/special/Listado347.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PlantillaEmpresa.h"
 #include "treasury/recibos/frmRecibosPagos.h"
 #include "treasury/remesas/DiscoCsb19.h"

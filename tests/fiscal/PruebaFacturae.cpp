@@ -2,7 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/text/FormatoDecimal.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 namespace tarnex::pruebas {
 

@@ -5,7 +5,7 @@
 #include "core/data/DepuracionDocumentos.h"
 #include "documents/RegistroDocumentos.h"
 #include "core/services/ModuloTbaiInicio.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
 #include "users/GuardaEmpresa.h"

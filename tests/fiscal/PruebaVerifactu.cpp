@@ -7,7 +7,7 @@
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QCryptographicHash>
 #include <QDir>

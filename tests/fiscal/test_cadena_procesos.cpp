@@ -8,7 +8,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "fiscal/tbai/FirmaTbai.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "fiscal/verifactu/ComprobacionRegistroVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFile>

@@ -18,7 +18,7 @@
 #include "fiscal/tbai/FirmaTbai.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/tbai/frmTbaiHistorico.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PasoEsquema.h"
 #include "users/GuardaEmpresa.h"
 

@@ -8,7 +8,7 @@
 #include "BaseDatosPrueba.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
 #include "documents/modelo/CamposDocumento.h"

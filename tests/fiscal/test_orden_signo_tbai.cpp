@@ -8,7 +8,7 @@
 #include "documents/totales/CalculoTotales.h"
 #include "fiscal/agencia/EnvioAgencia.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QFile>
 

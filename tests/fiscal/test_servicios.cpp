@@ -3,7 +3,7 @@
 #include "PruebaTbai.h"
 #include "documents/conversion/ConversionDocumentos.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 using namespace tarnex;
 using namespace tarnex::pruebas;

@@ -12,7 +12,7 @@
 #include "fiscal/facturae/Face.h"
 #include "fiscal/facturae/frmFacElectrCon.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -26,7 +26,7 @@
 #include "fiscal/verifactu/RegistroVerifactu.h"
 #include "fiscal/verifactu/XmlVerifactu.h"
 #include "schema/AjustesTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "users/GuardaEmpresa.h"
 #include "users/SeleccionEmpresa.h"
 

@@ -11,7 +11,7 @@
 #include "core/services/AperturaEmpresa.h"
 #include "fiscal/agencia/InicioEnvios.h"
 #include "fiscal/agencia/PaseEnvio.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QCoreApplication>
 #include <QFile>

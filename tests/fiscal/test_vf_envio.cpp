@@ -14,7 +14,7 @@
 #include "fiscal/verifactu/SoapVerifactu.h"
 #include "fiscal/verifactu/ListaRegistrosVerifactu.h"
 #include "fiscal/verifactu/frmVerifactuHistorico.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/frmVerifactuHistorico.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "users/GuardaEmpresa.h"
 
 #include <QFile>

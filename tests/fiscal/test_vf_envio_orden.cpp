@@ -8,7 +8,7 @@
 #include "core/config/Configuracion.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/EsperaVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFile>

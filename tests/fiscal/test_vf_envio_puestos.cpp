@@ -5,7 +5,7 @@
 #include "ProgramaExterno.h"
 #include "RespuestaInterfaz.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFile>

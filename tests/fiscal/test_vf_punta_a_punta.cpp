@@ -15,7 +15,7 @@
 #include "fiscal/verifactu/QrVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
 #include "fiscal/verifactu/frmVerifactuHistorico.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "core/config/Configuracion.h"
 #include "core/config/SecretoGuardado.h"
 #include "schema/ComprobacionCampos.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/CuadernoSepa.h"
 #include "schema/EdicionEsquema.h"
 #include "schema/ImportaTabla.h"

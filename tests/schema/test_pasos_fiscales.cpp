@@ -2,7 +2,7 @@
 #include "SqliteDirecta.h"
 
 #include "core/base/EstadoPrograma.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PasoEsquema.h"
 #include "schema/PasosFiscales.h"
 #include "schema/PlantillaEmpresa.h"

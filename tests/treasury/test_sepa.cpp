@@ -19,6 +19,7 @@
 #include "core/widgets/RegistroVentanas.h"
 #include "core/widgets/modSelImprimir.h"
 #include "core/text/MensajesEstandar.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/CuadernoSepa.h"
 #include "BaseDatosPrueba.h"
 #include "RespuestaInterfaz.h"

@@ -7,7 +7,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/totales/CalculoTotales.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 
 namespace tarnex {

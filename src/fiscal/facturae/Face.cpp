@@ -14,7 +14,7 @@
 #include "fiscal/facturae/AjustesFace.h"
 #include "fiscal/facturae/Facturae.h"
 #include "fiscal/facturae/LogicaFace.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QTimer>
 

@@ -16,7 +16,7 @@
 #include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "fiscal/firma/FirmaXades.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFile>

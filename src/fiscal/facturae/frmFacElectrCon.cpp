@@ -10,7 +10,7 @@
 #include "core/services/ModuloTbaiInicio.h"
 #include "fiscal/facturae/AjustesFace.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -25,7 +25,7 @@
 #include "fiscal/tbai/RespuestaTbai.h"
 #include "fiscal/tbai/XmlTbai.h"
 #include "schema/AjustesTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "core/text/MensajesEstandar.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "fiscal/tbai/ServicioTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui_frmTbaiHistorico.h"
 #include "ui_frmtbaiLore.h"

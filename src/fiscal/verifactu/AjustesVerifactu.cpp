@@ -7,7 +7,7 @@
 #include "core/data/ModBasedatos.h"
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "schema/AjustesTbai.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFile>

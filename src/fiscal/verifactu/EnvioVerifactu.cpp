@@ -21,7 +21,7 @@
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EsperaVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QCoreApplication>
 #include <QDate>

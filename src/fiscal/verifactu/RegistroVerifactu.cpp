@@ -17,7 +17,7 @@
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "fiscal/verifactu/IdentidadSistema.h"
 #include "fiscal/verifactu/QrVerifactu.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

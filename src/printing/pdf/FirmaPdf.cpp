@@ -4,7 +4,7 @@
 #include "core/base/FicheroAcotado.h"
 #include "core/base/Mensajes.h"
 #include "core/text/Formato.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDir>
 #include <QFile>

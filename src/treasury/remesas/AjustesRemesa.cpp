@@ -1,6 +1,6 @@
 #include "treasury/remesas/AjustesRemesa.h"
 
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 namespace tarnex {
 

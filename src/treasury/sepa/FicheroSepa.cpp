@@ -15,6 +15,7 @@
 #include "core/widgets/EjecucionFondo.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/CuadernoSepa.h"
 #include "treasury/remesas/EntregaFicheros.h"
 #include "treasury/remesas/FicheroRegistros.h"

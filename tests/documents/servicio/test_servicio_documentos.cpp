@@ -20,7 +20,7 @@
 #include "core/data/NumeracionVencimientos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "schema/PasoEsquema.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QDateTime>
 #include <functional>

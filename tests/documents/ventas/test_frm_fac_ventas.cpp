@@ -25,7 +25,7 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/ventas/FacturasVentas.h"
 #include "documents/ventas/frmFacVentas.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "ui/controls/ACPRibbon.h"
 #include "BaseDatosPrueba.h"
 #include "SqliteDirecta.h"

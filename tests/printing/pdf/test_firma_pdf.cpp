@@ -1,7 +1,7 @@
 #include "PdfPrueba.h"
 
 #include "printing/pdf/FirmaPdf.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "printing/seleccion/frmNavegador.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/services/EnvioCorreo.h"
-#include "schema/CuadernoSepa.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "ui/dialogs/correo/frmCorreos.h"
 #include "ui/dialogs/options/FavoritosFormatos.h"
 
