@@ -40,7 +40,8 @@ public:
 };
 
 struct Pase {
-    bool en_curso = false;
+    // Read by the thread that waits for the pass to end, written here.
+    std::atomic<bool> en_curso{false};
     std::shared_ptr<std::atomic<bool>> parar = std::make_shared<std::atomic<bool>>(false);
     FuenteEnviosAgencia fuente;
     std::function<void(const QString&)> fin;
