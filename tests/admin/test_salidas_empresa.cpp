@@ -5,6 +5,7 @@
 // the company file.
 
 #include "PruebaVerifactu.h"
+#include "RestauracionVentana.h"
 #include "RespuestaInterfaz.h"
 
 #include "admin/ConciliacionSalidas.h"
@@ -128,6 +129,32 @@ void colega_en_retencion(const char* punto) {
     EXPECT_FALSE(QFile::exists(aviso_colega + ".dentro"));
 }
 
+// The restore of `archivo` through its window while a colleague, in another process, saves and
+// issues an invoice in `empresa`: held out while the restore holds the file, it saves after it.
+void restaura_mientras_guarda_colega(const QString& empresa, const QString& aviso, const QString& archivo) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    aviso_colega = aviso;
+    env.insert("TARNEX_EMPRESA_COLEGA", empresa);
+    env.insert("TARNEX_AVISO_COLEGA", aviso_colega);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=Colega.DISABLED_EmiteUnaFactura", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(p.waitForStarted());
+    QObject::connect(&p, &QProcess::finished, [] { QFile(aviso_colega + ".fin").open(QIODevice::WriteOnly); });
+    retenida_vista = false;
+    fija_pausa_restauracion(colega_en_retencion);
+    restaura_en_ventana(archivo);
+    fija_pausa_restauracion(nullptr);
+    EXPECT_TRUE(retenida_vista);
+    QFile(aviso_colega + ".ve").open(QIODevice::WriteOnly);
+    if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(-1));
+    aviso_colega.clear();
+    const QString salida = QString::fromLocal8Bit(p.readAll());
+    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+}
+
 class SalidasEmpresa : public PruebaEmpresaVerifactu {
 protected:
     void SetUp() override {
@@ -142,13 +169,6 @@ protected:
         fija_pausa_restauracion(nullptr);
         borra_registro_ventanas();
         PruebaEmpresaVerifactu::TearDown();
-    }
-    // Sends until the queue has nothing the AEAT has not answered.
-    void envia_todo() {
-        for (int i = 0; i < 10; ++i) {
-            const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
-            if (r.enviados == 0) break;
-        }
     }
     // The company file as it stands, archived as the backup writes an entry, at the copy's moment.
     QString archiva(const QString& nombre) {
@@ -303,35 +323,7 @@ TEST_F(SalidasEmpresa, ARestoreOlderThanWhatLeftTheCompanyDeclaresEachInvoiceOnc
     }
 
     // The restore, through its window, while a colleague saves.
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    aviso_colega = ruta("colega");
-    env.insert("TARNEX_EMPRESA_COLEGA", ruta("01.MDB"));
-    env.insert("TARNEX_AVISO_COLEGA", aviso_colega);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=Colega.DISABLED_EmiteUnaFactura", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(p.waitForStarted());
-    QObject::connect(&p, &QProcess::finished, [] { QFile(aviso_colega + ".fin").open(QIODevice::WriteOnly); });
-    fija_pausa_restauracion(colega_en_retencion);
-    {
-        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
-        v->setAttribute(Qt::WA_DeleteOnClose, false);
-        v->show();
-        v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
-        v->lista_archivo();
-        QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
-        l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-        v->restaurar();
-    }
-    fija_pausa_restauracion(nullptr);
-    EXPECT_TRUE(retenida_vista);
-    QFile(aviso_colega + ".ve").open(QIODevice::WriteOnly);
-    if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(-1));
-    aviso_colega.clear();
-    const QString salida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    ASSERT_NO_FATAL_FAILURE(restaura_mientras_guarda_colega(ruta("01.MDB"), ruta("colega"), archivo));
 
     const QStringList dicho = msg.textos_mostrados();
     ASSERT_GE(dicho.size(), 2) << dicho.join("\n---\n").toStdString();
@@ -970,36 +962,7 @@ TEST_F(SalidasEmpresa, ARestoreOfAFirmOfTwentyThousandRecordsBesideAColleagueIss
     guarda_y_emite(*bd, 200);
     guarda_y_emite(*bd, 300, {}, 9);
 
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    aviso_colega = ruta("colega");
-    env.insert("TARNEX_EMPRESA_COLEGA", ruta("01.MDB"));
-    env.insert("TARNEX_AVISO_COLEGA", aviso_colega);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=Colega.DISABLED_EmiteUnaFactura", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(p.waitForStarted());
-    QObject::connect(&p, &QProcess::finished, [] { QFile(aviso_colega + ".fin").open(QIODevice::WriteOnly); });
-    retenida_vista = false;
-    fija_pausa_restauracion(colega_en_retencion);
-    {
-        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
-        v->setAttribute(Qt::WA_DeleteOnClose, false);
-        v->show();
-        v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
-        v->lista_archivo();
-        QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
-        l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-        v->restaurar();
-    }
-    fija_pausa_restauracion(nullptr);
-    EXPECT_TRUE(retenida_vista);
-    QFile(aviso_colega + ".ve").open(QIODevice::WriteOnly);
-    if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(-1));
-    aviso_colega.clear();
-    const QString salida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    ASSERT_NO_FATAL_FAILURE(restaura_mientras_guarda_colega(ruta("01.MDB"), ruta("colega"), archivo));
     const QString hecho = msg.textos_mostrados().join("\n");
     EXPECT_TRUE(hecho.contains("Restauración realizada correctamente.")) << hecho.toStdString();
     EXPECT_FALSE(hecho.contains("no se ha tomado")) << hecho.toStdString();
