@@ -49,25 +49,12 @@ protected:
         PruebaEmpresaVerifactu::TearDown();
     }
     qint32 emite(double precio) { return emite_una_linea(precio, QDate::currentDate()); }
-    QString num_serie(qint32 numero) {
-        return base_datos_empresa()
-            .valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
-            .toString();
-    }
     // The company file as it stands, archived as the backup writes an entry.
     QString archiva() {
         const QString copia = ruta("copia-01.MDB");
         EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), copia));
         const QDateTime m = QDateTime::currentDateTime().addSecs(-1);
-        QProcess p;
-        p.start("python3", {"-c",
-                            "import sys, zipfile\n"
-                            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                            "    i = zipfile.ZipInfo('01.MDB', tuple(int(x) for x in sys.argv[3].split(',')))\n"
-                            "    i.compress_type = zipfile.ZIP_DEFLATED\n"
-                            "    z.writestr(i, open(sys.argv[2], 'rb').read())\n",
-                            encima() + "/copia.zip", copia, m.toString("yyyy,M,d,H,m,s")});
-        EXPECT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        archiva_como_copia(copia, encima() + "/copia.zip", m);
         QFile::remove(copia);
         return encima() + "/copia.zip";
     }

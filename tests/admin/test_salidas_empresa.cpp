@@ -176,15 +176,7 @@ protected:
         QFile::remove(copia);
         EXPECT_TRUE(QFile::copy(ruta("01.MDB"), copia));
         const QDateTime m = momento_copia().toLocalTime();
-        QProcess p;
-        p.start("python3", {"-c",
-                            "import sys, zipfile\n"
-                            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                            "    i = zipfile.ZipInfo('01.MDB', tuple(int(x) for x in sys.argv[3].split(',')))\n"
-                            "    i.compress_type = zipfile.ZIP_DEFLATED\n"
-                            "    z.writestr(i, open(sys.argv[2], 'rb').read())\n",
-                            ruta(nombre), copia, m.toString("yyyy,M,d,H,m,s")});
-        EXPECT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        archiva_como_copia(copia, ruta(nombre), m);
         return ruta(nombre);
     }
     // F26 - 1 declared, the file copied, F26 - 2 declared; then that copy put over the live company
@@ -471,8 +463,7 @@ TEST_F(SalidasEmpresa, WithoutTheFoldersRecordTheChainsHeadKeepsItsNumber) {
     bd = BaseDatos::abre("01.MDB");
     estado().BaseDatosEmpresa = bd;
     const qint32 n = guarda_y_emite(*bd, 300);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 3");
+    EXPECT_EQ(num_serie(n), "F26 - 3");
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     for (const char* n : {"F26 - 1", "F26 - 2", "F26 - 3"}) EXPECT_EQ(aeat.veces(n), 1) << n;
@@ -559,8 +550,7 @@ TEST_F(SalidasEmpresa, RowsOfTheStoreThatNothingVouchesForAreKeptAsideAndTheComp
     EXPECT_EQ(valor("SELECT COALESCE(SerieE, '') FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002").toString(), "");
     // Going on: the next number is the chain's, the note and the receipt are still this company's.
     const qint32 n = guarda_y_emite(*bd, 200);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(n), "F26 - 2");
     EXPECT_FALSE(ServicioDocumentos::albaran_facturado(*bd, ServicioDocumentos::clase("Albaranes de Venta"), 2600007));
     {
         Transaccion t(*bd);
@@ -729,8 +719,7 @@ TEST_F(SalidasEmpresa, ADamagedStoreOrOneOfAnotherShapeIsKeptAsideAndMadeAgain) 
     EXPECT_EQ(restaura_copia(archivo, {"01.MDB"}, nullptr, &conciliado), 1);
     abre_de_nuevo();
     const qint32 n = guarda_y_emite(*bd, 300);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 3");
+    EXPECT_EQ(num_serie(n), "F26 - 3");
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 3"), 1);
@@ -880,8 +869,7 @@ TEST_F(SalidasEmpresa, AnIssueKilledAtEachWriteOfTheStoreThenAnOlderFilePutBackL
         // Going on: the next number after the last that stands, chained after it, declared once.
         const qint32 siguiente = guarda_y_emite(*bd, 70);
         ++emitidas;
-        EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {siguiente}).toString(),
-                  QStringLiteral("F26 - %1").arg(emitidas));
+        EXPECT_EQ(num_serie(siguiente), QStringLiteral("F26 - %1").arg(emitidas));
         envia_todo();
         EXPECT_EQ(aeat.problemas(), "");
         for (int i = 1; i <= emitidas; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
@@ -917,8 +905,7 @@ TEST_F(SalidasEmpresa, AStoreOfAMillionRowsFromOutsideIsKeptAsideAtOneOpening) {
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(abre_de_nuevo(), QStringList());
     const qint32 n = guarda_y_emite(*bd, 200);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(n), "F26 - 2");
 }
 
 // A firm with twenty thousand records restores a copy made before its last two invoices while a
@@ -969,9 +956,7 @@ TEST_F(SalidasEmpresa, ARestoreOfAFirmOfTwentyThousandRecordsBesideAColleagueIss
 
     BaseDatos& e = base_datos_empresa();
     for (const auto& [numero, texto] : {std::pair{2600002, "F26 - 2"}, std::pair{2600003, "F26 - 3"}, std::pair{2600004, "F26 - 4"}})
-        EXPECT_EQ(e.valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
-                      .toString(),
-                  texto);
+        EXPECT_EQ(num_serie(numero), texto);
     EXPECT_EQ(e.valor_consulta("SELECT Factura FROM [Recibos de Clientes] WHERE Numero = 9").toInt(), 2600003);
     EXPECT_EQ(e.valor_consulta("SELECT group_concat(NumSerieFactura) FROM [Registros VeriFactu] WHERE Orden > 20001").toString(),
               "F26 - 2,F26 - 3,F26 - 4");
@@ -995,8 +980,7 @@ TEST_F(SalidasEmpresa, ACopyMadeBeforeAnythingLeftTheCompanyIsReconciledWithIt) 
     EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600001").toString(),
               "F26 - 1");
     const qint32 n = guarda_y_emite(*bd, 200);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(n), "F26 - 2");
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 1"), 1);
@@ -1106,7 +1090,6 @@ TEST_F(SalidasEmpresa, AnIssueOnItsWayIsNeitherTakenNorKeptAside) {
     salida += QString::fromLocal8Bit(p.readAll());
     ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
     EXPECT_EQ(abre_de_nuevo(), QStringList());
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(numero), "F26 - 2");
     EXPECT_EQ(almacen()->valor_consulta("SELECT COUNT(*) FROM Registros WHERE NumSerieFactura = 'F26 - 2'").toInt(), 1);
 }

@@ -163,6 +163,12 @@ qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha
     return numero;
 }
 
+QString PruebaEmpresaVerifactu::num_serie(qint32 numero) {
+    return base_datos_empresa()
+        .valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
+        .toString();
+}
+
 void PruebaEmpresaVerifactu::envia_todo() {
     for (int i = 0; i < 10; ++i)
         if (envia_cola_verifactu(true).enviados == 0) break;

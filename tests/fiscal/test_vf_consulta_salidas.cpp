@@ -58,11 +58,6 @@ protected:
     qint32 emite(double precio, const QString& serie = QStringLiteral("F26")) {
         return emite_una_linea(precio, QDate::currentDate(), serie);
     }
-    QString num_serie(qint32 numero) {
-        auto rs = base_datos_empresa().OpenRecordset("SELECT SerieE, NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?",
-                                                    TipoRecordset::Dinamico, {numero});
-        return rs->valor(0).toString() + " - " + rs->valor(1).toString();
-    }
     // The last record of the document: a column of it.
     QString del_registro(qint32 numero, const QString& c) {
         return base_datos_empresa()
