@@ -1,5 +1,6 @@
 // Building, signing and queueing the TicketBAI message of one issued invoice.
 
+#include "comun/AgenciaMedida.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
@@ -17,29 +18,18 @@
 
 namespace {
 
-void openssl(const QString& dir, const QStringList& a) {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.start(QStringLiteral("openssl"), a);
-    p.waitForFinished(60000);
-}
-
 void BM_EmiteEncolaFactura(benchmark::State& state) {
     using namespace tarnex;
     QTemporaryDir dir;
     qputenv("TARNEX_HOME", dir.path().toUtf8());
     estado().CarpetaPrograma = dir.path();
     fija_carpeta_configuracion(dir.path() + "/ajustes");
-    openssl(dir.path(), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "c.key", "-out", "c.pem",
+    medida::openssl(dir.path(), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "c.key", "-out", "c.pem",
                          "-days", "30", "-subj", "/CN=BENCH"});
-    openssl(dir.path(), {"pkcs12", "-export", "-in", "c.pem", "-inkey", "c.key", "-out", "c.p12", "-passout",
+    medida::openssl(dir.path(), {"pkcs12", "-export", "-in", "c.pem", "-inkey", "c.key", "-out", "c.p12", "-passout",
                          "pass:x"});
     registra_esquema();
-    escribe_modelo(dir.path() + "/MODELO.MDB");
-    QFile::copy(dir.path() + "/MODELO.MDB", dir.path() + "/01.MDB");
-    estado().FicheroEmpresa = "01.MDB";
-    auto bd = BaseDatos::abre("01.MDB");
-    estado().BaseDatosEmpresa = bd;
+    auto bd = medida::abre_modelo_en(dir.path());
     // The decimals an opened company gives the totals.
     estado().MonedaPrincipal = 2;
     estado().DecEuros = estado().DecDescuento = estado().DecTotalDocumento = estado().DecSumasDocumento = 2;

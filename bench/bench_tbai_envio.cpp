@@ -7,6 +7,7 @@
 // interface thread's longest gap while the program sends (a 10 ms timer on it), the pass's
 // database work being on its worker.
 
+#include "comun/AgenciaMedida.h"
 #include "comun/Alternadas.h"
 #include "comun/Desnuda.h"
 #include "comun/EmpresaMedida.h"
@@ -33,28 +34,6 @@
 namespace {
 
 using namespace tarnex;
-
-void openssl(const QString& dir, const QStringList& a) {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.start(QStringLiteral("openssl"), a);
-    p.waitForFinished(60000);
-}
-
-void firmado(const QString& d, const QString& nombre, const QString& subj, const QString& ext) {
-    openssl(d, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", nombre + ".key", "-out", nombre + ".csr", "-subj", subj});
-    QFile e(d + "/" + nombre + ".ext");
-    e.open(QIODevice::WriteOnly);
-    e.write(ext.toUtf8());
-    e.close();
-    openssl(d, {"x509", "-req", "-in", nombre + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
-                nombre + ".pem", "-days", "30", "-extfile", nombre + ".ext"});
-}
-
-size_t junta(char* p, size_t t, size_t n, void* destino) {
-    static_cast<QByteArray*>(destino)->append(p, static_cast<qsizetype>(t * n));
-    return t * n;
-}
 
 const char* const Toma = "SELECT ID, TipoDocumento, Numero, Operacion, Mensaje FROM ColaTbai WHERE Estado = 'Pendiente' "
                          "ORDER BY ID LIMIT 1";
@@ -94,7 +73,7 @@ bool envio_desnudo(medida::Desnuda& d, const QString& url, const QString& dir, i
         curl_easy_setopt(c, CURLOPT_SSLCERT, cert.constData());
         curl_easy_setopt(c, CURLOPT_KEYPASSWD, "secreto");
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, junta);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, medida::junta);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &respuesta);
         const bool ok = curl_easy_perform(c) == CURLE_OK;
         curl_slist_free_all(cabeceras);
@@ -123,25 +102,14 @@ void BM_PaseTbai(benchmark::State& state) {
     qputenv("TARNEX_HOME", d.toUtf8());
     estado().CarpetaPrograma = d;
     fija_carpeta_configuracion(d + "/ajustes");
-    openssl(d, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "30",
-                "-subj", "/CN=CA BENCH"});
-    firmado(d, "servidor", "/CN=127.0.0.1", "subjectAltName=IP:127.0.0.1\n");
-    firmado(d, "cliente", "/CN=EMPRESA DE PRUEBAS/serialNumber=B00000034", "keyUsage=digitalSignature\n");
-    openssl(d, {"pkcs12", "-export", "-in", "cliente.pem", "-inkey", "cliente.key", "-out", "cliente.p12", "-passout",
-                "pass:secreto"});
+    medida::certificados_agencia(d);
     QDir().mkpath(d + "/agencia");
     QProcess agencia;
-    agencia.start(QStringLiteral("python3"), {QStringLiteral(TARNEX_PRUEBAS_FISCAL) + "/servidor_agencia.py", d + "/agencia",
-                                              d + "/servidor.pem", d + "/servidor.key", d + "/ca.pem"});
-    agencia.waitForStarted();
-    agencia.waitForReadyRead(60000);
-    const QString url = QStringLiteral("https://127.0.0.1:%1/alta").arg(agencia.readLine().trimmed().toInt());
+    const int puerto = medida::arranca_servidor(agencia, QStringLiteral(TARNEX_PRUEBAS_FISCAL) + "/servidor_agencia.py",
+                                                {d + "/agencia", d + "/servidor.pem", d + "/servidor.key", d + "/ca.pem"});
+    const QString url = QStringLiteral("https://127.0.0.1:%1/alta").arg(puerto);
     registra_esquema();
-    escribe_modelo(d + "/MODELO.MDB");
-    QFile::copy(d + "/MODELO.MDB", d + "/01.MDB");
-    estado().FicheroEmpresa = "01.MDB";
-    auto bd = BaseDatos::abre("01.MDB");
-    estado().BaseDatosEmpresa = bd;
+    auto bd = medida::abre_modelo_en(d);
     estado().MonedaPrincipal = 2;
     estado().DecEuros = estado().DecDescuento = estado().DecTotalDocumento = estado().DecSumasDocumento = 2;
     bd->Execute("DELETE FROM [Datos Empresa]");

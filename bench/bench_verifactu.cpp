@@ -18,6 +18,7 @@
 #include "schema/ConfiguracionEmpresa.h"
 #include "schema/PlantillaEmpresa.h"
 
+#include "comun/AgenciaMedida.h"
 #include "comun/EmpresaMedida.h"
 
 #include <QCoreApplication>
@@ -60,11 +61,7 @@ std::shared_ptr<BaseDatos> prepara(const QTemporaryDir& dir) {
         return true;
     }();
     (void)registrado;
-    escribe_modelo(dir.path() + "/MODELO.MDB");
-    QFile::copy(dir.path() + "/MODELO.MDB", dir.path() + "/01.MDB");
-    estado().FicheroEmpresa = "01.MDB";
-    auto bd = BaseDatos::abre("01.MDB");
-    estado().BaseDatosEmpresa = bd;
+    auto bd = medida::abre_modelo_en(dir.path());
     estado().MonedaPrincipal = 2;
     estado().DecEuros = estado().DecDescuento = estado().DecTotalDocumento = estado().DecSumasDocumento = 2;
     bd->Execute("DELETE FROM [Datos Empresa]");

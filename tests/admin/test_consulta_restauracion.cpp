@@ -3,6 +3,7 @@
 // holds, and the invoice declared after the backup is never issued again.
 
 #include "PruebaVerifactu.h"
+#include "RestauracionVentana.h"
 
 #include "admin/VentanasAdmin.h"
 #include "admin/frmCopiaSeguridad.h"
@@ -40,57 +41,20 @@ protected:
         reloj(QDateTime());
         emite_como_el_programa();
         registra_ventanas_admin();
-        registra_verifactu_envio();
-        servicio_envio_verifactu.instala([] {});
+        arranca_envio_del_programa();
     }
     void TearDown() override {
-        pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
-        delete QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("EnvioVerifactuPeriodico"));
+        para_envio_del_programa();
         borra_registro_ventanas();
         PruebaEmpresaVerifactu::TearDown();
     }
-    qint32 emite(double precio) {
-        BaseDatos& e = base_datos_empresa();
-        qint32 numero = 0;
-        {
-            Transaccion t(e);
-            numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(Factura), 26);
-            e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                      "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
-                      {numero, QDate::currentDate()});
-            e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
-                      "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
-                      {numero, precio});
-            SelloHashDocumento(Factura, numero, true);
-            t.confirma();
-        }
-        const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(Factura), numero, "F26");
-        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
-        return numero;
-    }
-    QString num_serie(qint32 numero) {
-        return base_datos_empresa()
-            .valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
-            .toString();
-    }
-    void envia_todo() {
-        for (int i = 0; i < 10; ++i)
-            if (envia_cola_verifactu(true).enviados == 0) break;
-    }
+    qint32 emite(double precio) { return emite_una_linea(precio, QDate::currentDate()); }
     // The company file as it stands, archived as the backup writes an entry.
     QString archiva() {
         const QString copia = ruta("copia-01.MDB");
         EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), copia));
         const QDateTime m = QDateTime::currentDateTime().addSecs(-1);
-        QProcess p;
-        p.start("python3", {"-c",
-                            "import sys, zipfile\n"
-                            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                            "    i = zipfile.ZipInfo('01.MDB', tuple(int(x) for x in sys.argv[3].split(',')))\n"
-                            "    i.compress_type = zipfile.ZIP_DEFLATED\n"
-                            "    z.writestr(i, open(sys.argv[2], 'rb').read())\n",
-                            encima() + "/copia.zip", copia, m.toString("yyyy,M,d,H,m,s")});
-        EXPECT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        archiva_como_copia(copia, encima() + "/copia.zip", m);
         QFile::remove(copia);
         return encima() + "/copia.zip";
     }
@@ -113,16 +77,7 @@ TEST_F(ConsultaTrasRestaurar, ABackupRestoredOnANewComputerNeverGivesADeclaredNu
     estado().FicheroEmpresa.clear();
     ASSERT_TRUE(QFile::remove(ruta("01.MDB")));
     for (const char* d : {"VeriFactu", "cnfg"}) QDir(ruta(d)).removeRecursively();
-    {
-        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
-        v->setAttribute(Qt::WA_DeleteOnClose, false);
-        v->show();
-        v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
-        v->lista_archivo();
-        QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
-        l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-        v->restaurar();
-    }
+    restaura_en_ventana(archivo);
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     abre_empresa();
     pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());

@@ -7,6 +7,7 @@
 
 #include "PruebaTbai.h"
 #include "PruebaVerifactu.h"
+#include "RestauracionVentana.h"
 #include "RespuestaInterfaz.h"
 
 #include "admin/CopiaSeguridad.h"
@@ -41,19 +42,6 @@ namespace {
 const QString Factura = QStringLiteral("Facturas de Venta");
 
 QDateTime hora(int h, int m, int s = 0) { return QDateTime(QDate(2026, 6, 15), QTime(h, m, s)); }
-
-// Restores the archive's 01.MDB through the window, answering Sí to its questions.
-void restaura_en_ventana(const QString& archivo) {
-    std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
-    v->setAttribute(Qt::WA_DeleteOnClose, false);
-    v->show();
-    v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
-    v->lista_archivo();
-    QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
-    ASSERT_EQ(l->model()->data(l->model()->index(0, 0)).toString(), "01.MDB");
-    l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-    v->restaurar();
-}
 
 // The question the restore asked for 01.MDB (fails the test when none was asked).
 const MensajesGuionizados::Registro& pregunta(const MensajesGuionizados& m) {
@@ -385,23 +373,7 @@ protected:
     // An invoice of one line saved with the program's numbering and issued into F26, with one
     // receipt numbered after the file's last; gives the receipt's number.
     qint32 emite_con_recibo(double precio) {
-        BaseDatos& e = base_datos_empresa();
-        qint32 numero = 0;
-        {
-            Transaccion t(e);
-            numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(Factura), 26);
-            e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                      "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
-                      {numero, QDate(2026, 6, 15)});
-            e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
-                      "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
-                      {numero, precio});
-            SelloHashDocumento(Factura, numero, true);
-            t.confirma();
-        }
-        const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(Factura), numero, "F26");
-        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
-        return recibo_suelto(numero, precio * 1.21);
+        return recibo_suelto(emite_una_linea(precio, QDate(2026, 6, 15)), precio * 1.21);
     }
     qint32 recibo_suelto(const QVariant& factura, double importe) {
         BaseDatos& e = base_datos_empresa();
@@ -410,10 +382,6 @@ protected:
                   "(?, ?, ?, 'Pendiente', ?)",
                   {n, factura, importe, QDate(2026, 7, 15)});
         return n;
-    }
-    void envia_todo() {
-        for (int i = 0; i < 10; ++i)
-            if (envia_cola_verifactu(true).enviados == 0) break;
     }
     // The archive's 01.MDB restored by the restore's routine, the company closed meanwhile.
     QString restaura(const QString& archivo) {

@@ -5,6 +5,7 @@
 // the company file.
 
 #include "PruebaVerifactu.h"
+#include "RestauracionVentana.h"
 #include "RespuestaInterfaz.h"
 
 #include "admin/ConciliacionSalidas.h"
@@ -128,6 +129,32 @@ void colega_en_retencion(const char* punto) {
     EXPECT_FALSE(QFile::exists(aviso_colega + ".dentro"));
 }
 
+// The restore of `archivo` through its window while a colleague, in another process, saves and
+// issues an invoice in `empresa`: held out while the restore holds the file, it saves after it.
+void restaura_mientras_guarda_colega(const QString& empresa, const QString& aviso, const QString& archivo) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    aviso_colega = aviso;
+    env.insert("TARNEX_EMPRESA_COLEGA", empresa);
+    env.insert("TARNEX_AVISO_COLEGA", aviso_colega);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=Colega.DISABLED_EmiteUnaFactura", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(p.waitForStarted());
+    QObject::connect(&p, &QProcess::finished, [] { QFile(aviso_colega + ".fin").open(QIODevice::WriteOnly); });
+    retenida_vista = false;
+    fija_pausa_restauracion(colega_en_retencion);
+    restaura_en_ventana(archivo);
+    fija_pausa_restauracion(nullptr);
+    EXPECT_TRUE(retenida_vista);
+    QFile(aviso_colega + ".ve").open(QIODevice::WriteOnly);
+    if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(-1));
+    aviso_colega.clear();
+    const QString salida = QString::fromLocal8Bit(p.readAll());
+    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+}
+
 class SalidasEmpresa : public PruebaEmpresaVerifactu {
 protected:
     void SetUp() override {
@@ -143,28 +170,13 @@ protected:
         borra_registro_ventanas();
         PruebaEmpresaVerifactu::TearDown();
     }
-    // Sends until the queue has nothing the AEAT has not answered.
-    void envia_todo() {
-        for (int i = 0; i < 10; ++i) {
-            const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
-            if (r.enviados == 0) break;
-        }
-    }
     // The company file as it stands, archived as the backup writes an entry, at the copy's moment.
     QString archiva(const QString& nombre) {
         const QString copia = ruta("copia-01.MDB");
         QFile::remove(copia);
         EXPECT_TRUE(QFile::copy(ruta("01.MDB"), copia));
         const QDateTime m = momento_copia().toLocalTime();
-        QProcess p;
-        p.start("python3", {"-c",
-                            "import sys, zipfile\n"
-                            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                            "    i = zipfile.ZipInfo('01.MDB', tuple(int(x) for x in sys.argv[3].split(',')))\n"
-                            "    i.compress_type = zipfile.ZIP_DEFLATED\n"
-                            "    z.writestr(i, open(sys.argv[2], 'rb').read())\n",
-                            ruta(nombre), copia, m.toString("yyyy,M,d,H,m,s")});
-        EXPECT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        archiva_como_copia(copia, ruta(nombre), m);
         return ruta(nombre);
     }
     // F26 - 1 declared, the file copied, F26 - 2 declared; then that copy put over the live company
@@ -303,35 +315,7 @@ TEST_F(SalidasEmpresa, ARestoreOlderThanWhatLeftTheCompanyDeclaresEachInvoiceOnc
     }
 
     // The restore, through its window, while a colleague saves.
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    aviso_colega = ruta("colega");
-    env.insert("TARNEX_EMPRESA_COLEGA", ruta("01.MDB"));
-    env.insert("TARNEX_AVISO_COLEGA", aviso_colega);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=Colega.DISABLED_EmiteUnaFactura", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(p.waitForStarted());
-    QObject::connect(&p, &QProcess::finished, [] { QFile(aviso_colega + ".fin").open(QIODevice::WriteOnly); });
-    fija_pausa_restauracion(colega_en_retencion);
-    {
-        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
-        v->setAttribute(Qt::WA_DeleteOnClose, false);
-        v->show();
-        v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
-        v->lista_archivo();
-        QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
-        l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-        v->restaurar();
-    }
-    fija_pausa_restauracion(nullptr);
-    EXPECT_TRUE(retenida_vista);
-    QFile(aviso_colega + ".ve").open(QIODevice::WriteOnly);
-    if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(-1));
-    aviso_colega.clear();
-    const QString salida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    ASSERT_NO_FATAL_FAILURE(restaura_mientras_guarda_colega(ruta("01.MDB"), ruta("colega"), archivo));
 
     const QStringList dicho = msg.textos_mostrados();
     ASSERT_GE(dicho.size(), 2) << dicho.join("\n---\n").toStdString();
@@ -479,8 +463,7 @@ TEST_F(SalidasEmpresa, WithoutTheFoldersRecordTheChainsHeadKeepsItsNumber) {
     bd = BaseDatos::abre("01.MDB");
     estado().BaseDatosEmpresa = bd;
     const qint32 n = guarda_y_emite(*bd, 300);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 3");
+    EXPECT_EQ(num_serie(n), "F26 - 3");
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     for (const char* n : {"F26 - 1", "F26 - 2", "F26 - 3"}) EXPECT_EQ(aeat.veces(n), 1) << n;
@@ -567,8 +550,7 @@ TEST_F(SalidasEmpresa, RowsOfTheStoreThatNothingVouchesForAreKeptAsideAndTheComp
     EXPECT_EQ(valor("SELECT COALESCE(SerieE, '') FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002").toString(), "");
     // Going on: the next number is the chain's, the note and the receipt are still this company's.
     const qint32 n = guarda_y_emite(*bd, 200);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(n), "F26 - 2");
     EXPECT_FALSE(ServicioDocumentos::albaran_facturado(*bd, ServicioDocumentos::clase("Albaranes de Venta"), 2600007));
     {
         Transaccion t(*bd);
@@ -737,8 +719,7 @@ TEST_F(SalidasEmpresa, ADamagedStoreOrOneOfAnotherShapeIsKeptAsideAndMadeAgain) 
     EXPECT_EQ(restaura_copia(archivo, {"01.MDB"}, nullptr, &conciliado), 1);
     abre_de_nuevo();
     const qint32 n = guarda_y_emite(*bd, 300);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 3");
+    EXPECT_EQ(num_serie(n), "F26 - 3");
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 3"), 1);
@@ -888,8 +869,7 @@ TEST_F(SalidasEmpresa, AnIssueKilledAtEachWriteOfTheStoreThenAnOlderFilePutBackL
         // Going on: the next number after the last that stands, chained after it, declared once.
         const qint32 siguiente = guarda_y_emite(*bd, 70);
         ++emitidas;
-        EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {siguiente}).toString(),
-                  QStringLiteral("F26 - %1").arg(emitidas));
+        EXPECT_EQ(num_serie(siguiente), QStringLiteral("F26 - %1").arg(emitidas));
         envia_todo();
         EXPECT_EQ(aeat.problemas(), "");
         for (int i = 1; i <= emitidas; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
@@ -925,8 +905,7 @@ TEST_F(SalidasEmpresa, AStoreOfAMillionRowsFromOutsideIsKeptAsideAtOneOpening) {
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(abre_de_nuevo(), QStringList());
     const qint32 n = guarda_y_emite(*bd, 200);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(n), "F26 - 2");
 }
 
 // A firm with twenty thousand records restores a copy made before its last two invoices while a
@@ -970,45 +949,14 @@ TEST_F(SalidasEmpresa, ARestoreOfAFirmOfTwentyThousandRecordsBesideAColleagueIss
     guarda_y_emite(*bd, 200);
     guarda_y_emite(*bd, 300, {}, 9);
 
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    aviso_colega = ruta("colega");
-    env.insert("TARNEX_EMPRESA_COLEGA", ruta("01.MDB"));
-    env.insert("TARNEX_AVISO_COLEGA", aviso_colega);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=Colega.DISABLED_EmiteUnaFactura", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(p.waitForStarted());
-    QObject::connect(&p, &QProcess::finished, [] { QFile(aviso_colega + ".fin").open(QIODevice::WriteOnly); });
-    retenida_vista = false;
-    fija_pausa_restauracion(colega_en_retencion);
-    {
-        std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
-        v->setAttribute(Qt::WA_DeleteOnClose, false);
-        v->show();
-        v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
-        v->lista_archivo();
-        QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
-        l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-        v->restaurar();
-    }
-    fija_pausa_restauracion(nullptr);
-    EXPECT_TRUE(retenida_vista);
-    QFile(aviso_colega + ".ve").open(QIODevice::WriteOnly);
-    if (p.state() != QProcess::NotRunning) ASSERT_TRUE(p.waitForFinished(-1));
-    aviso_colega.clear();
-    const QString salida = QString::fromLocal8Bit(p.readAll());
-    ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+    ASSERT_NO_FATAL_FAILURE(restaura_mientras_guarda_colega(ruta("01.MDB"), ruta("colega"), archivo));
     const QString hecho = msg.textos_mostrados().join("\n");
     EXPECT_TRUE(hecho.contains("Restauración realizada correctamente.")) << hecho.toStdString();
     EXPECT_FALSE(hecho.contains("no se ha tomado")) << hecho.toStdString();
 
     BaseDatos& e = base_datos_empresa();
     for (const auto& [numero, texto] : {std::pair{2600002, "F26 - 2"}, std::pair{2600003, "F26 - 3"}, std::pair{2600004, "F26 - 4"}})
-        EXPECT_EQ(e.valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
-                      .toString(),
-                  texto);
+        EXPECT_EQ(num_serie(numero), texto);
     EXPECT_EQ(e.valor_consulta("SELECT Factura FROM [Recibos de Clientes] WHERE Numero = 9").toInt(), 2600003);
     EXPECT_EQ(e.valor_consulta("SELECT group_concat(NumSerieFactura) FROM [Registros VeriFactu] WHERE Orden > 20001").toString(),
               "F26 - 2,F26 - 3,F26 - 4");
@@ -1032,8 +980,7 @@ TEST_F(SalidasEmpresa, ACopyMadeBeforeAnythingLeftTheCompanyIsReconciledWithIt) 
     EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600001").toString(),
               "F26 - 1");
     const qint32 n = guarda_y_emite(*bd, 200);
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(n), "F26 - 2");
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 1"), 1);
@@ -1143,7 +1090,6 @@ TEST_F(SalidasEmpresa, AnIssueOnItsWayIsNeitherTakenNorKeptAside) {
     salida += QString::fromLocal8Bit(p.readAll());
     ASSERT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
     EXPECT_EQ(abre_de_nuevo(), QStringList());
-    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero}).toString(),
-              "F26 - 2");
+    EXPECT_EQ(num_serie(numero), "F26 - 2");
     EXPECT_EQ(almacen()->valor_consulta("SELECT COUNT(*) FROM Registros WHERE NumSerieFactura = 'F26 - 2'").toInt(), 1);
 }

@@ -10,25 +10,8 @@ if ! salida=$("$comprobar" "$raiz/src"); then
   echo "the program's sources write document tables outside the writers:"; echo "$salida"; fallos=1
 fi
 
-# Every copy goes inside a temporary folder of its own, or nowhere.
-tmp=$(mktemp -d) && [ -n "$tmp" ] && [ -d "$tmp" ] || { echo "no temporary folder for the planted copies"; exit 1; }
-trap 'rm -rf "$tmp"' EXIT
-copia() { rm -rf "$tmp/src" && cp -r "$raiz/src" "$tmp/src" || { echo "the sources could not be copied"; exit 1; }; }
+source "$(dirname "$0")/plantas.sh"
 copia
-esperados=()
-# planta FILE LINE TEXT: TEXT into a new FILE of the copy, refused at LINE.
-planta() {
-  mkdir -p "$tmp/src/$(dirname "$1")"
-  printf '%s\n' "$3" > "$tmp/src/$1"
-  esperados+=("src/$1:$2:")
-}
-# pasa FILE TEXT: TEXT into a new FILE of the copy, not refused.
-pasa() {
-  mkdir -p "$tmp/src/$(dirname "$1")"
-  printf '%s\n' "$2" > "$tmp/src/$1"
-  libres+=("src/$1:")
-}
-libres=()
 relleno=$(printf '// %.0s........................................................................\n' $(seq 12))
 
 # A document or dues table named in the statement.
@@ -148,14 +131,7 @@ for f in documents/compras/Otro.cpp documents/emision/Otro.cpp documents/ventas/
   planta "$f" 1 'void f() { bd.Execute(QStringLiteral("DELETE FROM [Cabecera Facturas de Venta]")); }'
 done
 
-salida=$("$comprobar" "$tmp/src") && { echo "the planted writes passed"; fallos=1; }
-for e in "${esperados[@]}"; do
-  grep -qF -- "$e" <<<"$salida" || { echo "not refused at its line: $e"; fallos=1; }
-done
-for l in "${libres[@]}"; do
-  if grep -qF -- "$l" <<<"$salida"; then echo "refused what it may write: $l"; fallos=1; fi
-done
-if [ $fallos -ne 0 ]; then echo "$salida"; fi
+comprueba_plantas "$comprobar" "the planted writes passed" "refused what it may write"
 
 # The lists: an allowed file may write; a file whose writes take their table from elsewhere may
 # not name a document table; an entry whose file writes nothing of the kind must leave the list.

@@ -10,23 +10,8 @@ if ! salida=$("$comprobar" "$raiz/src"); then
   echo "the program's sources read invoices' amounts beside the routine:"; echo "$salida"; fallos=1
 fi
 
-tmp=$(mktemp -d) && [ -n "$tmp" ] && [ -d "$tmp" ] || { echo "no temporary folder for the planted copies"; exit 1; }
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$raiz/src" "$tmp/src" || { echo "the sources could not be copied"; exit 1; }
-esperados=()
-libres=()
-# planta FILE LINE TEXT: TEXT into a new FILE of the copy, refused at LINE.
-planta() {
-  mkdir -p "$tmp/src/$(dirname "$1")"
-  printf '%s\n' "$3" > "$tmp/src/$1"
-  esperados+=("src/$1:$2:")
-}
-# pasa FILE TEXT: TEXT into a new FILE of the copy, not refused.
-pasa() {
-  mkdir -p "$tmp/src/$(dirname "$1")"
-  printf '%s\n' "$2" > "$tmp/src/$1"
-  libres+=("src/$1:")
-}
+source "$(dirname "$0")/plantas.sh"
+copia
 
 # Every invoice of a period, totalled.
 planta reports/Libro.cpp 2 'void f() {
@@ -60,14 +45,7 @@ pasa reports/Albaranes.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cab
 pasa reports/AlbaranesArg.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera %1] WHERE [Cliente] = ?").arg(documentos::AlbaranesVenta);'
 pasa reports/Serie.cpp 'const QString s = QStringLiteral("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [SerieE] = ?");'
 
-salida=$("$comprobar" "$tmp/src") && { echo "the planted reads passed"; fallos=1; }
-for e in "${esperados[@]}"; do
-  grep -qF -- "$e" <<<"$salida" || { echo "not refused at its line: $e"; fallos=1; }
-done
-for l in "${libres[@]}"; do
-  if grep -qF -- "$l" <<<"$salida"; then echo "refused what goes through the routine or reads no amount: $l"; fallos=1; fi
-done
-if [ $fallos -ne 0 ]; then echo "$salida"; fi
+comprueba_plantas "$comprobar" "the planted reads passed" "refused what goes through the routine or reads no amount"
 
 # An allowed file that no longer reads invoices' amounts must leave the list.
 printf '%s\n' '// nothing read here' > "$tmp/src/documents/herramientas/ActualizacionCostes.cpp"

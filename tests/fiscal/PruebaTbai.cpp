@@ -267,4 +267,12 @@ QVariant PruebaEmpresaTbai::valor(const QString& sql, const QVariantList& p) {
     return bd->valor_consulta(sql, p);
 }
 
+void PruebaEmpresaTbai::abre(const QString& fichero) {
+    estado().BaseDatosEmpresa.reset();
+    bd.reset();
+    estado().FicheroEmpresa = fichero;
+    bd = BaseDatos::abre(fichero);
+    estado().BaseDatosEmpresa = bd;
+}
+
 }  // namespace tarnex::pruebas

@@ -87,6 +87,8 @@ protected:
     void factura(qint32 numero, const QList<std::array<double, 4>>& lineas, qint32 cliente = 1,
                  const QString& tipo = QStringLiteral("Facturas de Venta"), qint32 original = 0);
     QVariant valor(const QString& sql, const QVariantList& p = {});
+    // The company file `fichero` as the open company.
+    void abre(const QString& fichero);
 
     std::shared_ptr<BaseDatos> bd;
 };

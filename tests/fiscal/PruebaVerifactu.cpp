@@ -2,19 +2,26 @@
 
 #include "core/config/Configuracion.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/data/ModBasedatos.h"
 #include "core/data/SelloFila.h"
 #include "documents/RegistroDocumentos.h"
+#include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosVerifactu.h"
+#include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/agencia/PaseEnvio.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
 #include "fiscal/verifactu/SoapVerifactu.h"
 #include "schema/ConfiguracionEmpresa.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -133,6 +140,48 @@ void PruebaEmpresaVerifactu::emite_como_el_programa() {
     bd->Execute("DELETE FROM SeriesFacturacion");
     bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES ('F26', "
                 "'Facturas', 'Facturas de Venta', 1)");
+}
+
+qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha, const QString& serie) {
+    const QString factura = QStringLiteral("Facturas de Venta");
+    BaseDatos& e = base_datos_empresa();
+    qint32 numero = 0;
+    {
+        Transaccion t(e);
+        numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(factura), 26);
+        e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
+                  "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
+                  {numero, fecha});
+        e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
+                  "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
+                  {numero, precio});
+        SelloHashDocumento(factura, numero, true);
+        t.confirma();
+    }
+    const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(factura), numero, serie);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    return numero;
+}
+
+QString PruebaEmpresaVerifactu::num_serie(qint32 numero) {
+    return base_datos_empresa()
+        .valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {numero})
+        .toString();
+}
+
+void PruebaEmpresaVerifactu::envia_todo() {
+    for (int i = 0; i < 10; ++i)
+        if (envia_cola_verifactu(true).enviados == 0) break;
+}
+
+void PruebaEmpresaVerifactu::arranca_envio_del_programa() {
+    registra_verifactu_envio();
+    servicio_envio_verifactu.instala([] {});
+}
+
+void PruebaEmpresaVerifactu::para_envio_del_programa() {
+    pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
+    delete QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("EnvioVerifactuPeriodico"));
 }
 
 void PruebaEmpresaVerifactu::TearDown() {

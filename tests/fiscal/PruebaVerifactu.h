@@ -8,6 +8,7 @@
 #include "PruebaTbai.h"
 #include "RegistroPruebaVerifactu.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QStringList>
 
@@ -63,6 +64,17 @@ protected:
     // Invoices issued as the program issues them: the document service, the records' own writer
     // and its maker of corrections, in the one series «F26» of sales invoices.
     void emite_como_el_programa();
+    // An invoice of one line (`precio` at 21 %) of `fecha`, saved with the program's numbering and
+    // issued into `serie`: its number.
+    qint32 emite_una_linea(double precio, const QDate& fecha, const QString& serie = QStringLiteral("F26"));
+    // The series and number an invoice of the open company was issued with ("F26 - 2").
+    QString num_serie(qint32 numero);
+    // Sends until the queue has nothing the AEAT has not answered.
+    void envia_todo();
+    // The program's own start-up of the sender (the question at a company's opening), and its end:
+    // the pass waited for, the periodic sender removed (it belongs to the test only).
+    void arranca_envio_del_programa();
+    void para_envio_del_programa();
 
     AeatPrueba aeat;
     int documentos_ = 0;

@@ -95,14 +95,6 @@ protected:
         reloj(dia_de_enero(dia));
         aeat.reloj(dia_de_enero(dia));
     }
-    // The company file `fichero` as the open company.
-    void abre(const QString& fichero) {
-        estado().BaseDatosEmpresa.reset();
-        bd.reset();
-        estado().FicheroEmpresa = fichero;
-        bd = BaseDatos::abre(fichero);
-        estado().BaseDatosEmpresa = bd;
-    }
     // What company file `fichero` has waiting, sent by its own sender (earlier records of the
     // chain in the issuer's other files go first).
     void envia(const QString& fichero) {
@@ -311,13 +303,6 @@ protected:
         servicio_tbai_documento.instala({});
         servicio_rectificativa_tbai.instala({});
         PruebaEmpresaTbai::TearDown();
-    }
-    void abre(const QString& fichero) {
-        estado().BaseDatosEmpresa.reset();
-        bd.reset();
-        estado().FicheroEmpresa = fichero;
-        bd = BaseDatos::abre(fichero);
-        estado().BaseDatosEmpresa = bd;
     }
     void nueva_tras_enero(bool restaurada);
     AgenciaPrueba agencia;

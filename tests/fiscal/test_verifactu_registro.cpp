@@ -151,14 +151,6 @@ protected:
             anterior = f.huella;
         }
     }
-    // The company file `fichero` as the open company.
-    void abre(const QString& fichero) {
-        estado().BaseDatosEmpresa.reset();
-        bd.reset();
-        estado().FicheroEmpresa = fichero;
-        bd = BaseDatos::abre(fichero);
-        estado().BaseDatosEmpresa = bd;
-    }
     // The first invoice of the open new year's company, in its series F27, issued: its records.
     QList<Fila> primera_de_la_nueva(double precio) {
         bd->Execute("DELETE FROM SeriesFacturacion");

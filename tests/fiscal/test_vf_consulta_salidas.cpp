@@ -47,50 +47,22 @@ protected:
                     "'Facturas', 'Facturas de Venta', 0)");
         // The program's own start-up of the sender: the question at a company's opening. The
         // sends after each issue are the test's own.
-        registra_verifactu_envio();
-        servicio_envio_verifactu.instala([] {});
+        arranca_envio_del_programa();
     }
     void TearDown() override {
-        pase_envio::espera(QStringLiteral("VERI*FACTU"), QString());
-        // The periodic sender belongs to this test only.
-        delete QCoreApplication::instance()->findChild<QTimer*>(QStringLiteral("EnvioVerifactuPeriodico"));
+        para_envio_del_programa();
         PruebaEmpresaVerifactu::TearDown();
     }
 
     // An invoice of one line (`precio` at 21 %) of today, saved and issued into `serie`: its number.
     qint32 emite(double precio, const QString& serie = QStringLiteral("F26")) {
-        BaseDatos& e = base_datos_empresa();
-        qint32 numero = 0;
-        {
-            Transaccion t(e);
-            numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(Factura), 26);
-            e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                      "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
-                      {numero, QDate::currentDate()});
-            e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
-                      "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
-                      {numero, precio});
-            SelloHashDocumento(Factura, numero, true);
-            t.confirma();
-        }
-        const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(Factura), numero, serie);
-        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
-        return numero;
-    }
-    QString num_serie(qint32 numero) {
-        auto rs = base_datos_empresa().OpenRecordset("SELECT SerieE, NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = ?",
-                                                    TipoRecordset::Dinamico, {numero});
-        return rs->valor(0).toString() + " - " + rs->valor(1).toString();
+        return emite_una_linea(precio, QDate::currentDate(), serie);
     }
     // The last record of the document: a column of it.
     QString del_registro(qint32 numero, const QString& c) {
         return base_datos_empresa()
             .valor_consulta("SELECT " + c + " FROM [Registros VeriFactu] WHERE Numero = ? ORDER BY Orden DESC LIMIT 1", {numero})
             .toString();
-    }
-    void envia_todo() {
-        for (int i = 0; i < 10; ++i)
-            if (envia_cola_verifactu(true).enviados == 0) break;
     }
     // The fingerprint the AEAT received for a number.
     QString huella_en_aeat(const QString& n) {

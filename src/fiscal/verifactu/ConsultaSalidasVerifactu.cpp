@@ -432,18 +432,6 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Ronda>& r) {
     return PeticionAgencia{r->url, cuerpo, r->opciones, aplica};
 }
 
-OpcionesEnvioAgencia opciones_de(const AjustesVerifactu& a) {
-    OpcionesEnvioAgencia o;
-    o.certificado = a.certificado;
-    o.clave = a.clave;
-    o.ca = autoridades_verifactu();
-    o.segundos_conexion = a.espera_conexion;
-    o.segundos_espera = a.espera_respuesta;
-    o.cabeceras = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=UTF-8")},
-                   {QByteArrayLiteral("SOAPAction"), QByteArrayLiteral("\"\"")}};
-    return o;
-}
-
 QString nombre_de(BaseDatos& bd) {
     try {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Nombre] FROM [Datos Empresa] LIMIT 1"));
@@ -531,7 +519,7 @@ void consulta_salidas_al_abrir() {
         if (por.isEmpty() && !pase_envio::espera(TituloPase, TextoPase)) por = QStringLiteral("se ha cancelado");
         std::shared_ptr<Ronda> r;
         if (por.isEmpty()) {
-            r = ronda_de(bd, us, direccion_verifactu(a), opciones_de(a));
+            r = ronda_de(bd, us, direccion_verifactu(a), opciones_verifactu(a));
             auto fuente = [r]() { return siguiente(r); };
             auto cierre = std::shared_ptr<void>(nullptr, [r](void*) { r->bd.reset(); });
             if (!pase_envio::inicia_en_trabajador([fuente, cierre] { return fuente(); }, [r](const QString& e) {

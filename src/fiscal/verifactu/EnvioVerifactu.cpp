@@ -136,9 +136,7 @@ QString autoridades_verifactu() {
     return GetSetting(QStringLiteral("VeriFactu"), QStringLiteral("CertificadoCA")).trimmed();
 }
 
-namespace {
-
-OpcionesEnvioAgencia opciones(const AjustesVerifactu& a) {
+OpcionesEnvioAgencia opciones_verifactu(const AjustesVerifactu& a) {
     OpcionesEnvioAgencia o;
     o.certificado = a.certificado;
     o.clave = a.clave;
@@ -149,6 +147,8 @@ OpcionesEnvioAgencia opciones(const AjustesVerifactu& a) {
                    {QByteArrayLiteral("SOAPAction"), QByteArrayLiteral("\"\"")}};
     return o;
 }
+
+namespace {
 
 Obligado obligado_de(BaseDatos& bd, const QString& nif) {
     Obligado o;
@@ -553,7 +553,7 @@ std::optional<PeticionAgencia> consulta_de(const std::shared_ptr<Pase>& p, const
         p->vistos.clear();
         return true;
     };
-    return PeticionAgencia{p->url, cuerpo, opciones(p->a), aplica};
+    return PeticionAgencia{p->url, cuerpo, opciones_verifactu(p->a), aplica};
 }
 
 // The records a request of `cabeza`'s chain takes, read at `momento`: from the chain's first
@@ -739,7 +739,7 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
         p->r->motivo = cancelado ? h.error : texto_sin_envio(h.error, p->url);
         return false;
     };
-    return PeticionAgencia{p->url, cuerpo, opciones(p->a), aplica};
+    return PeticionAgencia{p->url, cuerpo, opciones_verifactu(p->a), aplica};
 }
 
 // What the user reads of another company file: its name and year.
@@ -856,7 +856,7 @@ void suma(ResultadoEnvioVerifactu& a, const ResultadoEnvioVerifactu& b) {
 // and this file's records wait while those cannot go.
 std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
     // What the AEAT holds of a file the folder could not vouch for is asked before anything goes.
-    if (auto q = consulta_salidas_pendiente(*p->bd, p->url, opciones(p->a), [r = p->r](const QString& t) { r->motivo = t; }))
+    if (auto q = consulta_salidas_pendiente(*p->bd, p->url, opciones_verifactu(p->a), [r = p->r](const QString& t) { r->motivo = t; }))
         return q;
     if (auto f = primera(*p->bd, QStringLiteral("Estado = ?"), {Enviando})) return consulta_de(p, *f);
     if (p->previa) {

@@ -49,6 +49,7 @@
 namespace tarnex {
 
 class BaseDatos;
+struct OpcionesEnvioAgencia;
 
 namespace verifactu {
 inline const QString Pendiente = QStringLiteral("Pendiente");
@@ -106,6 +107,9 @@ QString direccion_verifactu(const AjustesVerifactu& a);
 // The authorities the AEAT's server certificate must chain to: this computer's setting
 // «VeriFactu»/«CertificadoCA» (a local test AEAT's), else the system's (empty).
 QString autoridades_verifactu();
+// How a request to the AEAT goes: the company's certificate, those authorities, its waits and the
+// SOAP headers.
+OpcionesEnvioAgencia opciones_verifactu(const AjustesVerifactu& a);
 
 // What the user reads of a pass's outcome.
 QString texto_resultado_verifactu(const ResultadoEnvioVerifactu& r);
