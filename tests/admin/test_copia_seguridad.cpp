@@ -199,8 +199,8 @@ TEST_F(CopiaSeguridad, BacksUpTheTickedCompaniesConsistentlyWhileAnotherProcessW
                  "    print(i.filename, i.flag_bits & 1, c.execute('PRAGMA integrity_check').fetchone()[0])\n"
                  "    c.close()\n",
                  {archivo}),
-              "01.MDB 0 ok\n02.MDB 0 ok\nTarnex-copia.json {'01.MDB': '2024-03-07T08:05:00.000Z', "
-              "'02.MDB': '2024-03-07T08:05:00.000Z'}");
+              QStringLiteral("01.MDB 0 ok\n02.MDB 0 ok\nTarnex-copia.json {'01.MDB': '%1', '02.MDB': '%1'}")
+                  .arg(QDateTime(QDate(2024, 3, 7), QTime(9, 5)).toUTC().toString(Qt::ISODateWithMs)));
 }
 
 // The fields start from the saved settings and save them when left; the cloud button shows only
