@@ -214,9 +214,20 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
     const QString tabla = cita_identificador(clase.tabla_cabecera());
     const DefTabla d = bd.definicion_tabla(clase.tabla_cabecera());
     if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0) return Factura::Perdida;
+    // The store's invoice is taken only as the record names it: its number, series and issued number.
+    const QString guardada = r.s("Factura");
+    const bool guardada_es_suya =
+        !guardada.isEmpty() &&
+        bd.valor_consulta(QStringLiteral("SELECT json_extract(?1, '$.cabecera[0].Numero') = ?2 AND "
+                                         "json_extract(?1, '$.cabecera[0].SerieE') = ?3 AND "
+                                         "json_extract(?1, '$.cabecera[0].NumeroE') = ?4"),
+                          {guardada, numero, serie, numero_e})
+                .toInt() == 1;
+    bool borrador = false;
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE([SerieE], ''), [NumeroE] FROM %1 WHERE [Numero] = ?").arg(tabla),
                                TipoRecordset::Dinamico, {numero});
     if (!rs->Eof()) {
+        borrador = true;
         const QString suya = rs->valor(0).toString().trimmed();
         const qint64 suyo = rs->valor(1).toLongLong();
         rs.reset();
@@ -236,7 +247,17 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
         const QString json = factura_entera(*fuente, clase.nombre, numero);
         if (pon_documento_guardado(bd, clase, numero, json, &c.recibos)) return Factura::Traida;
     }
-    return pon_documento_guardado(bd, clase, numero, r.s("Factura"), &c.recibos) ? Factura::Traida : Factura::Perdida;
+    if (!guardada_es_suya) return Factura::Perdida;
+    // With nothing to compare it with but the store, a draft for another client is another
+    // document: never overwritten.
+    if (borrador && d.posicion_campo(QStringLiteral("Cliente")) >= 0 &&
+        bd.valor_consulta(QStringLiteral("SELECT COALESCE(CAST([Cliente] AS TEXT), '') = COALESCE(CAST(json_extract(?, "
+                                         "'$.cabecera[0].Cliente') AS TEXT), '') FROM %1 WHERE [Numero] = ?")
+                              .arg(tabla),
+                          {guardada, numero})
+                .toInt() != 1)
+        return Factura::NoTraida;
+    return pon_documento_guardado(bd, clase, numero, guardada, &c.recibos) ? Factura::Traida : Factura::Perdida;
 }
 
 // A row of the store kept aside: never taken, told once (the first few by their line).
@@ -269,6 +290,17 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
     }
     const qint32 numero = qint32(r.n("Numero"));
     const bool anulacion = salido.operacion == QLatin1String("Anulacion");
+    const auto retiene_numero = [&] {
+        if (!bd.existe_tabla(Numeros) ||
+            !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND [NumeroE] = ?"),
+                               {serie, numero_e})
+                 .isNull())
+            return;
+        bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [TipoDocumento], "
+                                  "[Numero], [Estado], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {serie, numero_e, salido.num_serie, r.s("TipoDocumento"), numero, salido.estado, ahora()});
+        c.numeros << salido.num_serie;
+    };
     Factura f = Factura::Tenida;
     if (!anulacion) {
         f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e, c);
@@ -283,6 +315,8 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
     }
     if (f == Factura::Otra) {
         aparta(QStringLiteral("la %1 nº %2 de esta empresa tiene otro número emitido").arg(clase->palabras.singular).arg(numero));
+        // The chain vouches for the record: its number is the AEAT's and is never given again.
+        retiene_numero();
         return;
     }
     if (f == Factura::NoTraida) {
@@ -313,15 +347,7 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
         if (f == Factura::Traida)
             c.recuperadas << QStringLiteral("- %1 (%2 nº %3)").arg(salido.num_serie, clase->palabras.singular).arg(numero);
     }
-    if (!anulacion && bd.existe_tabla(Numeros) &&
-        bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND [NumeroE] = ?"),
-                          {serie, numero_e})
-            .isNull()) {
-        bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [TipoDocumento], "
-                                  "[Numero], [Estado], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {serie, numero_e, salido.num_serie, r.s("TipoDocumento"), numero, salido.estado, ahora()});
-        c.numeros << salido.num_serie;
-    }
+    if (!anulacion) retiene_numero();
 }
 
 

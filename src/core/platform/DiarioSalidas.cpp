@@ -62,37 +62,14 @@ void aparta(const QString& f, const QString& como) {
 
 // The columns of the records' table of `empresa`, each one in the store too (a column added to the
 // company's table later is added to the store's, untyped, so that values go back as they came).
-// A series' numbers year by year («F27 - 12» taken apart, its issuer from the chain's key), so that
-// its highest of a year is one probe at any size.
-const QString EmisorSalido = QStringLiteral("substr(Cadena, 1, instr(Cadena, '|') - 1)");
-const QString SerieSalida = QStringLiteral("substr(NumSerieFactura, 1, instr(NumSerieFactura, ' - ') - 1)");
-const QString AnioSalido = QStringLiteral("substr(FechaExpedicionFactura, 7, 4)");
-const QString NumeroSalido = QStringLiteral("CAST(substr(NumSerieFactura, instr(NumSerieFactura, ' - ') + 3) AS INTEGER)");
-
-bool tiene_numeros(BaseDatos& diario) {
-    const DefTabla d = diario.definicion_tabla(QStringLiteral("Registros"));
-    return d.posicion_campo(QStringLiteral("NumSerieFactura")) >= 0 &&
-           d.posicion_campo(QStringLiteral("FechaExpedicionFactura")) >= 0 && d.posicion_campo(QStringLiteral("Huella")) >= 0;
-}
-
-void indice_numeros(BaseDatos& diario) {
-    if (!tiene_numeros(diario)) return;
-    diario.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS RegistrosNumero ON Registros (%1, %2, %3, %4)")
-                       .arg(EmisorSalido, SerieSalida, AnioSalido, NumeroSalido));
-}
-
 QStringList columnas_registros(BaseDatos& diario, BaseDatos& empresa) {
     QStringList r;
     for (const DefCampo& c : empresa.definicion_tabla(Registros).Campos) r << c.Nombre;
     QSet<QString> tiene;
     for (const DefCampo& c : diario.definicion_tabla(QStringLiteral("Registros")).Campos) tiene.insert(c.Nombre.toLower());
-    bool nuevas = false;
     for (const QString& c : r)
-        if (!tiene.contains(c.toLower())) {
+        if (!tiene.contains(c.toLower()))
             diario.Execute(QStringLiteral("ALTER TABLE Registros ADD COLUMN %1").arg(cita_identificador(c)));
-            nuevas = true;
-        }
-    if (nuevas) indice_numeros(diario);
     return r;
 }
 
@@ -467,32 +444,6 @@ std::vector<RegistroSalido> registros_salidos_desde(const QString& empresa, cons
     } catch (const std::exception&) {
     }
     return r;
-}
-
-std::optional<NumeroHallado> mayor_numero_salido(const QString& empresa, const QString& nif, const QString& serie, int anio,
-                                                 const std::function<bool(const QString& huella)>& avalado) {
-    std::optional<NumeroHallado> mayor;
-    try {
-        if (nif.isEmpty() || serie.isEmpty() || !QFileInfo::exists(ruta_diario_salidas(empresa))) return mayor;
-        auto diario = BaseDatos::abre(ruta_diario_salidas(empresa), true);
-        if (!diario->existe_tabla(QStringLiteral("Registros")) || !tiene_numeros(*diario)) return mayor;
-        // From the highest number down, through the index: the first the chain vouches for.
-        auto rs = diario->OpenRecordset(QStringLiteral("SELECT NumSerieFactura, FechaExpedicionFactura, Huella, Empresa FROM "
-                                                       "Registros WHERE %1 = ? AND %2 = ? AND %3 = ? ORDER BY %4 DESC")
-                                            .arg(EmisorSalido, SerieSalida, AnioSalido, NumeroSalido),
-                                        TipoRecordset::Dinamico, {nif, serie, QString::number(anio)});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QString s;
-            qint64 n = 0;
-            if (!separa_num_serie(rs->valor(0).toString(), &s, &n) || s != serie || n <= 0) continue;
-            if (!avalado(rs->valor(2).toString())) continue;
-            mayor = NumeroHallado{n, rs->valor(1).toString(), rs->valor(3).toString()};
-            break;
-        }
-    } catch (const std::exception&) {
-        // A store that cannot be read vouches for nothing.
-    }
-    return mayor;
 }
 
 std::vector<TraspasoSalido> traspasos_salidos_desde(const QString& empresa, const QDateTime& desde) {

@@ -13,15 +13,11 @@
 // rows never reach another firm under its code. The store found damaged or of another shape is
 // kept aside and made again from the company files of the folder.
 
-#include "core/platform/NumerosEmisor.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace tarnex {
@@ -88,13 +84,6 @@ struct RegistroSalido {
 };
 // The records of company file `empresa` made after `desde` (by their own time of generation).
 std::vector<RegistroSalido> registros_salidos_desde(const QString& empresa, const QDateTime& desde);
-
-// The highest number of series `serie` in year `anio` of the records of issuer `nif` that the
-// store keeps for any company file, counting only a record `avalado` vouches for (by its
-// fingerprint): the store is believed only as far as what vouches for it. Read from the highest
-// down through the store's index on issuer, series, year and number.
-std::optional<NumeroHallado> mayor_numero_salido(const QString& empresa, const QString& nif, const QString& serie, int anio,
-                                                 const std::function<bool(const QString& huella)>& avalado);
 
 // An item another company took.
 struct TraspasoSalido {

@@ -3,6 +3,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
+#include "documents/emision/RegistrosEmitidos.h"
 
 #include <QSet>
 
@@ -29,6 +30,7 @@ void inserta_filas(BaseDatos& bd, const QString& tabla, const QString& json, con
         valores << QStringLiteral("json_extract(?1, '$.\"%1\"')").arg(k.replace(QLatin1Char('\''), QStringLiteral("''")));
     }
     if (cols.isEmpty()) return;
+    const bool tiene_sello = !clave.isEmpty() && bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("hash")) >= 0;
     std::vector<QString> filas;
     bd.recorre_consulta(QStringLiteral("SELECT value FROM json_each(?, ?) ORDER BY key"), {json, ruta},
                         [&](std::vector<QVariant>& f) { filas.push_back(f[0].toString()); });
@@ -46,6 +48,10 @@ void inserta_filas(BaseDatos& bd, const QString& tabla, const QString& json, con
                 fila = bd.valor_consulta(QStringLiteral("SELECT json_set(?, ?, ?)"), {fila, QStringLiteral("$.\"%1\"").arg(clave), nuevo})
                            .toString();
                 if (renumerados) renumerados->emplace_back(n.toInt(), nuevo.toInt());
+                bd.Execute(inserta, {fila});
+                // Sealed under its new number, as the copy of a document reseals what it renumbers.
+                if (tiene_sello) SelloHashDocumento(bd, tabla, nuevo.toInt(), true);
+                continue;
             }
         }
         bd.Execute(inserta, {fila});

@@ -4,7 +4,6 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
-#include "core/platform/DiarioSalidas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -315,12 +314,8 @@ std::optional<NumeroHallado> mayor_numero_verifactu(BaseDatos& empresa, const QS
         if (!rs->Eof() && rs->valor(0).toLongLong() > 0)
             mayor = NumeroHallado{rs->valor(0).toLongLong(), rs->valor(1).toString(), rs->valor(2).toString()};
     }
-    // What the folder's record holds counts only as far as the store holds the same record.
-    toma_mayor(mayor, mayor_numero_salido(empresa.Name(), nif, serie, anio, [&](const QString& huella) {
-                   return !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Emitidos WHERE Emisor = ? AND Huella = ?"),
-                                              {nif, huella})
-                               .isNull();
-               }));
+    // The folder's record of what left counts only as far as this store holds the same record, so
+    // the store's own highest number is already the highest it vouches for.
     return mayor;
 }
 
