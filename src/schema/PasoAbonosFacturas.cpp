@@ -12,11 +12,10 @@ namespace {
 
 void abonos_facturas(ContextoPaso& ctx) {
     BaseDatos& bd = ctx.bd();
-    for (const auto& [tabla, indice] : {std::pair{QStringLiteral("Cabecera Facturas Rectificativas de Venta"), QStringLiteral("CFRV_ORI")},
-                                        std::pair{QStringLiteral("Cabecera Facturas Rectificativas de Compra"), QStringLiteral("CFRC_ORI")}}) {
-        if (!bd.existe_tabla(tabla) || bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("facOriginal")) < 0) continue;
-        if (!tiene_indice(bd, tabla, indice)) bd.crea_indice(tabla, DefIndice(indice, {QStringLiteral("facOriginal")}));
-    }
+    // The supplier's credit notes get theirs with the column that names the invoice (the next step).
+    const QString tabla = QStringLiteral("Cabecera Facturas Rectificativas de Venta"), indice = QStringLiteral("CFRV_ORI");
+    if (!bd.existe_tabla(tabla) || bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("facOriginal")) < 0) return;
+    if (!tiene_indice(bd, tabla, indice)) bd.crea_indice(tabla, DefIndice(indice, {QStringLiteral("facOriginal")}));
 }
 
 }  // namespace

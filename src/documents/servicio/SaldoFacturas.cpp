@@ -12,6 +12,7 @@
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -209,7 +210,7 @@ SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, 
                                   {abono});
             fila[QStringLiteral("Importe")] = (negativo ? -queda_saldo : queda_saldo).a_doble();
             fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
-            if (!t->fecha_pago.isEmpty()) fila[t->fecha_pago] = hoy();
+            if (!t->fecha_pago.isEmpty()) fila[t->fecha_pago] = dia;
             guarda_vencimiento(bd, t->tabla, fila, true);
             anota(bd, *t, parte, abono, d.numero, d, negativo ? -queda_saldo : queda_saldo, fecha_pagado);
             queda_saldo = Importe();
@@ -234,10 +235,6 @@ SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, 
 }
 
 }  // namespace
-
-SaldoFactura salda_factura_abonada(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, qint32 abono) {
-    return salda(bd, factura, numero, {abono});
-}
 
 void deshace_saldo_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
     if (!bd.existe_tabla(kSaldados)) return;
@@ -314,42 +311,12 @@ void deshace_saldo_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qin
     bd.Execute(QStringLiteral("DELETE FROM [Vencimientos Saldados] WHERE [Tabla] = ? AND [Abono] = ?"), {t->tabla, abono});
 }
 
-std::optional<qint32> factura_abonada_entera(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
-    if (!rectificativa.rectificativa) return std::nullopt;
-    const ClaseDocumento* factura = clase_abonada(rectificativa);
-    if (!factura || bd.definicion_tabla(rectificativa.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) < 0)
-        return std::nullopt;
-    const QVariant original = bd.valor_consulta(QStringLiteral("SELECT [facOriginal] FROM %1 WHERE [Numero] = ?")
-                                                    .arg(cita_identificador(rectificativa.tabla_cabecera())),
-                                                {abono});
-    if (original.isNull() || original.toLongLong() == 0) return std::nullopt;
-    const qint32 numero = original.toInt();
-    if (bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Numero] = ?")
-                              .arg(cita_identificador(factura->tabla_cabecera())),
-                          {numero})
-            .toInt() == 0)
-        return std::nullopt;
-    // Compared in euros at the cent: a credit in the other currency of the same invoice gives back
-    // the same euros.
-    const auto total = [](qint32 n, const QString& tipo) {
-        return total_documento_mostrado(totales_en_euros(calcula_totales_documento(n, tipo))).redondeado(2).abs();
-    };
-    const Importe de_la_factura = total(numero, factura->nombre);
-    if (de_la_factura.es_cero() || total(abono, rectificativa.nombre) != de_la_factura) return std::nullopt;
-    return numero;
-}
-
-const ClaseDocumento* clase_abonada(const ClaseDocumento& rectificativa) {
-    if (!rectificativa.rectificativa) return nullptr;
-    return clase_documento(rectificativa.es_compra() ? documentos::FacturasCompra : documentos::FacturasVenta);
-}
+const ClaseDocumento* clase_abonada(const ClaseDocumento& rectificativa) { return clase_abonada_de(rectificativa); }
 
 namespace {
 
-const ClaseDocumento* clase_abonos(const ClaseDocumento& factura) {
-    if (factura.rectificativa || !factura.factura) return nullptr;
-    return clase_documento(factura.es_compra() ? documentos::RectificativasCompra : documentos::RectificativasVenta);
-}
+// Only invoices are credited: a note shares the flag but never a credit's `facOriginal`.
+const ClaseDocumento* clase_abonos(const ClaseDocumento& factura) { return clase_rectificativa_de(factura); }
 
 // The credits naming the invoice, the cancelled ones too when `todas`, in number order.
 std::vector<qint32> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas) {

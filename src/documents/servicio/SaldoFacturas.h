@@ -30,21 +30,11 @@ struct SaldoFactura {
     bool compra = false;
 };
 
-// The invoice `numero` of `factura` credited whole by the rectifying invoice `abono`: its dues not
-// yet paid, and not in a bank file, are settled «Pagado», and as much of the credit's own dues with
-// them (a due split where it takes only part); the rest of those is what is owed back. Each change
-// is recorded in [Vencimientos Saldados], so that deshace_saldo_abono can give it back.
-SaldoFactura salda_factura_abonada(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, qint32 abono);
-
 // What the settlement of the rectifying invoice `abono` (of `rectificativa`'s dues table) changed,
 // as it was: the invoice's dues pending again, its own dues as they were made (a split part back
 // in the due it was taken from). For a credit deleted or cancelled, or saved again before it is
 // settled again.
 void deshace_saldo_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono);
-
-// The invoice the stored rectifying invoice `abono` credits whole (its `facOriginal`, of the same
-// circuit, whose total it gives back exactly in euros at the cent), or nothing.
-std::optional<qint32> factura_abonada_entera(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono);
 
 // The stored rectifying invoice `abono` (typed by hand) as it now stands: the invoice it credits
 // whole settled as the conversion settles it, unless it settled something already. Nothing when
@@ -91,7 +81,9 @@ QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificat
 
 // The invoice `numero` of `factura` as its credits now leave it: every settlement its credits
 // made is given back (a due changed since stays the user's), then, when its live credits together
-// give back its whole total, its dues are settled against theirs as salda_factura_abonada does.
+// give back its whole total, its dues are settled against theirs: the invoice's dues not yet paid, and not in a bank file,
+// «Pagado», and as much of the credits' own dues with them; each change recorded in
+// [Vencimientos Saldados].
 // Gives what was settled when it was.
 std::optional<SaldoFactura> reajusta_saldo_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero);
 

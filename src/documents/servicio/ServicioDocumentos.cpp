@@ -1040,31 +1040,6 @@ QString ServicioDocumentos::condicion_no_anulada(BaseDatos& bd, const QString& t
         .arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'));
 }
 
-std::set<qint32> ServicioDocumentos::recibos_de_anuladas(BaseDatos& bd, const std::vector<qint32>& numeros) {
-    std::set<qint32> r;
-    const QString recibos = QStringLiteral("Recibos de Clientes");
-    if (numeros.empty() || !bd.existe_tabla(recibos)) return r;
-    const bool marca = bd.definicion_tabla(recibos).posicion_campo(QStringLiteral("Rectificativa")) >= 0;
-    QStringList casos;
-    for (const auto& [tabla, rectificativa] : {std::pair{QStringLiteral("Cabecera Facturas de Venta"), false},
-                                               std::pair{QStringLiteral("Cabecera Facturas Rectificativas de Venta"), true}}) {
-        if (condicion_no_anulada(bd, tabla).isEmpty() || (rectificativa && !marca)) continue;
-        casos << QStringLiteral("(%1 AND EXISTS (SELECT 1 FROM %2 h WHERE h.[Numero] = r.[Factura] AND "
-                                "COALESCE(CAST(h.[Anulada] AS INTEGER), 0) <> 0))")
-                     .arg(!marca ? QStringLiteral("1")
-                          : rectificativa ? QStringLiteral("COALESCE(r.[Rectificativa], 0) <> 0")
-                                          : QStringLiteral("COALESCE(r.[Rectificativa], 0) = 0"),
-                          cita_identificador(tabla));
-    }
-    if (casos.isEmpty()) return r;
-    por_bloques(numeros, 500, [&](const QString& marcas, const QVariantList& valores) {
-        bd.recorre_consulta(QStringLiteral("SELECT r.[Numero] FROM [Recibos de Clientes] r WHERE r.[Numero] IN (%1) AND (%2)")
-                                .arg(marcas, casos.join(QStringLiteral(" OR "))),
-                            valores, [&](std::vector<QVariant>& f) { r.insert(f[0].toInt()); });
-    });
-    return r;
-}
-
 bool ServicioDocumentos::anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     const QString vigente = condicion_no_anulada(bd, clase.tabla_cabecera());
     if (vigente.isEmpty()) return false;

@@ -234,9 +234,6 @@ public:
     static void anulacion_aceptada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
     // Whether the stored document of that number is cancelled.
     static bool anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
-    // Those of the client receipts `numeros` that belong to a cancelled invoice or rectifying
-    // invoice: never debited, whatever state they came back to.
-    static std::set<qint32> recibos_de_anuladas(BaseDatos& bd, const std::vector<qint32>& numeros);
     // The condition (" AND ...") that leaves cancelled documents out of a reading of the header
     // table `tabla` (under `alias` when given); empty when the table carries no cancelled mark.
     static QString condicion_no_anulada(BaseDatos& bd, const QString& tabla, const QString& alias = {});
