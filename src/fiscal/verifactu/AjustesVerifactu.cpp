@@ -5,6 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/platform/DiarioSalidas.h"
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "schema/AjustesTbai.h"
 #include "schema/ConfiguracionEmpresa.h"
@@ -223,7 +224,7 @@ bool cadena_con_registros_del_ano(const QString& empresa, const QString& nif) {
         // records of this year.
         BaseDatos& bd = base_datos_empresa();
         if (!bd.existe_tabla(QStringLiteral("Registros VeriFactu"))) return false;
-        for (const QString& cadena : cadenas_verifactu_de(bd)) {
+        for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]"))) {
             if (cadena.section(QLatin1Char('|'), 0, 0) != nif) continue;
             const QString generado =
                 bd.valor_consulta(QStringLiteral("SELECT FechaHoraHusoGenRegistro FROM [Registros VeriFactu] WHERE Cadena = ? "

@@ -6,6 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
+#include "core/platform/DiarioSalidas.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
@@ -82,7 +83,7 @@ std::optional<Ultimo> ultimo_de(BaseDatos& bd, const QString& cadena, const QStr
 std::vector<Ultimo> ultimos(BaseDatos& bd) {
     std::vector<Ultimo> r;
     if (!bd.existe_tabla(Registros)) return r;
-    for (const QString& cadena : cadenas_verifactu_de(bd))
+    for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]")))
         if (const auto u = ultimo_de(bd, cadena)) r.push_back(*u);
     return r;
 }
@@ -147,7 +148,7 @@ std::vector<Ultimo> debidas_de(BaseDatos& bd) {
     try {
         auto d = debidas(empresa, false);
         if (!d) return r;
-        for (const QString& cadena : cadenas_verifactu_de(bd)) {
+        for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]"))) {
             const QVariant huella = d->valor_consulta(QStringLiteral("SELECT COALESCE(Huella, '') FROM Debidas WHERE Cadena = ?"),
                                                       {cadena});
             if (huella.isNull()) continue;
@@ -176,30 +177,6 @@ QString nombre_razon(BaseDatos& bd) {
 }
 
 // The program's write of a record row keeps its seal when it held (as the sender's writes do).
-void escribe_sellado(BaseDatos& bd, qint64 id, const std::vector<std::pair<QString, QVariant>>& cambios) {
-    FilasLeidas f = lee_filas(bd, QStringLiteral("SELECT * FROM [Registros VeriFactu] WHERE ID = ?"), {id});
-    if (f.filas.empty()) return;
-    std::vector<QVariant>& valores = f.filas.front();
-    int sello = -1;
-    for (int i = 0; i < f.columnas.size(); ++i)
-        if (f.columnas[i].compare(QLatin1String("hash"), Qt::CaseInsensitive) == 0) sello = i;
-    const bool sellada = sello >= 0 && valores[static_cast<std::size_t>(sello)].toString() == sello_valores(valores, sello);
-    QStringList sets;
-    QVariantList v;
-    for (const auto& [c, valor] : cambios) {
-        sets << QLatin1Char('[') + c + QStringLiteral("] = ?");
-        v << valor;
-        for (int i = 0; i < f.columnas.size(); ++i)
-            if (f.columnas[i].compare(c, Qt::CaseInsensitive) == 0) valores[static_cast<std::size_t>(i)] = valor;
-    }
-    if (sellada) {
-        sets << QStringLiteral("hash = ?");
-        v << sello_valores(valores, sello);
-    }
-    v << id;
-    bd.Execute(QStringLiteral("UPDATE [Registros VeriFactu] SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), v);
-}
-
 // One question of one chain: the months from the file's last record to today's, page after page.
 struct Pregunta {
     Ultimo u;
@@ -295,7 +272,7 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
             for (const Suya& suya : suyas) {
                 const qint64 id = suya.id;
                 if (suya.estado != Pendiente) continue;
-                escribe_sellado(bd, id,
+                if (!escribe_registro_verifactu(bd, id,
                                 {{QStringLiteral("Estado"), Incorrecto},
                                  {QStringLiteral("Codigo"), QStringLiteral("3000")},
                                  {QStringLiteral("Descripcion"),
@@ -303,7 +280,9 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
                                                  "desde otro equipo o después de la copia de este fichero: este registro no "
                                                  "se envía. La factura necesita otro número")
                                       .arg(r.id.num_serie, r.id.fecha)},
-                                 {QStringLiteral("ProximoIntento"), QVariant()}});
+                                 {QStringLiteral("ProximoIntento"), QVariant()}},
+                                                Pendiente))
+                    continue;
                 auto rs = bd.OpenRecordset(QStringLiteral("SELECT TipoDocumento, Numero FROM [Registros VeriFactu] WHERE ID = ?"),
                                            TipoRecordset::Dinamico, {id});
                 const QString tipo = rs->valor(0).toString();
@@ -473,19 +452,6 @@ std::map<QString, QDateTime>& aplazadas() {
 constexpr int MinutosAplazada = 10;
 
 }  // namespace
-
-QStringList cadenas_verifactu_de(BaseDatos& bd) {
-    QStringList r;
-    QString ultima;
-    for (;;) {
-        const QVariant v = bd.valor_consulta(QStringLiteral("SELECT Cadena FROM [Registros VeriFactu] WHERE Cadena > ? ORDER "
-                                                            "BY Cadena LIMIT 1"),
-                                             {ultima});
-        if (v.isNull()) return r;
-        ultima = v.toString();
-        r << ultima;
-    }
-}
 
 bool consulta_salidas_debida(BaseDatos& bd) { return !debidas_de(bd).empty(); }
 

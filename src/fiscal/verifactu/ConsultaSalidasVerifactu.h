@@ -40,8 +40,5 @@ std::optional<PeticionAgencia> consulta_salidas_pendiente(BaseDatos& bd, const Q
 // Whether a question is owed for the company file (tests, the records window).
 bool consulta_salidas_debida(BaseDatos& bd);
 
-// The chains of the file's [Registros VeriFactu], one probe of the chain's index each: the same
-// at any size.
-QStringList cadenas_verifactu_de(BaseDatos& bd);
 
 }  // namespace tarnex

@@ -170,32 +170,7 @@ using Cambios = std::vector<std::pair<QString, QVariant>>;
 // read once, and the new seal made from its values as changed goes in the same statement. With
 // `solo_desde`, only a row in that state is written (false otherwise).
 bool escribe_registro(BaseDatos& bd, qint64 id, const Cambios& cambios, const QString& solo_desde = {}) {
-    FilasLeidas f = lee_filas(bd, QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Tabla), {id});
-    if (f.filas.empty()) return false;
-    std::vector<QVariant>& valores = f.filas.front();
-    const auto posicion = [&](const QString& c) -> int {
-        for (int i = 0; i < f.columnas.size(); ++i)
-            if (f.columnas[i].compare(c, Qt::CaseInsensitive) == 0) return i;
-        return -1;
-    };
-    const int sello = posicion(QStringLiteral("hash"));
-    if (!solo_desde.isEmpty() && valores[static_cast<std::size_t>(posicion(QStringLiteral("Estado")))].toString() != solo_desde)
-        return false;
-    const bool sellada = sello >= 0 && valores[static_cast<std::size_t>(sello)].toString() == sello_valores(valores, sello);
-    QStringList sets;
-    QVariantList v;
-    for (const auto& [c, valor] : cambios) {
-        sets << QLatin1Char('[') + c + QStringLiteral("] = ?");
-        v << valor;
-        if (const int i = posicion(c); i >= 0) valores[static_cast<std::size_t>(i)] = valor;
-    }
-    if (sellada) {
-        sets << QStringLiteral("hash = ?");
-        v << sello_valores(valores, sello);
-    }
-    v << id;
-    bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Tabla, sets.join(QStringLiteral(", "))), v);
-    return true;
+    return escribe_registro_verifactu(bd, id, cambios, solo_desde);
 }
 
 // A record as the sender reads it.
@@ -1316,6 +1291,36 @@ QString consulta_registro_verifactu(qint64 id) {
     if (!ocupado.isEmpty()) return ocupado;
     pase_envio::espera(TituloPase, TextoPase);
     return *resultado;
+}
+
+bool escribe_registro_verifactu(BaseDatos& bd, qint64 id, const std::vector<std::pair<QString, QVariant>>& cambios,
+                                const QString& solo_desde) {
+    FilasLeidas f = lee_filas(bd, QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Tabla), {id});
+    if (f.filas.empty()) return false;
+    std::vector<QVariant>& valores = f.filas.front();
+    const auto posicion = [&](const QString& c) -> int {
+        for (int i = 0; i < f.columnas.size(); ++i)
+            if (f.columnas[i].compare(c, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    const int sello = posicion(QStringLiteral("hash"));
+    if (!solo_desde.isEmpty() && valores[static_cast<std::size_t>(posicion(QStringLiteral("Estado")))].toString() != solo_desde)
+        return false;
+    const bool sellada = sello >= 0 && valores[static_cast<std::size_t>(sello)].toString() == sello_valores(valores, sello);
+    QStringList sets;
+    QVariantList v;
+    for (const auto& [c, valor] : cambios) {
+        sets << QLatin1Char('[') + c + QStringLiteral("] = ?");
+        v << valor;
+        if (const int i = posicion(c); i >= 0) valores[static_cast<std::size_t>(i)] = valor;
+    }
+    if (sellada) {
+        sets << QStringLiteral("hash = ?");
+        v << sello_valores(valores, sello);
+    }
+    v << id;
+    bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Tabla, sets.join(QStringLiteral(", "))), v);
+    return true;
 }
 
 }  // namespace tarnex

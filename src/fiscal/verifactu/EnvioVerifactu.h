@@ -43,8 +43,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarnex {
 
@@ -110,6 +113,11 @@ QString autoridades_verifactu();
 // How a request to the AEAT goes: the company's certificate, those authorities, its waits and the
 // SOAP headers.
 OpcionesEnvioAgencia opciones_verifactu(const AjustesVerifactu& a);
+
+// `cambios` written into the record `id` of the open file, its seal kept where it held; with
+// `solo_desde`, only while the record is in that state (another workstation may have moved it).
+bool escribe_registro_verifactu(BaseDatos& bd, qint64 id, const std::vector<std::pair<QString, QVariant>>& cambios,
+                                const QString& solo_desde = {});
 
 // What the user reads of a pass's outcome.
 QString texto_resultado_verifactu(const ResultadoEnvioVerifactu& r);
