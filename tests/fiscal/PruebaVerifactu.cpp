@@ -145,6 +145,15 @@ void PruebaEmpresaVerifactu::emite_como_el_programa() {
 qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha, const QString& serie) {
     const QString factura = QStringLiteral("Facturas de Venta");
     BaseDatos& e = base_datos_empresa();
+    const qint32 numero = guardada_una_linea(precio, fecha);
+    const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(factura), numero, serie);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    return numero;
+}
+
+qint32 PruebaEmpresaVerifactu::guardada_una_linea(double precio, const QDate& fecha) {
+    const QString factura = QStringLiteral("Facturas de Venta");
+    BaseDatos& e = base_datos_empresa();
     qint32 numero = 0;
     {
         Transaccion t(e);
@@ -158,8 +167,6 @@ qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha
         SelloHashDocumento(factura, numero, true);
         t.confirma();
     }
-    const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(factura), numero, serie);
-    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
     return numero;
 }
 

@@ -67,6 +67,8 @@ protected:
     // An invoice of one line (`precio` at 21 %) of `fecha`, saved with the program's numbering and
     // issued into `serie`: its number.
     qint32 emite_una_linea(double precio, const QDate& fecha, const QString& serie = QStringLiteral("F26"));
+    // The same invoice saved and not issued: its number.
+    qint32 guardada_una_linea(double precio, const QDate& fecha);
     // The series and number an invoice of the open company was issued with ("F26 - 2").
     QString num_serie(qint32 numero);
     // Sends until the queue has nothing the AEAT has not answered.

@@ -12,6 +12,8 @@
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
+#include "core/platform/LibroSalidas.h"
+#include "core/platform/NumerosEmisor.h"
 #include "core/services/AperturaEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosVerifactu.h"
@@ -79,7 +81,7 @@ protected:
     }
     // Where the company file goes: back into its own program folder, into a new one that holds
     // nothing else (the disk died, another computer), or into the folder of another firm that
-    // declares to VERI*FACTU (its chain store knows that firm only).
+    // declares to VERI*FACTU (its ledger knows that firm only).
     enum class Carpeta { Propia, Nueva, DeOtraEmpresa };
     // `copia` becomes the company there, opened by the program. What was told.
     QStringList en_su_lugar(const QString& c, Carpeta carpeta) {
@@ -88,15 +90,16 @@ protected:
         estado().BaseDatosEmpresa.reset();
         suelta_base_datos_empresa_hilo();
         EXPECT_TRUE(QFile::remove(ruta("01.MDB")));
-        if (carpeta != Carpeta::Propia) {
-            QDir(ruta("cnfg")).removeRecursively();
-            for (const char* f : {"Esperas.db", "Consultas.db"}) QFile::remove(ruta("VeriFactu/") + f);
+        if (carpeta != Carpeta::Propia) QDir(ruta("cnfg")).removeRecursively();
+        if (carpeta == Carpeta::Nueva) {
+            EXPECT_TRUE(QFile::remove(ruta("LibroSalidas.db")));
+            olvida_libros_conocidos();
         }
-        if (carpeta == Carpeta::Nueva) EXPECT_TRUE(QDir(ruta("VeriFactu")).removeRecursively());
         if (carpeta == Carpeta::DeOtraEmpresa) {
-            auto cadenas = BaseDatos::abre(ruta("VeriFactu/Cadenas.db"));
-            for (const char* t : {"Cadenas", "Instalaciones", "Emitidos"})
-                cadenas->Execute(QStringLiteral("UPDATE %1 SET Emisor = 'A58818501'").arg(QString::fromLatin1(t)));
+            auto libro = BaseDatos::abre(ruta("LibroSalidas.db"));
+            for (const char* t : {"Cabezas", "Instalaciones", "Registros", "Numeros", "Esperas", "Elecciones", "Debidas"})
+                libro->Execute(QStringLiteral("UPDATE %1 SET Emisor = 'A58818501'").arg(QString::fromLatin1(t)));
+            libro->Execute("DELETE FROM Encarnaciones");
         }
         EXPECT_TRUE(QFile::rename(c, ruta("01.MDB")));
         msg.limpia();
@@ -163,10 +166,10 @@ TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
 }
 
-// The AEAT cannot be reached at the opening: the user is told before the first issue, which gives
-// F26 - 2 again; the first send asks first, tells the number given twice and keeps its record from
-// going; the invoice after it takes F26 - 3, chained after the AEAT's last record.
-TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndTheFirstSendAsksFirst) {
+// The AEAT cannot be reached at the opening: the user is told before the first issue, and the
+// issuer's series give no number the AEAT may hold (F26 - 2) until it answers or the user gives the
+// last number declared; given, the next invoice takes F26 - 3, and the first send asks first.
+TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndNoNumberItMayHoldIsGiven) {
     emite(100);
     envia_todo();
     const QString backup = copia();
@@ -179,23 +182,26 @@ TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndTheFirstSendAsks
     EXPECT_TRUE(dicho.join("\n").contains("No se ha podido preguntar a la AEAT")) << dicho.join("\n").toStdString();
     EXPECT_TRUE(consulta_salidas_debida(*bd));
 
-    const qint32 otra = emite(363);
-    ASSERT_EQ(num_serie(otra), "F26 - 2");
+    const qint32 otra = guardada_una_linea(363, QDate::currentDate());
+    const ResultadoDocumento r = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), otra, "F26");
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+    EXPECT_TRUE(r.texto.contains("La serie F26 no da números todavía")) << r.texto.toStdString();
+    EXPECT_EQ(num_serie(otra), QString());
+    // What the AEAT's office shows, as the user gives it.
+    ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "F26", QDate::currentDate().year(), 2));
+    ASSERT_EQ(ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), otra, "F26").estado,
+              ResultadoDocumento::Estado::Hecho);
+    EXPECT_EQ(num_serie(otra), "F26 - 3");
     aeat.pon("modo_consulta", "normal");
     aeat.modo("acepta");
-    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
-    EXPECT_TRUE(r.motivo.contains("F26 - 2")) << r.motivo.toStdString();
-    EXPECT_FALSE(consulta_salidas_debida(*bd));
-    EXPECT_EQ(del_registro(otra, "Estado"), "Incorrecto");
-    EXPECT_EQ(del_registro(otra, "Codigo"), "3000");
-    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
-    EXPECT_EQ(declarados("F26", 2), 1);
-
-    const qint32 siguiente = emite(50);
-    EXPECT_EQ(num_serie(siguiente), "F26 - 3");
-    EXPECT_EQ(del_registro(siguiente, "HuellaAnterior"), huella_en_aeat("F26 - 2"));
+    // Unasked, the file could not know the AEAT's last record: its record chains after its own.
+    aeat.admite("cadena de F26 - 3");
     envia_todo();
-    EXPECT_EQ(del_registro(siguiente, "Estado"), "Correcto") << del_registro(siguiente, "Descripcion").toStdString();
+    EXPECT_FALSE(consulta_salidas_debida(*bd));
+    EXPECT_EQ(del_registro(otra, "Estado"), "Correcto") << del_registro(otra, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
+    EXPECT_EQ(aeat.veces("F26 - 3"), 1);
+    EXPECT_EQ(declarados("F26", 2), 1);
 }
 
 // The AEAT answers the question with a refusal of its own: the user is told, and the records go
@@ -211,7 +217,12 @@ TEST_F(ConsultaSalidas, AQuestionTheAeatRefusesHoldsNoRecordBack) {
     const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
     EXPECT_TRUE(dicho.join("\n").contains("4134")) << dicho.join("\n").toStdString();
 
-    // Unasked, the file cannot know the AEAT's last record: its next one chains after its own.
+    // Unasked, the file cannot know the AEAT's last record: its series give no number until the
+    // user gives the last one declared (none of F27); its next record chains after its own.
+    const qint32 borrador = guardada_una_linea(70, QDate::currentDate());
+    EXPECT_EQ(ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), borrador, "F27").estado,
+              ResultadoDocumento::Estado::Rechazado);
+    ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "F27", QDate::currentDate().year(), 0));
     aeat.admite("cadena de F27 - 1");
     const qint32 otra = emite(70, "F27");
     envia_todo();
@@ -248,9 +259,22 @@ TEST_F(ConsultaSalidas, ABackupFromBeforeTheSwitchKeepsVerifactuOn) {
     EXPECT_EQ(aeat.veces(num_serie(nueva)), 1);
     EXPECT_EQ(del_registro(sin_registro, "Estado"), "");
 
-    // A company that leaves VERI*FACTU by its own choice stays out, whatever its chain holds.
+    // A company that leaves VERI*FACTU by its own choice stays out, whatever its chain holds: a
+    // file from before the choice put back in its folder (the ledger keeps the choice), and the
+    // file itself in a folder whose ledger is lost (the file keeps it). Never told it declares.
+    const QString antes_de_dejar = ruta("antes-01.MDB");
+    ASSERT_TRUE(QFile::rename(copia(), antes_de_dejar));
     ASSERT_TRUE(activa_verifactu(false));
     EXPECT_FALSE(verifactu_activo());
+    const QString despues = copia();
+    for (const auto& [c, carpeta] : {std::pair{antes_de_dejar, Carpeta::Propia}, std::pair{despues, Carpeta::Nueva}}) {
+        SCOPED_TRACE(carpeta == Carpeta::Propia ? "put back" : "no ledger");
+        const QStringList otra_vez = en_su_lugar(c, carpeta);
+        EXPECT_FALSE(otra_vez.join("\n").contains("VERI*FACTU sigue activado")) << otra_vez.join("\n").toStdString();
+        EXPECT_FALSE(verifactu_activo());
+        const qint32 fuera = emite(90);
+        EXPECT_EQ(del_registro(fuera, "Estado"), "");
+    }
 }
 
 // What an earlier version left «Duplicado» on a 3000 without asking is asked after the upgrade: a

@@ -236,7 +236,7 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
                       {QStringLiteral("EstadoTbai"), Pendiente},
                       {QStringLiteral("CodigosTbai"), QVariant()}});
     mueve_cabeza(bd, cadena_de(tipo), id, f, sv);
-    turno.propone({id, f.serie, f.numero_emitido, f.fecha.toString(QStringLiteral("dd-MM-yyyy")), sv.left(100)});
+    turno.propone({id, f.serie, f.numero_emitido, f.fecha.toString(QStringLiteral("dd-MM-yyyy")), sv.left(100)}, tipo, numero);
     // A message of the same document still waiting is replaced by this one.
     bd.Execute(QStringLiteral("DELETE FROM ColaTbai WHERE TipoDocumento = ? AND Numero = ? AND "
                               "Operacion = 'Alta' AND Estado <> ?"),

@@ -6,7 +6,8 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
+#include "core/platform/NumerosEmisor.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
@@ -34,25 +35,6 @@ namespace {
 const QString Registros = QStringLiteral("Registros VeriFactu");
 const QString TituloPase = QStringLiteral("VERI*FACTU");
 const QString TextoPase = QStringLiteral("Preguntando a la AEAT (VERI*FACTU) qué facturas tiene declaradas de la empresa ...");
-
-QString carpeta_de(const QString& empresa) { return QFileInfo(empresa).absolutePath() + QStringLiteral("/VeriFactu/"); }
-
-// The questions owed, by chain, beside the company files: a restore of a file does not undo them.
-std::shared_ptr<BaseDatos> debidas(const QString& empresa, bool crear) {
-    const QString f = carpeta_de(empresa) + QStringLiteral("Consultas.db");
-    std::shared_ptr<BaseDatos> bd;
-    if (!QFileInfo::exists(f)) {
-        if (!crear) return nullptr;
-        QDir().mkpath(carpeta_de(empresa));
-        bd = BaseDatos::crea(f);
-    } else {
-        bd = BaseDatos::abre(f);
-    }
-    if (!bd->existe_tabla(QStringLiteral("Debidas")))
-        bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Debidas (Cadena VARCHAR(120) NOT NULL PRIMARY KEY, Huella "
-                                   "VARCHAR(64), Empresa LONGTEXT, Fecha DATETIME)"));
-    return bd;
-}
 
 // The last record of one of the file's chains.
 struct Ultimo {
@@ -88,43 +70,61 @@ std::vector<Ultimo> ultimos(BaseDatos& bd) {
     return r;
 }
 
-// Whether the installation's chain store knows the record: this folder made it, or saw its file.
-bool conocido(const QString& empresa, const Ultimo& u) {
-    const QString f = carpeta_de(empresa) + QStringLiteral("Cadenas.db");
-    if (!QFileInfo::exists(f)) return false;
+// Whether the folder's ledger knows the record: this folder made it, or saw its file.
+bool conocido(BaseDatos& bd, const Ultimo& u) {
+    bool r = false;
     try {
-        auto bd = BaseDatos::abre(f, true);
-        if (!bd->existe_tabla(QStringLiteral("Emitidos")) || !bd->existe_tabla(QStringLiteral("Cadenas"))) return false;
-        return !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Emitidos WHERE Emisor = ? AND Huella = ?"), {u.nif, u.huella})
-                    .isNull() &&
-               !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Cadenas WHERE Emisor = ? LIMIT 1"), {u.nif}).isNull();
+        lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+            r = !b.valor_consulta(QStringLiteral("SELECT 1 FROM %1Registros WHERE Agencia = ? AND Emisor = ? AND Huella = ?").arg(p),
+                                  {QString::fromLatin1(AgenciaVerifactu), u.nif, u.huella})
+                     .isNull();
+        });
     } catch (const std::exception&) {
-        return false;   // a store that cannot be read vouches for nothing
+        return false;   // a ledger that cannot be read vouches for nothing
     }
+    return r;
 }
 
-bool debida(const QString& empresa, const QString& cadena) {
+QString encarnacion_de(BaseDatos& bd) { return identidad_fichero(bd).encarnacion; }
+
+// The questions owed, by the file's incarnation and chain, in the folder's ledger: a restore of a
+// file does not undo them.
+bool debida(BaseDatos& bd, const QString& cadena) {
+    bool r = false;
     try {
-        auto bd = debidas(empresa, false);
-        return bd && !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Debidas WHERE Cadena = ?"), {cadena}).isNull();
+        lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+            r = !b.valor_consulta(QStringLiteral("SELECT 1 FROM %1Debidas WHERE Encarnacion = ? AND Cadena = ?").arg(p),
+                                  {encarnacion_de(bd), cadena})
+                     .isNull();
+        });
     } catch (const std::exception&) {
         return false;
     }
+    return r;
 }
 
-void debe(const QString& empresa, const Ultimo& u) {
+void debe(BaseDatos& bd, const Ultimo& u) {
     try {
-        debidas(empresa, true)->Execute(QStringLiteral("INSERT OR IGNORE INTO Debidas (Cadena, Huella, Empresa, Fecha) VALUES "
-                                                       "(?, ?, ?, ?)"),
-                                        {u.cadena, u.huella, QFileInfo(empresa).absoluteFilePath(), ahora()});
+        Transaccion t(bd);
+        Libro libro(bd, false);
+        if (!libro.activo()) return;
+        bd.Execute(QStringLiteral("INSERT OR IGNORE INTO libro.Debidas (Encarnacion, Cadena, Emisor, Huella, Instalacion, Identidad, "
+                                  "Secuencia, Fichero, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {libro.fichero().encarnacion, u.cadena, u.nif, u.huella, u.cadena.section(QLatin1Char('|'), 1),
+                    libro.fichero().identidad, libro.fichero().secuencia, libro.nombre(), ahora()});
+        t.confirma();
     } catch (const std::exception&) {
         // Unwritable: the question is asked now all the same, and at the next opening again.
     }
 }
 
-void salda(const QString& empresa, const QString& cadena) {
+void salda(BaseDatos& bd, const QString& cadena) {
     try {
-        if (auto bd = debidas(empresa, false)) bd->Execute(QStringLiteral("DELETE FROM Debidas WHERE Cadena = ?"), {cadena});
+        Transaccion t(bd);
+        Libro libro(bd, false);
+        if (libro.activo())
+            bd.Execute(QStringLiteral("DELETE FROM libro.Debidas WHERE Encarnacion = ? AND Cadena = ?"), {libro.fichero().encarnacion, cadena});
+        t.confirma();
     } catch (const std::exception&) {
         // Asked again later: what it writes is written once.
     }
@@ -133,9 +133,8 @@ void salda(const QString& empresa, const QString& cadena) {
 // The file's chains the folder does not vouch for, or whose question is owed.
 std::vector<Ultimo> sin_cubrir(BaseDatos& bd) {
     std::vector<Ultimo> r;
-    const QString empresa = QFileInfo(bd.Name()).absoluteFilePath();
     for (const Ultimo& u : ultimos(bd))
-        if (debida(empresa, u.cadena) || !conocido(empresa, u)) r.push_back(u);
+        if (debida(bd, u.cadena) || !conocido(bd, u)) r.push_back(u);
     return r;
 }
 
@@ -143,19 +142,22 @@ std::vector<Ultimo> sin_cubrir(BaseDatos& bd) {
 // owed: the records made since may be numbers given again, and are judged against the AEAT's.
 std::vector<Ultimo> debidas_de(BaseDatos& bd) {
     std::vector<Ultimo> r;
-    const QString empresa = QFileInfo(bd.Name()).absoluteFilePath();
-    if (!QFileInfo::exists(carpeta_de(empresa) + QStringLiteral("Consultas.db")) || !bd.existe_tabla(Registros)) return r;
+    if (!bd.existe_tabla(Registros)) return r;
     try {
-        auto d = debidas(empresa, false);
-        if (!d) return r;
+        const QString x = encarnacion_de(bd);
         for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]"))) {
-            const QVariant huella = d->valor_consulta(QStringLiteral("SELECT COALESCE(Huella, '') FROM Debidas WHERE Cadena = ?"),
-                                                      {cadena});
+            QVariant huella;
+            lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+                huella = b.valor_consulta(QStringLiteral("SELECT COALESCE(Huella, '') FROM %1Debidas WHERE Encarnacion = ? AND "
+                                                         "Cadena = ?")
+                                              .arg(p),
+                                          {x, cadena});
+            });
             if (huella.isNull()) continue;
             if (const auto u = ultimo_de(bd, cadena, huella.toString())) r.push_back(*u);
         }
     } catch (const std::exception&) {
-        // A store that cannot be read owes nothing now; the next opening asks again.
+        // A ledger that cannot be read owes nothing now; the next opening asks again.
     }
     return r;
 }
@@ -203,13 +205,14 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
         qint64 id;
         QString fecha, estado;
     };
-    QSet<QString> propias;
+    QSet<QString> propias, encadenadas;
     QHash<QString, std::vector<Suya>> por_numero;
     const auto numero_y_ano = [](const QString& num_serie, const QString& fecha) { return num_serie + QLatin1Char('|') + fecha.right(4); };
-    bd.recorre_consulta(QStringLiteral("SELECT Huella, ID, NumSerieFactura, FechaExpedicionFactura, Estado FROM "
+    bd.recorre_consulta(QStringLiteral("SELECT Huella, ID, NumSerieFactura, FechaExpedicionFactura, Estado, HuellaAnterior FROM "
                                        "[Registros VeriFactu] WHERE IDEmisorFactura = ?"),
                         {q.u.nif}, [&](std::vector<QVariant>& f) {
                             propias.insert(f[0].toString().trimmed().toUpper());
+                            encadenadas.insert(f[5].toString().trimmed().toUpper());
                             const QString fecha = f[3].toString().trimmed();
                             por_numero[numero_y_ano(f[2].toString().trimmed(), fecha)].push_back(
                                 {f[1].toLongLong(), fecha, f[4].toString()});
@@ -234,28 +237,35 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
         }
     }
     if (!ultimo) {
+        // Behind the file's records: those they chain after, and those these chain after.
+        QHash<QString, QString> anterior_de;
+        for (const RegistroConsultado& r : nuevos) anterior_de.insert(r.huella.trimmed().toUpper(), r.anterior.trimmed().toUpper());
+        for (QStringList pendientes(encadenadas.begin(), encadenadas.end()); !pendientes.isEmpty();) {
+            const QString a = anterior_de.value(pendientes.takeLast());
+            if (!a.isEmpty() && !encadenadas.contains(a)) {
+                encadenadas.insert(a);
+                pendientes << a;
+            }
+        }
         const QDateTime desde = momento(q.u.generado);
         for (const RegistroConsultado& r : nuevos) {
             const QDateTime m = momento(r.generado);
+            // One the file's own records chain after is behind them, whenever it was generated.
+            if (encadenadas.contains(r.huella.trimmed().toUpper())) continue;
             if (!m.isValid() || (desde.isValid() && m < desde)) continue;
             if (!ultimo || m > momento(ultimo->generado)) ultimo = &r;
         }
     }
-    const bool con_numeros = bd.existe_tabla(QStringLiteral("Numeros Declarados"));
     {
         Transaccion t(bd);
         for (const RegistroConsultado& r : nuevos) {
             QString serie;
             qint64 numero = 0;
             if (!parte_numero(r.id.num_serie, &serie, &numero)) continue;
-            if (con_numeros && bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND "
-                                                                "[NumeroE] = ?"),
-                                                 {serie, numero})
-                                   .isNull()) {
-                bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [Estado], "
-                                          "[Fecha]) VALUES (?, ?, ?, ?, ?)"),
-                           {serie, numero, r.id.num_serie.left(60), r.estado.left(30), ahora()});
-            }
+            // Through the one writer of the numbers taken: the NIF checked, the number bounded,
+            // dated by its invoice.
+            toma_numero(bd, q.u.nif, serie, numero, QDate::fromString(r.id.fecha, QStringLiteral("dd-MM-yyyy")),
+                        origen_numero::Agencia, r.estado.left(30), r.id.num_serie.left(60));
             h.numeros << QStringLiteral("%1 (%2)").arg(r.id.num_serie, r.id.fecha);
             // The file gave the same number of the same year to another invoice: its record would
             // declare a second invoice under it.
@@ -295,24 +305,28 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
                 }
             }
         }
+        // The ledger learns the file's chain, so that the folder vouches for it from now on, and
+        // the AEAT's last record becomes the head: in the same commit.
+        TurnoCadenaVerifactu turno(q.u.nif, bd);
+        {
+            Libro libro(bd, false);
+            anota_registro_salido(libro, q.u.cadena, q.u.orden);
+        }
+        if (ultimo) {
+            const qint64 orden = std::max(turno.cabeza() ? turno.cabeza()->orden : 0,
+                                          bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM [Registros VeriFactu] "
+                                                                           "WHERE Cadena = ?"),
+                                                            {q.u.cadena})
+                                              .toLongLong()) +
+                                 1;
+            std::vector<CabezaVerifactu> hechos;
+            for (const RegistroConsultado& r : nuevos)
+                hechos.push_back({0, q.u.nif, r.id.num_serie, r.id.fecha, r.huella.trimmed().toUpper()});
+            const CabezaVerifactu cabeza{orden, q.u.nif, ultimo->id.num_serie, ultimo->id.fecha, ultimo->huella.trimmed().toUpper()};
+            if (!turno.cabeza() || turno.cabeza()->huella.compare(cabeza.huella, Qt::CaseInsensitive) != 0) turno.adopta(hechos, cabeza);
+            h.ultimo = QStringLiteral("%1 (%2)").arg(ultimo->id.num_serie, ultimo->id.fecha);
+        }
         t.confirma();
-    }
-    // The installation's store learns the file's chain (made again from the company files when
-    // missing), so that the folder vouches for it from now on.
-    TurnoCadenaVerifactu turno(q.u.nif, bd);
-    if (ultimo) {
-        const qint64 orden = std::max(turno.cabeza() ? turno.cabeza()->orden : 0,
-                                      bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM [Registros VeriFactu] "
-                                                                       "WHERE Cadena = ?"),
-                                                        {q.u.cadena})
-                                          .toLongLong()) +
-                             1;
-        std::vector<CabezaVerifactu> hechos;
-        for (const RegistroConsultado& r : nuevos)
-            hechos.push_back({0, q.u.nif, r.id.num_serie, r.id.fecha, r.huella.trimmed().toUpper()});
-        const CabezaVerifactu cabeza{orden, q.u.nif, ultimo->id.num_serie, ultimo->id.fecha, ultimo->huella.trimmed().toUpper()};
-        if (!turno.cabeza() || turno.cabeza()->huella.compare(cabeza.huella, Qt::CaseInsensitive) != 0) turno.adopta(hechos, cabeza);
-        h.ultimo = QStringLiteral("%1 (%2)").arg(ultimo->id.num_serie, ultimo->id.fecha);
     }
     return h;
 }
@@ -326,9 +340,9 @@ QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
     const QString cuantas = h.numeros.size() == 1 ? QStringLiteral("una factura declarada")
                                                   : QStringLiteral("%1 facturas declaradas").arg(h.numeros.size());
     QString t = QStringLiteral("La AEAT tiene %1 de la empresa «%2» que este fichero no tiene (emitidas en otro equipo o "
-                               "después de su copia):\n%3\n%4 no se darán de nuevo.")
+                               "después de su copia):\n%3\n%4 de nuevo.")
                     .arg(cuantas, empresa, lista.join(QLatin1Char('\n')),
-                         h.numeros.size() == 1 ? QStringLiteral("Ese número") : QStringLiteral("Esos números"));
+                         h.numeros.size() == 1 ? QStringLiteral("Ese número no se dará") : QStringLiteral("Esos números no se darán"));
     if (!h.ultimo.isEmpty())
         t += QStringLiteral(" El próximo registro se encadena tras el último que tiene la AEAT, el de %1.").arg(h.ultimo);
     if (!h.dos_veces.isEmpty())
@@ -403,7 +417,7 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Ronda>& r) {
         q.mes = q.mes.addMonths(1);
         if (q.mes <= q.hasta) return true;
         const Hallazgo h2 = concluye(*r->bd, q);
-        salda(r->ruta, q.u.cadena);
+        salda(*r->bd, q.u.cadena);
         if (const QString t = texto_hallazgo(r->empresa, h2); !t.isEmpty()) r->hallado << t;
         ++r->actual;
         return true;
@@ -461,6 +475,8 @@ void consulta_salidas_al_abrir() {
         if (const QString t = restablece_ajustes_verifactu(); !t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion);
         if (!verifactu_activo()) return;
         BaseDatos& bd = base_datos_empresa();
+        // Without the folder's ledger nothing is known nor kept: the opening said why.
+        if (!libro_adjunto(bd)) return;
         const std::vector<Ultimo> us = sin_cubrir(bd);
         if (us.empty()) return;
         const QString ruta = QFileInfo(bd.Name()).absoluteFilePath();
@@ -468,12 +484,16 @@ void consulta_salidas_al_abrir() {
         {
             QString clave = ruta;
             for (const Ultimo& u : us) clave += QLatin1Char('|') + u.huella;
+            // A ledger made again since owes its questions anew.
+            lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+                clave += QLatin1Char('|') + b.valor_consulta(QStringLiteral("SELECT Valor FROM %1Libro WHERE Clave = 'hechura'").arg(p)).toString();
+            });
             static std::map<QString, QDateTime> recientes;
             const auto it = recientes.find(clave);
             if (it != recientes.end() && it->second.secsTo(ahora()) < 120 && it->second <= ahora()) return;
             recientes[clave] = ahora();
         }
-        for (const Ultimo& u : us) debe(ruta, u);
+        for (const Ultimo& u : us) debe(bd, u);
         const QString empresa = nombre_de(bd);
         const AjustesVerifactu a = lee_ajustes_verifactu();
         QString por;

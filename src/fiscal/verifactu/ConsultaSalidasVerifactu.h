@@ -2,18 +2,20 @@
 
 // What the AEAT holds of a company file's issuer that the program folder cannot vouch for.
 //
-// The installation's chain store ("VeriFactu/Cadenas.db") knows every record this folder made. A
-// company file whose last record it does not know (restored on another computer, brought from a
-// lost or older program folder, put in place by hand) may be behind the AEAT: invoices declared
-// after its copy are there and not in the file. Such a file is asked about before its first issue
-// (at its opening, a run with «Cancelar»): the AEAT's records of the issuer from the month of the
-// file's last record on, page after page. Every number the AEAT names that the file does not hold
-// goes into [Numeros Declarados] (the series' count goes past it) and into the chain store (the
-// chain's guard refuses it), and the AEAT's last record becomes the chain's head, so the next
-// record chains after it. The user is told what was found. When it cannot be asked (no
+// The folder's ledger of what left the company files (LibroSalidas) knows every record this folder
+// made. A company file whose last record it does not know (restored on another computer, brought
+// from a lost or older program folder, put in place by hand) may be behind the AEAT: invoices
+// declared after its copy are there and not in the file. Such a file is asked about before its
+// first issue (at its opening, a run with «Cancelar»): the AEAT's records of the issuer from the
+// month of the file's last record on, page after page. Every number the AEAT names that the file
+// does not hold goes through the one writer of the numbers taken (the series' count goes past it,
+// and the chain's guard refuses it), and the AEAT's last record becomes the chain's head, so the
+// next record chains after it. The user is told what was found. When it cannot be asked (no
 // certificate, no network, the AEAT down, «Cancelar»), the user is told so before issuing, the
-// question is kept owed ("VeriFactu/Consultas.db") and the sender asks it before its first record
-// goes; a number the file gave again meanwhile is told, and its record is kept from going.
+// question is kept owed in the ledger, and while it is the issuer's series give no number
+// (numeracion_retenida) until the AEAT answers or the user gives the last number declared
+// (da_ultimo_numero_declarado); the sender asks it before its first record goes, and a number the
+// file gave again meanwhile is told, and its record is kept from going.
 
 #include "fiscal/agencia/PaseEnvio.h"
 

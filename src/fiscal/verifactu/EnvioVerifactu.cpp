@@ -1,6 +1,7 @@
 #include "fiscal/verifactu/EnvioVerifactu.h"
 
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/AlmacenCadenas.h"
+#include "core/platform/LibroSalidas.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/FicheroAcotado.h"
 #include "core/base/EstadoPrograma.h"
@@ -296,7 +297,7 @@ QDateTime proximo_envio(BaseDatos& bd, const QString& nif, QDateTime* adelantado
 
 void guarda_envio(BaseDatos& bd, const QString& nif, const RespuestaRegistro& r, const QByteArray& cuerpo) {
     const QDateTime ya = ahora();
-    guarda_espera_aeat(bd.Name(), nif, ya, r.tiempo_espera);
+    guarda_espera_aeat(bd, nif, ya, r.tiempo_espera);
     if (!bd.existe_tabla(QStringLiteral("Envio VeriFactu"))) return;
     const QVariantList v{ya.addSecs(std::min(r.tiempo_espera, MaximaEsperaAeat)), r.tiempo_espera, ya, r.csv.left(100),
                          r.estado_envio, QString::fromUtf8(cuerpo.left(200000))};
@@ -637,10 +638,11 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
             }
             guarda_envio(bd, lote->front().factura.nif, resp, h.cuerpo);
             gancho_envio(QStringLiteral("respuesta_escrita"));
-            // What the AEAT now holds, known where a file put back by hand does not reach.
+            // What the AEAT now holds, known where a file put back by hand does not reach, in the
+            // answer's own commit.
             QVariantList ids;
             for (const Fila& f : *lote) ids << f.id;
-            bd.tras_confirmar([p, ids] { anota_estados_salidos(*p->bd, ids); });
+            anota_estados_salidos(bd, ids);
             t.confirma();
             return true;
         }

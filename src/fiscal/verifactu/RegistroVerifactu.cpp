@@ -12,7 +12,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/agencia/FacturaFiscal.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "fiscal/verifactu/IdentidadSistema.h"
@@ -495,20 +495,43 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
                                {QStringLiteral("EstadoVerifactu"), Pendiente}});
     turno->propone({orden, r.id.nif, r.id.num_serie, r.id.fecha, r.huella});
     pausa_verifactu("registro");
-    // Known where a restore of the company file does not reach, with its invoice whole: before
-    // the commit, so that no issue lands that the store lacks, whatever file is put back after.
-    const bool anotado = anota_registro_salido(bd, cadena, orden);
+    // Known where a restore of the company file does not reach, with its invoice whole, in the
+    // issue's own commit: both files land together or neither does.
+    {
+        Libro libro(bd);
+        anota_registro_salido(libro, cadena, orden);
+    }
     pausa_verifactu("salidas");
-    bd.tras_confirmar([turno, ruta = bd.Name(), anotado] {
-        pausa_verifactu("confirmado");
-        turno->confirma();
-        if (!anotado) avisa_salidas_sin_escritura(ruta);
-    });
+    bd.tras_confirmar([] { pausa_verifactu("confirmado"); });
     t.confirma();
     return {};
 }
 
 }  // namespace
+
+bool importes_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero, QString* cuota, QString* importe,
+                             QString* tipo_factura, QString* rechazo) {
+    QString no;
+    try {
+        const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
+        FacturaFiscal vista = f;
+        if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
+        std::optional<FacturaFiscal> original;
+        if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0)
+            original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
+        const RegistroAltaVerifactu r = alta_de_factura(vista, {}, &no, original ? &*original : nullptr);
+        if (no.isEmpty()) {
+            if (cuota) *cuota = r.cuota_total;
+            if (importe) *importe = r.importe_total;
+            if (tipo_factura) *tipo_factura = r.tipo_factura;
+            return true;
+        }
+    } catch (const std::exception& e) {
+        no = QString::fromUtf8(e.what());
+    }
+    if (rechazo) *rechazo = no;
+    return false;
+}
 
 QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero) {
     // Only what the record needs: the certificate's secret is the sender's to read.
@@ -598,11 +621,10 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     // paper takes it as alive while the record waits to go.
     const QString recibos = ServicioDocumentos::anula(bd, ServicioDocumentos::clase(tipo), numero, AnuladaVerifactu);
     turno->propone({orden, id.nif, id.num_serie, id.fecha, r.huella});
-    const bool anotado = anota_registro_salido(bd, cadena, orden);
-    bd.tras_confirmar([turno, ruta = bd.Name(), anotado] {
-        turno->confirma();
-        if (!anotado) avisa_salidas_sin_escritura(ruta);
-    });
+    {
+        Libro libro(bd);
+        anota_registro_salido(libro, cadena, orden);
+    }
     t.confirma();
     return recibos;
 }
