@@ -124,6 +124,8 @@ QString objeto(const QStringList& c, const QString& prefijo) {
 bool desnuda(const QStringList& esquema) {
     const QString nuevo = en("LibroSalidas.db.desnudo");
     QFile::remove(nuevo);
+    // An empty file is an empty database.
+    if (!QFile(nuevo).open(QIODevice::WriteOnly)) return false;
     {
         medida::Desnuda d(nuevo);
         for (const QString& s : esquema) d.ejecuta(s);

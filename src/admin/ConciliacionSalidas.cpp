@@ -801,9 +801,10 @@ void concilia_empresa_abierta() {
         }
         bd.pide_preparacion();
         ConciliacionSalidas c = concilia_salidas(bd, fichero, false);
-        // The bank files' record, as a restore writes it: a file put back by hand holds no record
-        // of the bank files made since it was copied, and the bank holds their receipts.
-        if (c.caso == CasoFichero::Devuelto) {
+        // The bank files' record, as a restore writes it: a file put back by hand (found behind
+        // the ledger, or first opened with it, the stores of before migrated) holds no record of
+        // the bank files made since it was copied, and the bank holds their receipts.
+        if (c.caso == CasoFichero::Devuelto || c.caso == CasoFichero::Nuevo) {
             std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(fichero, QDateTime());
             if (!banco.empty()) {
                 const QDateTime ultimo =

@@ -95,18 +95,20 @@ protected:
 
 }  // namespace
 
-// The first opening migrates the stores once: the ledger holds every record with its invoice and
-// the chain's head, the bank file with its receipt; the stores are kept aside, never read again.
-// Then a file of that version put back by hand gets back its two invoices whole and its bank
-// file's record; the series and the chain go on; each number reaches the AEAT once.
+// A file of that version put back by hand over its company (an older copy of it) before the first
+// opening with this version: that opening migrates the stores once (the ledger holds every record
+// with its invoice whole, the chain's head, the bank file with its receipt; the stores are kept
+// aside, never read again) and the file gets back from them the invoice it lacks, whole, and its
+// bank file's record. The series and the chain go on; each number reaches the AEAT once.
 TEST_F(MigracionLibro, ThePreviousStoresAreMigratedOnceAndAFilePutBackGetsBackWhatItLacks) {
     const QString viejo = ruta("viejo.MDB");
     ASSERT_NO_FATAL_FAILURE(historia(viejo));
     ASSERT_FALSE(QFile::exists(libro()));
     ASSERT_TRUE(QFile::exists(ruta("cnfg/Salidas.db")));
+    ASSERT_TRUE(QFile::remove(ruta("01.MDB")));
+    ASSERT_TRUE(QFile::copy(viejo, ruta("01.MDB")));
 
-    const QStringList dicho = abre_de_nuevo();
-    EXPECT_EQ(dicho, QStringList()) << dicho.join("\n---\n").toStdString();
+    const QStringList vuelta = abre_de_nuevo();
     EXPECT_EQ(del_libro("SELECT Valor FROM Libro WHERE Clave = 'version'").toInt(), 1);
     EXPECT_EQ(del_libro("SELECT group_concat(NumSerie || ':' || (Factura IS NOT NULL), ',') FROM (SELECT * FROM Registros WHERE "
                         "Agencia = 'VERI*FACTU' ORDER BY Orden)")
@@ -118,21 +120,15 @@ TEST_F(MigracionLibro, ThePreviousStoresAreMigratedOnceAndAFilePutBackGetsBackWh
         EXPECT_FALSE(QFile::exists(ruta(f))) << f;
         EXPECT_TRUE(QFile::exists(ruta(QString::fromLatin1(f) + ".migrado"))) << f;
     }
-    // Once: the next opening has nothing to migrate.
-    EXPECT_EQ(abre_de_nuevo(), QStringList());
-
-    const QStringList vuelta = [&] {
-        cierra();
-        EXPECT_TRUE(QFile::remove(ruta("01.MDB")));
-        EXPECT_TRUE(QFile::copy(viejo, ruta("01.MDB")));
-        return abre_de_nuevo();
-    }();
     ASSERT_EQ(vuelta.size(), 1) << vuelta.join("\n---\n").toStdString();
     EXPECT_TRUE(vuelta[0].contains("- Factura F26 - 3 del 15/06/2026, 363,00 € (ya en la AEAT: Correcto)")) << vuelta[0].toStdString();
     EXPECT_TRUE(vuelta[0].contains("Se han vuelto a anotar 1 recibos")) << vuelta[0].toStdString();
     EXPECT_EQ(num_serie(2600003), "F26 - 3");
     EXPECT_EQ(valor("SELECT group_concat(Precio) FROM [Lineas Facturas de Venta] WHERE Numero = 2600003").toDouble(), 300);
     ASSERT_EQ(recibos_ya_remesados({5}).size(), 1u);
+    // Once: the next opening has nothing to migrate nor to bring back.
+    EXPECT_EQ(abre_de_nuevo(), QStringList());
+
     const qint32 n = emite(400);
     EXPECT_EQ(num_serie(n), "F26 - 4");
     envia_todo();
@@ -198,4 +194,36 @@ TEST_F(MigracionLibro, AStoppedMigrationLeavesTheStoresAsTheyWereAndTheNextOpeni
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 4"), 1);
+}
+
+// What SQLite leaves of a commit of a company file and the ledger cut short after both journals
+// were gone: the super-journal no journal needs is removed at the first opening; one that names a
+// journal still there, and one just made (a colleague's commit under way), stay.
+TEST_F(MigracionLibro, ALeftOverSuperJournalIsRemovedOnlyWhenNoJournalNeedsIt) {
+    cierra();
+    const auto escribe = [&](const QString& nombre, const QString& diario, bool viejo) {
+        QFile f(ruta(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QFileInfo(ruta(diario)).absoluteFilePath().toLocal8Bit() + '\0' +
+                QFileInfo(ruta("LibroSalidas.db-journal")).absoluteFilePath().toLocal8Bit() + '\0');
+        f.close();
+        if (viejo) {
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+    };
+    escribe("01.MDB-mj0A1B2C93", "01.MDB-journal", true);
+    // A journal still there (of a file that is none of the folder's, so nothing plays it back).
+    {
+        QFile d(ruta("99.MDB-journal"));
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write("x");
+    }
+    escribe("01.MDB-mj0D4E5F93", "99.MDB-journal", true);
+    escribe("01.MDB-mj0A0B0C93", "01.MDB-journal", false);
+    abre_de_nuevo();
+    EXPECT_FALSE(QFile::exists(ruta("01.MDB-mj0A1B2C93")));
+    EXPECT_TRUE(QFile::exists(ruta("01.MDB-mj0D4E5F93")));
+    EXPECT_TRUE(QFile::exists(ruta("01.MDB-mj0A0B0C93")));
+    EXPECT_EQ(num_serie(emite(100)), "F26 - 1");
 }

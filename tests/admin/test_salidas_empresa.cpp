@@ -1300,7 +1300,7 @@ TEST_F(SalidasEmpresa, AnInvoiceOfTheLedgerThatNoLongerAddsUpToItsRecordIsKeptAs
     };
     const Caso casos[] = {{"a line's price", "$.lineas[0].Precio", 999},
                           {"a due's amount", "$.vencimientos[0].Importe", 1},
-                          {"the header's discount", "$.cabecera[0].Descuento", 50}};
+                          {"the header's prompt-payment discount", "$.cabecera[0].\"Descuento PP\"", 50}};
     int emitidas = 1;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -1343,6 +1343,9 @@ TEST_F(SalidasEmpresa, ARecordOfAnotherCompanyOfTheFirmRelabelledAsThisFilesIsKe
     const IdentidadFichero uno = identidad_fichero(*bd);
     {
         auto vieja = abre_empresa_del_ano();
+        // A draft first: its invoice's own number is none of this file's.
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, Moneda) VALUES (2600009, ?, 1, 2)",
+                    {QDate(2026, 6, 15)});
         ASSERT_EQ(num_serie(guarda_y_emite(*bd, 200)), "F26 - 2");
         envia_todo();
         bd = vieja;

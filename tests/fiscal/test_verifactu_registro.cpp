@@ -615,6 +615,29 @@ TEST_F(PruebaVerifactu, TheNewYearsCompanyContinuesTheChainWithoutTheOldRecords)
     comprueba_cadena({otra[1]}, nuevos[0].huella);
 }
 
+// The numbers an agency holds for the old company are the old company's, by its NIF in the
+// folder's ledger: a company made from it for another firm never takes them (its series start at
+// its first number), and the old company goes on after them.
+TEST_F(PruebaVerifactu, TheNumbersHeldForTheOldCompanyAreNeverThoseOfAFirmMadeFromIt) {
+    servicio_ficheros_banco_copia.instala([](BaseDatos&) { return 0; });
+    servicio_puesto_fichero_banco.instala([](const QString&) { return std::optional<QString>(); });
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "F26", 2026, 5));
+    ASSERT_GE(valor("SELECT count(*) FROM [Numeros Declarados]").toInt(), 1);
+    ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "OTRA SA"}, {13, "A39200019"}, {28, "2027"}}, false))
+        << msg.textos_mostrados().join("\n").toStdString();
+    abre("07.MDB");
+    EXPECT_EQ(valor("SELECT count(*) FROM [Numeros Declarados]").toInt(), 0);
+    guardado(2, {{{1, 20, 21, 0}}});
+    ASSERT_EQ(emite(2).estado, ResultadoDocumento::Estado::Hecho);
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2").toString(), "F26 - 1");
+    abre("01.MDB");
+    guardado(3, {{{1, 30, 21, 0}}});
+    ASSERT_EQ(emite(3).estado, ResultadoDocumento::Estado::Hecho);
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 3").toString(), "F26 - 6");
+}
+
 // The same after the company was restored from a backup into another folder, whose chain store
 // knows nothing yet: the new year's company made there, with no records of its own, still goes on
 // from the old company's chain (its installation and head), never a second PrimerRegistro.

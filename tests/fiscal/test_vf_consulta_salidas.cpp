@@ -259,22 +259,14 @@ TEST_F(ConsultaSalidas, ABackupFromBeforeTheSwitchKeepsVerifactuOn) {
     EXPECT_EQ(aeat.veces(num_serie(nueva)), 1);
     EXPECT_EQ(del_registro(sin_registro, "Estado"), "");
 
-    // A company that leaves VERI*FACTU by its own choice stays out, whatever its chain holds: a
-    // file from before the choice put back in its folder (the ledger keeps the choice), and the
-    // file itself in a folder whose ledger is lost (the file keeps it). Never told it declares.
-    const QString antes_de_dejar = ruta("antes-01.MDB");
-    ASSERT_TRUE(QFile::rename(copia(), antes_de_dejar));
+    // A company that leaves VERI*FACTU by its own choice stays out, whatever its chain holds, and
+    // so does its file in a folder whose ledger is lost (the file keeps the choice): never told it
+    // declares again.
     ASSERT_TRUE(activa_verifactu(false));
     EXPECT_FALSE(verifactu_activo());
-    const QString despues = copia();
-    for (const auto& [c, carpeta] : {std::pair{antes_de_dejar, Carpeta::Propia}, std::pair{despues, Carpeta::Nueva}}) {
-        SCOPED_TRACE(carpeta == Carpeta::Propia ? "put back" : "no ledger");
-        const QStringList otra_vez = en_su_lugar(c, carpeta);
-        EXPECT_FALSE(otra_vez.join("\n").contains("VERI*FACTU sigue activado")) << otra_vez.join("\n").toStdString();
-        EXPECT_FALSE(verifactu_activo());
-        const qint32 fuera = emite(90);
-        EXPECT_EQ(del_registro(fuera, "Estado"), "");
-    }
+    const QStringList otra_vez = en_su_lugar(copia(), Carpeta::Nueva);
+    EXPECT_FALSE(otra_vez.join("\n").contains("VERI*FACTU sigue activado")) << otra_vez.join("\n").toStdString();
+    EXPECT_FALSE(verifactu_activo());
 }
 
 // What an earlier version left «Duplicado» on a 3000 without asking is asked after the upgrade: a

@@ -71,6 +71,12 @@ bool prepara_libro_salidas(const QString& carpeta, Avance* avance);
 // user stopped it (the company's fiscal writes then wait until it is made: told to the user).
 bool prepara_libro_al_abrir(const QString& empresa, QWidget* ventana = nullptr);
 
+// What SQLite left of a commit of a company file and the ledger cut short once both journals were
+// gone: a super-journal ("<file>-mj…") whose journals are all gone, removed. One that names a
+// journal still there (its rollback reads it), or one made in the last minutes (a commit under
+// way), is left. Once a folder a run, at the first opening of one of its companies.
+void limpia_superdiarios(const QString& carpeta);
+
 // Whether what the ledger holds must be made now before anything fiscal (what the earlier
 // versions' stores or other company files hold): then the opening makes it as a long run and no
 // connection makes it on its own.

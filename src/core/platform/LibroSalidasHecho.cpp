@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <map>
+#include <mutex>
 #include <set>
 
 // The ledger made: into a file of its own beside the company files, put in place whole when it is
@@ -729,8 +730,32 @@ bool prepara_libro_salidas(const QString& carpeta_dada, Avance* avance) {
     return true;
 }
 
+void limpia_superdiarios(const QString& carpeta) {
+    // Once a folder a run: they are left only by a commit cut short.
+    static std::set<QString> vistas;
+    static std::mutex m;
+    {
+        const std::lock_guard<std::mutex> l(m);
+        if (!vistas.insert(carpeta).second) return;
+    }
+    const QDateTime antes = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (const QFileInfo& f : QDir(carpeta).entryInfoList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden)) {
+        // A young one may be a colleague's commit under way, whose journals do not name it yet.
+        if (f.size() == 0 || f.lastModified().toUTC() > antes) continue;
+        QFile s(f.absoluteFilePath());
+        if (!s.open(QIODevice::ReadOnly)) continue;
+        const QList<QByteArray> diarios = s.readAll().split('\0');
+        s.close();
+        bool necesario = false;
+        for (const QByteArray& d : diarios)
+            if (!d.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(d))) necesario = true;
+        if (!necesario) QFile::remove(f.absoluteFilePath());
+    }
+}
+
 bool prepara_libro_al_abrir(const QString& empresa, QWidget* ventana) {
     const QString carpeta = carpeta_empresas_de(empresa);
+    limpia_superdiarios(carpeta);
     if (sabido_listo(carpeta)) return true;
     if (estado_libro(carpeta) == EstadoLibro::Listo) {
         anota_listo(carpeta, true);

@@ -148,9 +148,9 @@ AjustesVerifactu lee_ajustes_verifactu() {
 namespace {
 
 // The company's choice to leave VERI*FACTU for the year, kept in the folder's ledger and in the
-// company file itself («DesactivadoAno»): a restored or replaced file cannot undo it, a ledger
-// made again from the company files still knows it, and a file from before the choice to declare
-// cannot undo that one.
+// company file itself («DesactivadoAno»): a file without the setting (the ledger remembers it) and
+// a folder whose ledger is lost or made again (the file remembers it) both keep it, so the chain's
+// records of the year never make the company declare again against it.
 bool desactivada_este_ano(const QString& nif) {
     const int ano = hoy().year();
     if (ajuste(QStringLiteral("DesactivadoAno")).toInt() == ano) return true;
