@@ -15,6 +15,7 @@
 #include "core/platform/TraspasosEmpresaNueva.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "documents/servicio/DocumentoGuardado.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
@@ -22,7 +23,9 @@
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QDate>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QSet>
 #include <QWidget>
 
@@ -800,20 +803,37 @@ void concilia_empresa_abierta() {
             return;
         }
         bd.pide_preparacion();
-        ConciliacionSalidas c = concilia_salidas(bd, fichero, false);
-        // The bank files' record, as a restore writes it: a file put back by hand (found behind
-        // the ledger, or first opened with it, the stores of before migrated) holds no record of
-        // the bank files made since it was copied, and the bank holds their receipts.
-        if (c.caso == CasoFichero::Devuelto || c.caso == CasoFichero::Nuevo) {
+        // What the ledger holds of the file, read and written back off the interface thread: a
+        // file first opened here or put back reads every row of its company in the ledger.
+        ConciliacionSalidas c;
+        const auto concilia = [&](BaseDatos& b) {
+            c = concilia_salidas(b, fichero, false);
+            // The bank files' record, as a restore writes it: a file put back by hand (found
+            // behind the ledger, or first opened with it, the stores of before migrated) holds no
+            // record of the bank files made since it was copied, and the bank holds their receipts.
+            if (c.caso != CasoFichero::Devuelto && c.caso != CasoFichero::Nuevo) return;
             std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(fichero, QDateTime());
-            if (!banco.empty()) {
-                const QDateTime ultimo =
-                    bd.existe_tabla(QStringLiteral("Recibos Remesados"))
-                        ? bd.valor_consulta(QStringLiteral("SELECT MAX([Fecha]) FROM [Recibos Remesados]")).toDateTime()
-                        : QDateTime();
-                std::erase_if(banco, [&](const FicheroBancoAnotado& f) { return ultimo.isValid() && f.fecha < ultimo; });
-                c.banco = reanota_ficheros_banco(bd, banco);
-            }
+            if (banco.empty()) return;
+            const QDateTime ultimo = b.existe_tabla(QStringLiteral("Recibos Remesados"))
+                                         ? b.valor_consulta(QStringLiteral("SELECT MAX([Fecha]) FROM [Recibos Remesados]")).toDateTime()
+                                         : QDateTime();
+            std::erase_if(banco, [&](const FicheroBancoAnotado& f) { return ultimo.isValid() && f.fecha < ultimo; });
+            c.banco = reanota_ficheros_banco(b, banco);
+        };
+        if (QThread::currentThread() != qApp->thread()) {
+            concilia(bd);
+        } else {
+            OpcionesEjecucion o;
+            o.titulo = QStringLiteral("Libro de salidas");
+            o.texto = QStringLiteral("Comprobando lo que salió de la empresa");
+            o.escribe = true;
+            ejecuta_en_fondo(qobject_cast<QWidget*>(estado().FormularioPrincipal.data()),
+                             [&](Avance&) {
+                                 BaseDatos& b = base_datos_empresa();
+                                 b.pide_preparacion();
+                                 concilia(b);
+                             },
+                             o);
         }
         if (!c.vacia()) MsgBox(texto_conciliacion(c), Botones::Aceptar, Icono::Informacion);
     } catch (const std::exception& e) {

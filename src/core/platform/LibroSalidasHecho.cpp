@@ -101,6 +101,7 @@ private:
     }
     void lista_empresas();
     void registra_empresas();
+    void instalacion_anterior();
     void desde_salidas(const QString& f);
     void desde_cadenas_verifactu(const QString& f);
     void desde_cadenas_tbai(const QString& f);
@@ -220,6 +221,10 @@ void Hechura::registra_empresas() {
 }
 
 void Hechura::desde_salidas(const QString& f) {
+    // Each row takes the incarnation its identity's file has or takes as it is written.
+    bd_->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Mapa (Identidad VARCHAR(40) PRIMARY KEY, Encarnacion VARCHAR(40))"));
+    for (const auto& [identidad, x] : por_identidad_)
+        bd_->Execute(QStringLiteral("INSERT OR REPLACE INTO temp.Mapa (Identidad, Encarnacion) VALUES (?, ?)"), {identidad, x});
     adjunta(f, Anterior);
     const QStringList c = columnas(*bd_, Anterior, QStringLiteral("Registros"));
     if (tiene(c, "Identidad") && tiene(c, "Huella") && tiene(c, "NumSerieFactura")) {
@@ -232,7 +237,7 @@ void Hechura::desde_salidas(const QString& f) {
             bd_->Execute(QStringLiteral("INSERT INTO Registros (Agencia, Instalacion, Identidad, Encarnacion, Emisor, Cadena, "
                                         "Orden, Huella, NumSerie, Serie, Numero, Anio, Fecha, Operacion, Estado, Generado, Fila, "
                                         "Factura, Fichero, Origen) SELECT ?, substr(a.Cadena, instr(a.Cadena, '|') + 1), a.Identidad, "
-                                        "NULL, COALESCE(a.Emisor, substr(a.Cadena, 1, instr(a.Cadena, '|') - 1)), a.Cadena, a.Orden, "
+                                        "(SELECT m.Encarnacion FROM temp.Mapa m WHERE m.Identidad = a.Identidad), COALESCE(a.Emisor, substr(a.Cadena, 1, instr(a.Cadena, '|') - 1)), a.Cadena, a.Orden, "
                                         "upper(trim(a.Huella)), %2, %3, %4, %5, a.FechaExpedicionFactura, a.Operacion, a.Estado, "
                                         "a.FechaHoraHusoGenRegistro, %1, a.Factura, upper(a.Empresa), 'Migrado' FROM ant.Registros a "
                                         "WHERE a.rowid > ? AND a.rowid <= ? AND a.Huella IS NOT NULL ON CONFLICT (Agencia, Emisor, "
@@ -253,6 +258,20 @@ void Hechura::desde_salidas(const QString& f) {
         bd_->Execute(QStringLiteral("INSERT OR IGNORE INTO Apartados (Identidad, Clave, Texto, Motivo, Fecha) SELECT Identidad, Clave, "
                                     "Texto, Motivo, Fecha FROM ant.Apartados"));
     desadjunta(Anterior);
+}
+
+void Hechura::instalacion_anterior() {
+    try {
+        auto c = BaseDatos::abre(carpeta_ + QStringLiteral("/VeriFactu/Cadenas.db"), true);
+        if (!c->existe_tabla(QStringLiteral("Instalaciones"))) return;
+        const QString primera =
+            c->valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM Instalaciones ORDER BY rowid LIMIT 1")).toString();
+        if (primera.isEmpty()) return;
+        instalacion_ = primera;
+        bd_->Execute(QStringLiteral("UPDATE Libro SET Valor = ? WHERE Clave = 'instalacion'"), {primera});
+    } catch (const std::exception&) {
+        // Damaged: its own reading says so.
+    }
 }
 
 void Hechura::desde_cadenas_verifactu(const QString& f) {
@@ -469,7 +488,9 @@ void Hechura::registros_de(const FicheroEmpresa& e) {
                        "SELECT ?, substr(r.Cadena, instr(r.Cadena, '|') + 1), ?, ?, NULL, substr(r.Cadena, 1, instr(r.Cadena, '|') - 1), "
                        "r.Cadena, r.Orden, upper(trim(r.Huella)), %2, %3, %4, %5, r.FechaExpedicionFactura, r.Operacion, r.Estado, "
                        "r.FechaHoraHusoGenRegistro, %1, %6, ?, 'Fichero' FROM emp.[Registros VeriFactu] r WHERE r.rowid > ? AND "
-                       "r.rowid <= ? AND r.Huella IS NOT NULL ON CONFLICT (Agencia, Emisor, Huella) DO UPDATE SET Identidad = "
+                       "r.rowid <= ? AND r.Huella IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Registros x WHERE x.Agencia = 'VERI*FACTU' "
+                       "AND x.Emisor = substr(r.Cadena, 1, instr(r.Cadena, '|') - 1) AND x.Huella = upper(trim(r.Huella)) AND x.Fila IS "
+                       "NOT NULL AND x.Factura IS NOT NULL AND x.Identidad <> '') ON CONFLICT (Agencia, Emisor, Huella) DO UPDATE SET Identidad = "
                        "CASE WHEN Registros.Identidad = '' THEN excluded.Identidad ELSE Registros.Identidad END, Encarnacion = "
                        "COALESCE(Registros.Encarnacion, excluded.Encarnacion), Fila = COALESCE(Registros.Fila, excluded.Fila), "
                        "Factura = COALESCE(Registros.Factura, excluded.Factura), Estado = CASE WHEN Registros.Fila IS NULL THEN "
@@ -588,9 +609,6 @@ void Hechura::desde_empresa(const FicheroEmpresa& e) {
 
 void Hechura::finales() {
     paso(QStringLiteral("Terminando el libro de salidas"));
-    // Rows the earlier stores kept by identity take the incarnation its file has or takes.
-    for (const auto& [identidad, x] : por_identidad_)
-        bd_->Execute(QStringLiteral("UPDATE Registros SET Encarnacion = ? WHERE Identidad = ? AND Encarnacion IS NULL"), {x, identidad});
     // Every record's number is taken, whichever file made it (and a file deleted since).
     bd_->Execute(QStringLiteral("INSERT INTO Numeros (Emisor, Serie, Anio, Numero, NumSerie, Fecha, Origen, Instalacion, Identidad, "
                                 "Encarnacion, Fichero) SELECT Emisor, Serie, Anio, MAX(Numero), NULL, Fecha, 'Registro', Instalacion, "
@@ -657,8 +675,11 @@ bool Hechura::hace() {
             avanza();
         };
         // The installation's number first: every row names it.
-        lee(carpeta_ + QStringLiteral("/VeriFactu/Cadenas.db"), &Hechura::desde_cadenas_verifactu);
+        if (anteriores.contains(carpeta_ + QStringLiteral("/VeriFactu/Cadenas.db"))) instalacion_anterior();
+        // The records with their rows and invoices before the chain's bare ones: each row is
+        // written once.
         lee(carpeta_ + QStringLiteral("/cnfg/Salidas.db"), &Hechura::desde_salidas);
+        lee(carpeta_ + QStringLiteral("/VeriFactu/Cadenas.db"), &Hechura::desde_cadenas_verifactu);
         lee(carpeta_ + QStringLiteral("/Tbai/Cadenas.db"), &Hechura::desde_cadenas_tbai);
         lee(carpeta_ + QStringLiteral("/VeriFactu/Esperas.db"), &Hechura::desde_esperas);
         lee(carpeta_ + QStringLiteral("/VeriFactu/Consultas.db"), &Hechura::desde_consultas);
