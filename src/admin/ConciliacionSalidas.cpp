@@ -401,7 +401,7 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const Candidato& r, co
 // however many there are (a ledger from outside): one with no sequence that no making of the
 // ledger wrote, one past the last sequence the ledger knows of the file, one of another
 // incarnation. Told by the first ones and how many.
-void aparta_sin_escritor(BaseDatos& bd, const Propio& p, ConciliacionSalidas& c, std::vector<Apartado>& apartados) {
+void aparta_sin_escritor(BaseDatos& bd, const Propio& p, bool anteriores, ConciliacionSalidas& c, std::vector<Apartado>& apartados) {
     const qint64 ultima = bd.valor_consulta(QStringLiteral("SELECT UltimaSecuencia FROM libro.Encarnaciones WHERE Encarnacion = ?"),
                                             {p.id.encarnacion})
                               .toLongLong();
@@ -417,6 +417,9 @@ void aparta_sin_escritor(BaseDatos& bd, const Propio& p, ConciliacionSalidas& c,
     const QString base = QStringLiteral("FROM libro.Registros j WHERE j.Identidad = ?1 AND j.Agencia = ?2 AND (%1) AND NOT EXISTS "
                                         "(SELECT 1 FROM main.[Registros VeriFactu] m WHERE m.Cadena = j.Cadena AND m.Orden = j.Orden)");
     for (const auto& caso : casos) {
+        // Another file's rows matter to a file behind the ledger only (a file as it left the
+        // ledger holds what it wrote).
+        if (!anteriores && &caso == &casos[2]) continue;
         const QString donde = base.arg(QString::fromLatin1(caso.donde));
         const QVariantList q{p.id.identidad, QString::fromLatin1(AgenciaVerifactu), ultima, p.id.encarnacion};
         const qint64 n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) ") + donde, q).toLongLong();
@@ -450,7 +453,7 @@ void registros_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const Propio& p, bool
                          std::vector<Apartado>& apartados) {
     if (!bd.existe_tabla(Registros)) return;
     const QStringList columnas = nombres_campos(bd.definicion_tabla(Registros));
-    aparta_sin_escritor(bd, p, c, apartados);
+    aparta_sin_escritor(bd, p, anteriores || todos, c, apartados);
     QStringList leidos;
     for (const char* x : Leidos) leidos << QStringLiteral("json_extract(j.Fila, '$.%1')").arg(QString::fromLatin1(x));
     // A record before files kept a sequence is the file's when it comes after the file's own last
@@ -820,7 +823,7 @@ void concilia_empresa_abierta() {
             std::erase_if(banco, [&](const FicheroBancoAnotado& f) { return ultimo.isValid() && f.fecha < ultimo; });
             c.banco = reanota_ficheros_banco(b, banco);
         };
-        if (QThread::currentThread() != qApp->thread()) {
+        if (QThread::currentThread() != qApp->thread() || nada_que_conciliar(bd)) {
             concilia(bd);
         } else {
             OpcionesEjecucion o;

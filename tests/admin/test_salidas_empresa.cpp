@@ -188,12 +188,7 @@ protected:
     // outside the program (with the folder's ledger of what left it, or without), and the company
     // opened: what the user was told.
     QStringList copia_anterior_en_su_lugar(bool sin_libro) {
-        reloj(tras_copia());
-        aeat.reloj(tras_copia());
-        guarda_y_emite(*bd, 100);
-        envia_todo();
-        const QString viejo = ruta("viejo.MDB");
-        EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+        const QString viejo = declarada_la_primera_y_copiada();
         guarda_y_emite(*bd, 200);
         envia_todo();
         bd.reset();
@@ -206,6 +201,18 @@ protected:
         EXPECT_TRUE(QFile::copy(viejo, ruta("01.MDB")));
         abre_empresa();
         return msg.textos_mostrados();
+    }
+    // F26 - 1 issued and declared, then the company file copied as it stands (a copy kept by
+    // hand): the copy.
+    QString declarada_la_primera_y_copiada() {
+        reloj(tras_copia());
+        aeat.reloj(tras_copia());
+        guarda_y_emite(*bd, 100);
+        envia_todo();
+        const QString viejo = ruta("viejo.MDB");
+        QFile::remove(viejo);
+        EXPECT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+        return viejo;
     }
     // The ledger as any SQLite tool opens it.
     std::shared_ptr<BaseDatos> almacen() { return BaseDatos::abre(ruta("LibroSalidas.db")); }
@@ -600,12 +607,7 @@ TEST_F(SalidasEmpresa, RowsOfTheStoreThatNothingVouchesForAreKeptAsideAndTheComp
 // waiting, one with a receipt): each comes back with its record, lines and receipt, and each is
 // declared once. A store that missed any one of them fails here.
 TEST_F(SalidasEmpresa, AFilePutBackByHandGetsBackEveryInvoiceIssuedSinceWhole) {
-    reloj(tras_copia());
-    aeat.reloj(tras_copia());
-    guarda_y_emite(*bd, 100);
-    envia_todo();
-    const QString viejo = ruta("viejo.MDB");
-    ASSERT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+    const QString viejo = declarada_la_primera_y_copiada();
     guarda_y_emite(*bd, 200);
     guarda_y_emite(*bd, 300, {}, 7);
     envia_todo();
@@ -719,12 +721,7 @@ TEST_F(SalidasEmpresa, ADeletedCompanysRowsNeverReachANewCompanyOfItsCode) {
 // (the AEAT asked for what none of them holds), and the file put back by hand or restored opens as
 // it would with the ledger whole: nothing it lacks is given again.
 TEST_F(SalidasEmpresa, ADamagedLedgerIsKeptAsideAndMadeAgain) {
-    reloj(tras_copia());
-    aeat.reloj(tras_copia());
-    guarda_y_emite(*bd, 100);
-    envia_todo();
-    const QString viejo = ruta("viejo.MDB");
-    ASSERT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+    const QString viejo = declarada_la_primera_y_copiada();
     guarda_y_emite(*bd, 200);
     envia_todo();
     struct Caso {
@@ -1120,12 +1117,7 @@ TEST_F(SalidasEmpresa, ADraftInACopyPutBackGivesWayToTheInvoiceAsItWasIssued) {
 // A copy kept by hand from before an invoice's cancellation, put back: the cancellation's record
 // comes back, and the invoice reads cancelled as the cancellation left it.
 TEST_F(SalidasEmpresa, ACancellationMadeAfterTheCopyComesBackWithTheInvoiceCancelled) {
-    reloj(tras_copia());
-    aeat.reloj(tras_copia());
-    guarda_y_emite(*bd, 100);
-    envia_todo();
-    const QString viejo = ruta("viejo.MDB");
-    ASSERT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+    const QString viejo = declarada_la_primera_y_copiada();
     anula_verifactu(Factura, 2600001);
     const QString anulada = valor("SELECT COALESCE(Anulada, '') FROM [Cabecera Facturas de Venta] WHERE Numero = 2600001").toString();
     ASSERT_FALSE(anulada.isEmpty());
@@ -1334,12 +1326,7 @@ TEST_F(SalidasEmpresa, AnInvoiceOfTheLedgerThatNoLongerAddsUpToItsRecordIsKeptAs
 // relabelled row took its very sequence: then nothing tells which of the two is this file's, and
 // both are kept aside and told (its number stays held, never given again).
 TEST_F(SalidasEmpresa, ARecordOfAnotherCompanyOfTheFirmRelabelledAsThisFilesIsKeptAside) {
-    reloj(tras_copia());
-    aeat.reloj(tras_copia());
-    guarda_y_emite(*bd, 100);
-    envia_todo();
-    const QString viejo = ruta("viejo.MDB");
-    ASSERT_TRUE(copia_base_datos(ruta("01.MDB"), viejo));
+    const QString viejo = declarada_la_primera_y_copiada();
     const IdentidadFichero uno = identidad_fichero(*bd);
     {
         auto vieja = abre_empresa_del_ano();

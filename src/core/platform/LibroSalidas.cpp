@@ -432,6 +432,27 @@ QString Libro::instalacion(const QString& emisor, const QString& propuesta) {
     return r;
 }
 
+bool nada_que_conciliar(BaseDatos& bd) {
+    try {
+        const IdentidadFichero id = identidad_fichero(bd);
+        if (!id.con_tabla || !libro_adjunto(bd)) return true;
+        if (id.encarnacion.isEmpty() || id.conciliada != id.secuencia) return false;
+        bool r = false;
+        lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+            b.recorre_consulta(QStringLiteral("SELECT UltimaSecuencia, Fichero, Estado, Avisada FROM %1Encarnaciones WHERE Encarnacion = ?")
+                                   .arg(p),
+                               {id.encarnacion}, [&](std::vector<QVariant>& f) {
+                                   r = f[0].toLongLong() == id.secuencia &&
+                                       f[1].toString().compare(nombre_fichero(bd.Name()), Qt::CaseInsensitive) == 0 &&
+                                       f[2].toString() == QLatin1String("Viva") && f[3].toBool();
+                               });
+        });
+        return r;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool lee_libro(BaseDatos& bd, const std::function<void(BaseDatos&, const QString&)>& lee) {
     if (!libro_adjunto(bd)) return false;
     if (bd.nivel_transaccion() > 0 && bd.escribe_en(QStringLiteral("main"))) {

@@ -201,6 +201,11 @@ void pausa_libro(const char* punto);
 // whose ledger is ready).
 bool libro_adjunto(BaseDatos& bd);
 
+// Whether the opening of company file `bd` has nothing to bring back from the ledger nor to say:
+// the file is the one the ledger knows under its name, as it left it, and told (or it keeps no
+// incarnation, or the ledger is not attached). One probe of the ledger, outside a transaction.
+bool nada_que_conciliar(BaseDatos& bd);
+
 // A read of the ledger of company file `bd`, as `lee` gives it the ledger's tables' prefix
 // ("libro." on the company's connection): within a write transaction of `bd` under the ledger's
 // write lock (a read that precedes a write there must not hold it shared), else a plain read.

@@ -438,6 +438,19 @@ QString rectificada_sin_emitir(BaseDatos& bd, const QString& tipo, qint32 numero
              original.isNull() ? QString() : QStringLiteral(" nº %1").arg(original.toInt()));
 }
 
+// The alta the document `tipo` `numero` declares, from its fiscal view: a ticket's client, and for
+// a substitution the rectified invoice's amounts, from its own breakdown.
+RegistroAltaVerifactu alta_de_documento(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& descripcion,
+                                        QString* rechazo) {
+    const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
+    FacturaFiscal vista = f;
+    if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
+    std::optional<FacturaFiscal> original;
+    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0)
+        original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
+    return alta_de_factura(vista, descripcion, rechazo, original ? &*original : nullptr);
+}
+
 // The alta of `tipo` `numero` at the chain's head, with the marks of a correction when given,
 // stored in the caller's transaction; why it cannot be made, or empty.
 QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& subsanacion,
@@ -446,15 +459,8 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     const QString descripcion = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("DescripcionOperacion"), {}).trimmed();
     Transaccion t(bd);
     if (const QString m = rectificada_sin_emitir(bd, tipo, numero); !m.isEmpty()) return m;
-    const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
-    FacturaFiscal vista = f;
-    if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
-    // A substitution declares the rectified invoice's amounts, from its own breakdown.
-    std::optional<FacturaFiscal> original;
-    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0)
-        original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
     QString rechazo;
-    RegistroAltaVerifactu r = alta_de_factura(vista, descripcion, &rechazo, original ? &*original : nullptr);
+    RegistroAltaVerifactu r = alta_de_documento(bd, tipo, numero, descripcion, &rechazo);
     r.subsanacion = subsanacion;
     r.rechazo_previo = rechazo_previo;
     const QString documento = nombre_documento(tipo, numero, r.id.num_serie);
@@ -513,13 +519,7 @@ bool importes_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero, 
                              QString* tipo_factura, QString* rechazo) {
     QString no;
     try {
-        const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
-        FacturaFiscal vista = f;
-        if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
-        std::optional<FacturaFiscal> original;
-        if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0)
-            original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
-        const RegistroAltaVerifactu r = alta_de_factura(vista, {}, &no, original ? &*original : nullptr);
+        const RegistroAltaVerifactu r = alta_de_documento(bd, tipo, numero, {}, &no);
         if (no.isEmpty()) {
             if (cuota) *cuota = r.cuota_total;
             if (importe) *importe = r.importe_total;
