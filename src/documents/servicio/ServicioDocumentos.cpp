@@ -176,12 +176,6 @@ std::set<qint32> albaranes_de(const Documento& d) {
     return r;
 }
 
-// "El albarán nº 0000012" (of purchases: "El albarán de compra nº 0000012").
-QString nombre_albaran(bool compra, qint32 n) {
-    return (compra ? QStringLiteral("El albarán de compra nº %1") : QStringLiteral("El albarán nº %1"))
-        .arg(n, 7, 10, QLatin1Char('0'));
-}
-
 // What the document just written may bill of the notes its reference lines stand for, read with
 // the file held: a note it took now must be marked invoiced by it (a copy of an invoice, a
 // template's issue or a line typed by hand would bill a note that another document billed, or one
@@ -221,7 +215,8 @@ std::optional<QString> ajusta_albaranes(BaseDatos& bd, const ClaseDocumento& cla
                             });
     }
     for (const qint32 n : tomadas) {
-        const QString nota = nombre_albaran(compra, n);
+        const QString nota = (compra ? QStringLiteral("El albarán de compra nº %1") : QStringLiteral("El albarán nº %1"))
+                                 .arg(n, 7, 10, QLatin1Char('0'));
         const auto leida = marcas.find(n);
         if (leida == marcas.end()) return nota + QStringLiteral(" no existe.") + pie;
         const bool facturado = leida->second.facturado;
@@ -1071,6 +1066,11 @@ QString texto_anulacion_rechazada() {
 
 namespace {
 
+// "El albarán nº 26/00012", as its window numbers it (of purchases: "El albarán de compra nº ...").
+QString albaran_visto(bool compra, qint32 n) {
+    return (compra ? QStringLiteral("El albarán de compra nº ") : QStringLiteral("El albarán nº ")) + documento_visto(n);
+}
+
 // The invoices a cancellation undoes: those the program writes (a ticket's stock is its till's).
 bool deshace_al_anular(const ClaseDocumento& clase) { return clase.escrito && clase.familia == Familia::Documentos; }
 
@@ -1183,7 +1183,7 @@ QStringList rehace_anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
             rs.reset();
             if (facturado && ServicioDocumentos::marca_nombra(documento, clase, numero)) continue;
             if (facturado) {
-                otros << nombre_albaran(notas.es_compra(), n) + QStringLiteral(" lo ha facturado mientras tanto ") +
+                otros << albaran_visto(notas.es_compra(), n) + QStringLiteral(" lo ha facturado mientras tanto ") +
                              (documento.isEmpty() ? QStringLiteral("otro documento") : QStringLiteral("otro documento (") + documento + QLatin1Char(')')) +
                              QLatin1Char('.');
                 continue;
@@ -1273,9 +1273,9 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
     QString libres;
     if (!notas.empty()) {
         QStringList vistas;
-        for (const qint32 n : notas) vistas << QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+        for (const qint32 n : notas) vistas << documento_visto(n);
         libres = notas.size() == 1
-                     ? nombre_albaran(clase.es_compra(), notas.front()) + QStringLiteral(" vuelve a estar pendiente de facturar.")
+                     ? albaran_visto(clase.es_compra(), notas.front()) + QStringLiteral(" vuelve a estar pendiente de facturar.")
                      : QStringLiteral("Los albaranes nº %1 vuelven a estar pendientes de facturar.")
                            .arg(vistas.join(QStringLiteral(", ")));
     }
