@@ -46,6 +46,7 @@ struct Moneda {
     int moneda;
     double entrega;
 };
+void PrintTo(const Moneda& m, std::ostream* os) { *os << m.nombre; }
 
 class AnulacionDeshace : public PruebaDosPuestos {
 protected:
