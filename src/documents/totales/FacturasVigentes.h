@@ -3,8 +3,10 @@
 // Which documents count, and for how much: the one answer every reader of invoices' amounts takes
 // (books, registers, listings, calculated fields, balances, commissions, statistics, e-invoices,
 // form 347, the accounting link and the bank files). A document counts while it is not cancelled
-// (`Anulada`: it should never have existed, and its agency was told so); a rectifying invoice
-// counts while the invoice it credits counts (a credit of what never existed credits nothing).
+// (`Anulada`: it should never have existed, and its agency was told so) and, in a company that
+// issues into series (one of its sales invoices or rectifying invoices holds an issued series),
+// once it is issued: a draft is no invoice yet. A rectifying invoice counts while the invoice it
+// credits counts (a credit of what never existed credits nothing).
 // An invoice counts for its own breakdown less what the rectifying invoices that count against it
 // give back, in its own currency and in euros. A rectifying invoice is stored with the amounts it
 // rectifies: on its own it counts with the sign reversed.
