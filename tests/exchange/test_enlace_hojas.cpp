@@ -35,6 +35,7 @@
 #include <QThread>
 #include <cmath>
 #include <iostream>
+#include <set>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -445,6 +446,27 @@ TEST_F(EnlaceHojas, OutputVatBook) {
     EXPECT_EQ(l.numero(2, 9), 100);
     for (int c : {10, 13, 15, 19}) EXPECT_TRUE(l.vacia(2, c)) << c;
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+}
+
+// In a company that issues into series the output VAT holds the invoices issued, never a draft; one
+// that never issued books its invoices as they are stored.
+TEST_F(EnlaceHojas, OutputVatBookLeavesADraftOutOnceTheCompanyIssues) {
+    cliente(12, QStringLiteral("García SL"));
+    for (const qint32 n : {2400012, 2400013})
+        factura(Ventas, n, {{"Cliente", 12}, {"Razon Social", QStringLiteral("García SL")}}, {{1, 100, 0, 21, 0}});
+    auto* v = ventana<frm_Contasol>();
+    fechas(v, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const auto numeros = [&] {
+        pulsa(v, "CmdGenerarIVARepercutido");
+        const Libro l = lee(QStringLiteral("IVR.xlsx"));
+        std::set<qint64> r;
+        for (int f = 2; f <= l.filas_n(); ++f) r.insert(static_cast<qint64>(l.numero(f, 5)));
+        return r;
+    };
+    EXPECT_EQ(numeros(), (std::set<qint64>{2400012, 2400013}));
+    factura(Ventas, 2400014, {{"Cliente", 12}, {"Razon Social", QStringLiteral("García SL")}, {"SerieE", "F24"}, {"NumeroE", 1}},
+            {{1, 100, 0, 21, 0}});
+    EXPECT_EQ(numeros(), (std::set<qint64>{2400014}));
 }
 
 TEST_F(EnlaceHojas, VatBookSlotsAndWhatTheyLeaveOut) {
