@@ -108,6 +108,11 @@ QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, con
     return condicion_vigente(ambito.bd(), tabla, alias, esquema_de(ambito));
 }
 
+QString condicion_movimiento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema) {
+    if (!tiene_campo(bd, tabla, kAnulada)) return {};
+    return QStringLiteral(" AND COALESCE(CAST(%1[Anulada] AS INTEGER), 0) = 0").arg(calificador(tabla, alias, esquema));
+}
+
 QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias,
                                       const QString& esquema) {
     if (!bd.existe_tabla(tabla_vencimientos) || !tiene_campo(bd, tabla_vencimientos, QStringLiteral("Factura"))) return {};
@@ -272,6 +277,9 @@ void instala_servicios_vigentes() {
         [](BaseDatos& bd, const QString& t, const QString& a, const QString& e) { return condicion_vigente(bd, t, a, e); });
     servicio_condicion_vencimiento_vigente.instala([](BaseDatos& bd, const QString& t, const QString& a, const QString& e) {
         return condicion_vencimiento_vigente(bd, t, a, e);
+    });
+    servicio_condicion_movimiento_vigente.instala([](BaseDatos& bd, const QString& t, const QString& a, const QString& e) {
+        return condicion_movimiento_vigente(bd, t, a, e);
     });
     servicio_importe_vigente.instala(
         [](qint32 numero, const QString& tipo, const QString& fichero, const QString& nombre, bool neto) -> std::optional<Importe> {

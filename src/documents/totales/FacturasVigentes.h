@@ -45,6 +45,12 @@ QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, con
 QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias = {},
                                       const QString& esquema = {});
 
+// The same for what a document moved beside its amounts (its goods in or out, the order it served):
+// a cancelled document gave them back, while a draft's goods left all the same. For the readers
+// of quantities moved: stock, lots, what an order was served or received.
+QString condicion_movimiento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias = {},
+                                     const QString& esquema = {});
+
 // The schema a company scope's tables are written with ("emp1."), empty for the open company.
 QString esquema_ambito(const AmbitoEmpresa& ambito);
 

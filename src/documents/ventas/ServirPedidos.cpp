@@ -10,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "documents/servicio/PedidoCambiado.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/ventas/EscritorVentas.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ void suma_servido(BaseDatos& bd, const QString& tipo, qint32 pedido, QHash<QStri
         QStringLiteral("SELECT l.[Articulo], SUM(l.[Cantidad]) FROM [Lineas %1] l "
                        "JOIN [Cabecera %1] c ON c.[Numero] = l.[Numero] "
                        "WHERE c.[Pedido Servido] = ?%2 GROUP BY l.[Articulo]")
-            .arg(tipo, ServicioDocumentos::condicion_no_anulada(bd, QStringLiteral("Cabecera ") + tipo, QStringLiteral("c"))),
+            .arg(tipo, condicion_movimiento_vigente(bd, QStringLiteral("Cabecera ") + tipo, QStringLiteral("c"))),
         TipoRecordset::Dinamico, {pedido});
     while (!rs->Eof()) {
         const QString articulo = rs->valor(0).toString().toLower();
