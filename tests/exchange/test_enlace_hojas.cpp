@@ -36,6 +36,7 @@
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <tuple>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -275,6 +276,24 @@ TEST_F(EnlaceHojas, ReceivablesAndPayables) {
     EXPECT_EQ(p.numero(2, 3), 40000015);
     EXPECT_EQ(p.texto(2, 4).size(), 50);
     EXPECT_EQ(p.numero(2, 7), 57000001);
+}
+
+// The receivables leave out a receipt still owed of an invoice that does not count (cancelled at
+// its agency): the accountant's program would book a debt nobody owes. Paid, it stays paid.
+TEST_F(EnlaceHojas, ReceivablesLeaveOutWhatACancelledInvoiceStillOwes) {
+    cliente(12, QStringLiteral("García SL"));
+    factura(Ventas, 2400015, {{"Cliente", 12}, {"Anulada", "4"}}, {{1, 100, 0, 21, 0}});
+    factura(Ventas, 2400016, {{"Cliente", 12}}, {{1, 100, 0, 21, 0}});
+    for (const auto& [n, f, estado] : {std::tuple{501, 2400015, "Pendiente"}, std::tuple{502, 2400016, "Pendiente"},
+                                       std::tuple{503, 2400015, "Pagado"}})
+        fila("Recibos de Clientes", {{"Numero", n}, {"Cliente", 12}, {"Factura", f}, {"Vencimiento", QDate(2024, 4, 5)},
+                                     {"Importe", 121}, {"Estado", QString::fromLatin1(estado)}});
+    auto* v = ventana<frm_Contasol>();
+    pulsa(v, "CmdGenerarEfeaCobrar");
+    const Libro c = lee(QStringLiteral("EFC.xlsx"));
+    std::set<qint64> recibos;
+    for (int r = 2; r <= c.filas_n(); ++r) recibos.insert(static_cast<qint64>(c.numero(r, 1)));
+    EXPECT_EQ(recibos, (std::set<qint64>{502, 503}));
 }
 
 TEST_F(EnlaceHojas, JournalOfInvoices) {
