@@ -145,6 +145,15 @@ protected:
         const qsizetype i = titulos.indexOf(titulo);
         return i < 0 || i >= valores.size() ? QStringLiteral("(no row %1)").arg(titulo) : valores[i];
     }
+    // The client's statistics read its balance and its three invoices that count.
+    void lee_cliente(const Caso& c) {
+        const QStringList titulos = filas_estadisticas_tercero(tercero_clientes(), false);
+        const QStringList cliente = estadisticas_tercero(tercero_clientes(), Cliente, {std::nullopt}, {}, {QString()}, false, {})
+                                        .front();
+        EXPECT_EQ(fila(titulos, cliente, "Saldo Actual"), c.saldo);
+        EXPECT_EQ(fila(titulos, cliente, "Nº Total Facturas"), "3");
+        EXPECT_EQ(fila(titulos, cliente, "Importe Total Facturas"), c.facturado);
+    }
     std::set<qint32> numeros_libro(const QString& tipo) {
         std::set<qint32> r;
         for (const informes::FilaFacturaIva& f : informes::libro_facturas_iva(bd(), Dia, Dia, {}))
@@ -214,12 +223,7 @@ TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {
         EXPECT_EQ(parte.total(), parte.total_propio() - cifras_vigentes(rectificativa, AbonoParcial).total_propio().abs());
 
         // The client's statistics and the same calculated fields of listings and formats.
-        const QStringList titulos = filas_estadisticas_tercero(tercero_clientes(), false);
-        const QStringList cliente = estadisticas_tercero(tercero_clientes(), Cliente, {std::nullopt}, {}, {QString()}, false, {})
-                                        .front();
-        EXPECT_EQ(fila(titulos, cliente, "Saldo Actual"), c.saldo);
-        EXPECT_EQ(fila(titulos, cliente, "Nº Total Facturas"), "3");
-        EXPECT_EQ(fila(titulos, cliente, "Importe Total Facturas"), c.facturado);
+        lee_cliente(c);
         EXPECT_EQ(campo_calculado("Clientes", Cliente, "Saldo Actual"), c.saldo);
         EXPECT_EQ(campo_calculado("Clientes", Cliente, "Nº Total Facturas"), "3");
         EXPECT_EQ(campo_calculado("Clientes", Cliente, "Importe Total Facturas"), c.facturado);
@@ -308,12 +312,7 @@ TEST_F(CuadreVigentes, UnBorradorNoLoLeeNingunLectorEnUnaEmpresaQueEmite) {
         EXPECT_FALSE(documento_vigente(bd(), factura, Borrador));
         EXPECT_FALSE(documento_vigente(bd(), rectificativa, AbonoBorrador));
         EXPECT_TRUE(cifras_vigentes(factura, Emitida).abonos.empty()) << "the draft credit gives nothing back";
-        const QStringList titulos = filas_estadisticas_tercero(tercero_clientes(), false);
-        const QStringList cliente = estadisticas_tercero(tercero_clientes(), Cliente, {std::nullopt}, {}, {QString()}, false, {})
-                                        .front();
-        EXPECT_EQ(fila(titulos, cliente, "Saldo Actual"), c.saldo);
-        EXPECT_EQ(fila(titulos, cliente, "Nº Total Facturas"), "3");
-        EXPECT_EQ(fila(titulos, cliente, "Importe Total Facturas"), c.facturado);
+        lee_cliente(c);
         EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", Emitida, "Pendiente Cobro"), c.total);
         EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", Borrador, "Pendiente Cobro"), "0,00");
         const QStringList agente = estadisticas_representante(Agente, {}, {QString()}, false);

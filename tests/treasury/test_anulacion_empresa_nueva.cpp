@@ -37,10 +37,7 @@ class AnulacionEmpresaNueva : public PruebaRemesasCliente, public ::testing::Wit
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1, Valencia"));
-        inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
-        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
-        fija_apertura_escritorio([](const QUrl&) { return true; });
+        remesadora_del_dia();
         for (const qint32 f : {Anulada, Viva})
             inserta(QStringLiteral("Cabecera Facturas de Venta"),
                     {{"Numero", f}, {"Fecha", QDate(2024, 6, 1)}, {"Cliente", 45}, {"Moneda", 2}, {"Anulada", "0"},
@@ -64,19 +61,6 @@ protected:
                       .valor_consulta("SELECT COUNT(*) FROM [Recibos de Clientes] WHERE [Estado] = 'Pendiente'")
                       .toInt(),
                   2);
-        msg.limpia();
-    }
-    void TearDown() override {
-        fija_apertura_escritorio({});
-        PruebaRemesasCliente::TearDown();
-    }
-
-    // "Crear Nueva Empresa" of the open company as company 7, then company 7 opened.
-    void empresa_nueva(bool conservar) {
-        ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "Razón"}, {28, "2025"}}, conservar)) << dicho().toStdString();
-        cierra_base_datos_auxiliar();
-        estado().BaseDatosEmpresa.reset();
-        estado().FicheroEmpresa = QStringLiteral("07.MDB");
         msg.limpia();
     }
     // The receipts of the open company: "number:amount:invoice".

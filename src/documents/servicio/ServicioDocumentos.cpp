@@ -388,20 +388,23 @@ std::optional<EntregaDePedido> entrega_de_pedido(BaseDatos& bd, const ClaseDocum
     return e;
 }
 
-// Gives the source back what it gave the document that goes, in the caller's transaction: with
-// the file held, added to what the source holds now.
-void devuelve_entrega(BaseDatos& bd, const EntregaDePedido& e) {
+// Gives the source back what it gave the document that goes (or, `devuelve` false, takes it from
+// the source again), in the caller's transaction: with the file held, on what the source holds
+// now. False, nothing written, when the source is gone or no longer holds what is taken.
+bool devuelve_entrega(BaseDatos& bd, const EntregaDePedido& e, bool devuelve = true) {
     const ClaseDocumento& pedidos = ServicioDocumentos::clase(e.pedidos);
     const QString tabla = cita_identificador(pedidos.tabla_cabecera());
     const QVariant ahora =
         bd.valor_consulta(QStringLiteral("SELECT COALESCE([EntregaCuenta], 0) FROM %1 WHERE [Numero] = ?").arg(tabla),
                           {e.pedido});
-    if (ahora.isNull()) return;
-    const Importe suma = a_importe(ahora.toDouble(), e.decimales) + e.importe;
+    if (ahora.isNull()) return false;
+    const Importe queda = a_importe(ahora.toDouble(), e.decimales) + (devuelve ? e.importe : -e.importe);
+    if (queda.signo() < 0) return false;
     EscrituraSellada(pedidos.nombre, e.pedido, [&] {
         bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?").arg(tabla),
-                   {suma.a_doble(), e.pedido});
+                   {queda.a_doble(), e.pedido});
     });
+    return true;
 }
 
 void exige_no_traspasado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
@@ -1105,29 +1108,11 @@ std::vector<qint32> deshace_anulada(BaseDatos& bd, const ClaseDocumento& clase, 
     const std::vector<qint32> notas = albaranes_propios(bd, clase, numero);
     Importe cobrado =
         suma_cobrado(cobrado_de_origenes(bd, clase_albaranes(clase).nombre, notas, moneda_documento(bd, clase, numero)));
-    if (const std::optional<EntregaDePedido> e = entrega_de_pedido(bd, clase, numero)) {
-        devuelve_entrega(bd, *e);
-        cobrado += e->importe;
-    }
+    if (const std::optional<EntregaDePedido> e = entrega_de_pedido(bd, clase, numero))
+        if (devuelve_entrega(bd, *e)) cobrado += e->importe;
     escritor_de(clase).anula(bd, clase, numero, cobrado);
     ServicioDocumentos::libera_albaranes(bd, clase, numero, {notas.begin(), notas.end()});
     return notas;
-}
-
-// The deposit given back to its source taken from it again, while the source still holds it.
-bool toma_entrega(BaseDatos& bd, const EntregaDePedido& e) {
-    const ClaseDocumento& pedidos = ServicioDocumentos::clase(e.pedidos);
-    const QString tabla = cita_identificador(pedidos.tabla_cabecera());
-    const QVariant ahora =
-        bd.valor_consulta(QStringLiteral("SELECT COALESCE([EntregaCuenta], 0) FROM %1 WHERE [Numero] = ?").arg(tabla),
-                          {e.pedido});
-    if (ahora.isNull()) return false;
-    const Importe queda = a_importe(ahora.toDouble(), e.decimales) - e.importe;
-    if (queda.signo() < 0) return false;
-    EscrituraSellada(pedidos.nombre, e.pedido, [&] {
-        bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?").arg(tabla), {queda.a_doble(), e.pedido});
-    });
-    return true;
 }
 
 // Another document (not cancelled) that serves the order the document was served from, named.
@@ -1198,7 +1183,8 @@ QStringList rehace_anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
     Importe cobrado =
         suma_cobrado(cobrado_de_origenes(bd, clase_albaranes(clase).nombre, tomadas, moneda_documento(bd, clase, numero)));
     if (const std::optional<EntregaDePedido> e = entrega_de_pedido(bd, clase, numero)) {
-        if (toma_entrega(bd, *e)) {
+        // Taken again from its source while the source still holds it.
+        if (devuelve_entrega(bd, *e, false)) {
             cobrado += e->importe;
         } else {
             const ClaseDocumento& o = ServicioDocumentos::clase(e->pedidos);
