@@ -304,10 +304,14 @@ TEST_F(CuadreVigentes, UnBorradorNoLoLeeNingunLectorEnUnaEmpresaQueEmite) {
                   {{"facOriginal", Emitida}, {"Anulada", "0"}});
         recibo(8, Borrador, false, c.recibo, "Pendiente", c.moneda);
         recibo(9, AbonoBorrador, true, -c.recibo_parcial, "Pendiente", c.moneda);
-        for (const QString& tipo : {documentos::FacturasVenta, documentos::RectificativasVenta})
-            bd().Execute(QStringLiteral("UPDATE [Cabecera %1] SET [SerieE] = 'F26', [NumeroE] = [Numero] + ? WHERE [Numero] <> ?")
+        // Every document issued but the drafts.
+        for (const QString& tipo : {documentos::FacturasVenta, documentos::RectificativasVenta}) {
+            const bool facturas = tipo == documentos::FacturasVenta;
+            bd().Execute(QStringLiteral("UPDATE [Cabecera %1] SET [SerieE] = 'F26', [NumeroE] = [Numero] + ? "
+                                        "WHERE [Numero] <> ?")
                              .arg(tipo),
-                         {tipo == documentos::FacturasVenta ? 0 : 10, tipo == documentos::FacturasVenta ? Borrador : AbonoBorrador});
+                         {facturas ? 0 : 10, facturas ? Borrador : AbonoBorrador});
+        }
 
         EXPECT_FALSE(documento_vigente(bd(), factura, Borrador));
         EXPECT_FALSE(documento_vigente(bd(), rectificativa, AbonoBorrador));

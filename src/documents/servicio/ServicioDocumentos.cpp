@@ -1168,9 +1168,9 @@ QStringList rehace_anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
             rs.reset();
             if (facturado && ServicioDocumentos::marca_nombra(documento, clase, numero)) continue;
             if (facturado) {
-                otros << albaran_visto(notas.es_compra(), n) + QStringLiteral(" lo ha facturado mientras tanto ") +
-                             (documento.isEmpty() ? QStringLiteral("otro documento") : QStringLiteral("otro documento (") + documento + QLatin1Char(')')) +
-                             QLatin1Char('.');
+                const QString cual = documento.isEmpty() ? QString() : QStringLiteral(" (") + documento + QLatin1Char(')');
+                otros << albaran_visto(notas.es_compra(), n) + QStringLiteral(" lo ha facturado mientras tanto otro documento") +
+                             cual + QLatin1Char('.');
                 continue;
             }
             EscrituraSellada(notas.nombre, n, [&] {
@@ -1260,10 +1260,10 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
     if (!notas.empty()) {
         QStringList vistas;
         for (const qint32 n : notas) vistas << documento_visto(n);
-        libres = notas.size() == 1
-                     ? albaran_visto(clase.es_compra(), notas.front()) + QStringLiteral(" vuelve a estar pendiente de facturar.")
-                     : QStringLiteral("Los albaranes nº %1 vuelven a estar pendientes de facturar.")
-                           .arg(vistas.join(QStringLiteral(", ")));
+        libres = notas.size() == 1 ? albaran_visto(clase.es_compra(), notas.front()) +
+                                         QStringLiteral(" vuelve a estar pendiente de facturar.")
+                                   : QStringLiteral("Los albaranes nº %1 vuelven a estar pendientes de facturar.")
+                                         .arg(vistas.join(QStringLiteral(", ")));
     }
     QString texto = s.saldado.es_cero()
                         ? QString()

@@ -39,7 +39,8 @@ QString emite_en_series(BaseDatos& bd, const ClaseDocumento& clase, const QStrin
     QStringList hay;
     for (const ClaseDocumento& c : catalogo_documentos())
         if (c.escrito && c.serie_emitida && c.serie_de == clase.serie_de && tiene_campo(bd, c.tabla_cabecera(), kSerie))
-            hay << QStringLiteral("EXISTS (SELECT 1 FROM %1%2 WHERE [SerieE] > '')").arg(esquema, cita_identificador(c.tabla_cabecera()));
+            hay << QStringLiteral("EXISTS (SELECT 1 FROM %1%2 WHERE [SerieE] > '')")
+                       .arg(esquema, cita_identificador(c.tabla_cabecera()));
     return hay.isEmpty() ? QString() : QStringLiteral("(%1)").arg(hay.join(QStringLiteral(" OR ")));
 }
 

@@ -66,7 +66,8 @@ Consulta consulta_lineas(BaseDatos& bd, const QString& esquema, const QString& t
         c.desde += QStringLiteral(" AND substr(C.[Fecha], 1, 10) BETWEEN ? AND ?");
         c.parametros << desde.toString(Qt::ISODate) << hasta.toString(Qt::ISODate);
     }
-    c.desde += condicion_documento_vigente(bd, QStringLiteral("Cabecera ") + tipo, QStringLiteral("C"), esquema + QLatin1Char('.'));
+    c.desde +=
+        condicion_documento_vigente(bd, QStringLiteral("Cabecera ") + tipo, QStringLiteral("C"), esquema + QLatin1Char('.'));
     return c;
 }
 

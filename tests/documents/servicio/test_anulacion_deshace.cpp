@@ -180,8 +180,8 @@ TEST_P(AnulacionPorAgencia, ElAlbaranFacturadoVuelveAEstarPendienteParaCadaCamin
         ASSERT_TRUE(ServicioDocumentos::marca_nombra(marca_nota(nota), facturas(), anulada));
         ASSERT_FALSE(pendiente_en_facturacion(nota));
         const QString dicho = anula(anulada, GetParam().motivo);
-        EXPECT_TRUE(dicho.contains(QStringLiteral("El albarán nº %1 vuelve a estar pendiente de facturar.").arg(documento_visto(nota))))
-            << dicho.toStdString();
+        const QString libre = QStringLiteral("El albarán nº %1 vuelve a estar pendiente de facturar.").arg(documento_visto(nota));
+        EXPECT_TRUE(dicho.contains(libre)) << dicho.toStdString();
         EXPECT_EQ(marca_nota(nota), QString());
         EXPECT_TRUE(pendiente_en_facturacion(nota));
         EXPECT_EQ(stock("A"), en_almacen);
