@@ -8,6 +8,7 @@
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/LecturaAcotada.h"
 #include "core/data/ModBasedatos.h"
 #include "core/services/AperturaEmpresa.h"
@@ -59,8 +60,10 @@ QString vencimientos(BaseDatos& bd, const QString& tabla, const QString& rotulo)
         const DefIndice* clave = def.primer_indice();
         if (!clave || clave->Campos.isEmpty()) return r;
         const QString numero = clave->Campos.first();
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Vencimiento] = ? ORDER BY %2")
-                                       .arg(cita_identificador(tabla), cita_identificador(numero)),
+        // A due still owed of a document that does not count (a cancelled invoice's) is owed by nobody.
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE [Vencimiento] = ?%3 ORDER BY %2")
+                                       .arg(cita_identificador(tabla), cita_identificador(numero),
+                                            condicion_vencimiento_documento_vigente(bd, tabla)),
                                    TipoRecordset::Dinamico, {hoy()});
         if (rs->RecordCount() == 0) return r;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {

@@ -8,6 +8,8 @@ Servicio<QString(BaseDatos&, const QString&, const QString&, const QString&)> se
     "condicion_vigente", "documents");
 Servicio<QString(BaseDatos&, const QString&, const QString&, const QString&)> servicio_condicion_vencimiento_vigente(
     "condicion_vencimiento_vigente", "documents");
+Servicio<QString(BaseDatos&, const QString&, const QString&, const QString&)> servicio_condicion_movimiento_vigente(
+    "condicion_movimiento_vigente", "documents");
 Servicio<std::optional<Importe>(qint32, const QString&, const QString&, const QString&, bool)> servicio_importe_vigente(
     "importe_vigente", "documents");
 Servicio<std::optional<Importe>(qint32, const QString&, const QString&)> servicio_comision_vigente("comision_vigente",
@@ -21,6 +23,12 @@ QString condicion_vencimiento_documento_vigente(BaseDatos& bd, const QString& ta
                                                 const QString& esquema) {
     return servicio_condicion_vencimiento_vigente ? servicio_condicion_vencimiento_vigente(bd, tabla, alias, esquema)
                                                   : QString();
+}
+
+QString condicion_movimiento_documento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias,
+                                               const QString& esquema) {
+    return servicio_condicion_movimiento_vigente ? servicio_condicion_movimiento_vigente(bd, tabla, alias, esquema)
+                                                 : QString();
 }
 
 std::optional<Importe> importe_documento_vigente(qint32 numero, const QString& tipo, const QString& fichero,

@@ -763,7 +763,9 @@ QString empleados(const QString& tabla, const QVariant& clave, const QString& ca
 std::optional<double> importe_caja(const QString& tabla, const QVariant& clave) {
     if (MemoriaCalculos::actual() || campo_clave_tabla(tabla).isEmpty()) return std::nullopt;
     try {
-        QString sql = QStringLiteral("SELECT M.[Moneda], M.[Importe] FROM %1 AS M WHERE M.[Caja] = ?").arg(t(tabla));
+        // What was paid into the box stays there, whatever its document became.
+        QString sql = QStringLiteral("SELECT M.[Moneda], M.[Importe] FROM %1 AS M WHERE M.[Caja] = ?%2")
+                          .arg(t(tabla), condicion_vencimiento_vigente(bd(), tabla, QStringLiteral("M")));
         QVariantList p{clave};
         if (es_de_pago(tabla)) {
             sql += QStringLiteral(" AND M.[Estado] = ?");

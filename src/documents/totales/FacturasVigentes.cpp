@@ -16,6 +16,7 @@ namespace {
 
 const QString kAnulada = QStringLiteral("Anulada");
 const QString kOriginal = QStringLiteral("facOriginal");
+const QString kSerie = QStringLiteral("SerieE");
 
 bool tiene_campo(BaseDatos& bd, const QString& tabla, const QString& campo) {
     return bd.existe_tabla(tabla) && bd.definicion_tabla(tabla).posicion_campo(campo) >= 0;
@@ -30,6 +31,19 @@ const ClaseDocumento* clase_de_cabecera(const QString& tabla) {
     return nullptr;
 }
 
+// Whether the file issues `clase`'s kind into series, as SQL: some document it writes of the kinds
+// issued in the same series holds an issued series (each looked up once a statement, through the
+// index of issued numbers). Empty for a kind that is not issued.
+QString emite_en_series(BaseDatos& bd, const ClaseDocumento& clase, const QString& esquema) {
+    if (!clase.escrito || !clase.serie_emitida) return {};
+    QStringList hay;
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (c.escrito && c.serie_emitida && c.serie_de == clase.serie_de && tiene_campo(bd, c.tabla_cabecera(), kSerie))
+            hay << QStringLiteral("EXISTS (SELECT 1 FROM %1%2 WHERE [SerieE] > '')")
+                       .arg(esquema, cita_identificador(c.tabla_cabecera()));
+    return hay.isEmpty() ? QString() : QStringLiteral("(%1)").arg(hay.join(QStringLiteral(" OR ")));
+}
+
 // The row `q` ("C." or "emp1.[Cabecera X].") of `tabla` counts, as a bare predicate; empty when
 // every row counts. Each row's mark and the credited invoice's by its primary key.
 QString predicado(BaseDatos& bd, const QString& tabla, const QString& q, const QString& esquema, int nivel = 0) {
@@ -37,6 +51,11 @@ QString predicado(BaseDatos& bd, const QString& tabla, const QString& q, const Q
     if (tiene_campo(bd, tabla, kAnulada))
         partes << QStringLiteral("COALESCE(CAST(%1[Anulada] AS INTEGER), 0) = 0").arg(q);
     const ClaseDocumento* clase = clase_de_cabecera(tabla);
+    // In a file that issues into series a document counts once issued: its drafts (and a credit of
+    // a credit, never issued) are no invoices yet. A file that never issued reads them as stored.
+    if (clase && tiene_campo(bd, tabla, kSerie))
+        if (const QString emite = emite_en_series(bd, *clase, esquema); !emite.isEmpty())
+            partes << QStringLiteral("(COALESCE(%1[SerieE], '') <> '' OR NOT %2)").arg(q, emite);
     const ClaseDocumento* abonada = clase ? clase_abonada_de(*clase) : nullptr;
     if (abonada && nivel == 0 && tiene_campo(bd, tabla, kOriginal)) {
         const QString o = QStringLiteral("vigente_o%1").arg(nivel);
@@ -88,6 +107,11 @@ QString condicion_vigente(BaseDatos& bd, const QString& tabla, const QString& al
 
 QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, const QString& alias) {
     return condicion_vigente(ambito.bd(), tabla, alias, esquema_de(ambito));
+}
+
+QString condicion_movimiento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema) {
+    if (!tiene_campo(bd, tabla, kAnulada)) return {};
+    return QStringLiteral(" AND COALESCE(CAST(%1[Anulada] AS INTEGER), 0) = 0").arg(calificador(tabla, alias, esquema));
 }
 
 QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias,
@@ -255,6 +279,9 @@ void instala_servicios_vigentes() {
     servicio_condicion_vencimiento_vigente.instala([](BaseDatos& bd, const QString& t, const QString& a, const QString& e) {
         return condicion_vencimiento_vigente(bd, t, a, e);
     });
+    servicio_condicion_movimiento_vigente.instala([](BaseDatos& bd, const QString& t, const QString& a, const QString& e) {
+        return condicion_movimiento_vigente(bd, t, a, e);
+    });
     servicio_importe_vigente.instala(
         [](qint32 numero, const QString& tipo, const QString& fichero, const QString& nombre, bool neto) -> std::optional<Importe> {
             const ClaseDocumento* c = clase_documento(tipo);
@@ -286,7 +313,14 @@ QString motivo_no_vigente(BaseDatos& bd, const ClaseDocumento& clase, qint32 num
         return QStringLiteral("%1 nº %2 está %3: no se puede hacer %4 de %5, porque no cuenta y no se debe nada de %5.")
             .arg(nombre, QString::number(numero),
                  clase.palabras.femenino ? QStringLiteral("anulada") : QStringLiteral("anulado"), que, ella);
-    return QStringLiteral("%1 nº %2 rectifica una factura anulada: no se puede hacer %3 de %4, porque no cuenta.")
+    if (tiene_campo(bd, clase.tabla_cabecera(), kSerie) && !emite_en_series(bd, clase, {}).isEmpty() &&
+        bd.valor_consulta(QStringLiteral("SELECT COALESCE([SerieE], '') FROM %1 WHERE [Numero] = ?").arg(tabla), {numero})
+            .toString()
+            .isEmpty())
+        return QStringLiteral("%1 nº %2 no está emitida: no se puede hacer %3 de %4 hasta que se emita, porque hasta entonces "
+                              "no cuenta.")
+            .arg(nombre, QString::number(numero), que, ella);
+    return QStringLiteral("%1 nº %2 rectifica una factura anulada o sin emitir: no se puede hacer %3 de %4, porque no cuenta.")
         .arg(nombre, QString::number(numero), que, ella);
 }
 

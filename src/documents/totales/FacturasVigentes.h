@@ -3,8 +3,10 @@
 // Which documents count, and for how much: the one answer every reader of invoices' amounts takes
 // (books, registers, listings, calculated fields, balances, commissions, statistics, e-invoices,
 // form 347, the accounting link and the bank files). A document counts while it is not cancelled
-// (`Anulada`: it should never have existed, and its agency was told so); a rectifying invoice
-// counts while the invoice it credits counts (a credit of what never existed credits nothing).
+// (`Anulada`: it should never have existed, and its agency was told so) and, in a company that
+// issues into series (one of its sales invoices or rectifying invoices holds an issued series),
+// once it is issued: a draft is no invoice yet. A rectifying invoice counts while the invoice it
+// credits counts (a credit of what never existed credits nothing).
 // An invoice counts for its own breakdown less what the rectifying invoices that count against it
 // give back, in its own currency and in euros. A rectifying invoice is stored with the amounts it
 // rectifies: on its own it counts with the sign reversed.
@@ -42,6 +44,12 @@ QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, con
 // no longer counts, is no due. A due that names no document counts.
 QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias = {},
                                       const QString& esquema = {});
+
+// The same for what a document moved beside its amounts (its goods in or out, the order it served):
+// a cancelled document gave them back, while a draft's goods left all the same. For the readers
+// of quantities moved: stock, lots, what an order was served or received.
+QString condicion_movimiento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias = {},
+                                     const QString& esquema = {});
 
 // The schema a company scope's tables are written with ("emp1."), empty for the open company.
 QString esquema_ambito(const AmbitoEmpresa& ambito);

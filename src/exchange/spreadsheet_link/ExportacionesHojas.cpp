@@ -69,6 +69,7 @@ using Terceros = std::unordered_map<qint64, Tercero>;
 
 Terceros lee_terceros(const QString& tabla) {
     Terceros r;
+    // Reads no invoice: the clients' or suppliers' master.
     auto rs = abre(QStringLiteral("SELECT Codigo, [Razon Social], NIF, [Codigo Postal] FROM %1").arg(tabla));
     for (; !rs->Eof(); rs->MoveNext())
         r.emplace(rs->valor(0).toLongLong(), Tercero{rs->valor(1), rs->valor(2), rs->valor(3)});
@@ -191,6 +192,7 @@ std::optional<HojaExportacion> hoja_maestros(const DatosEnlace& d) {
     for (const auto& [tabla, prefijo] :
          {std::pair{QStringLiteral("Clientes"), d.campo[DatosEnlace::CuentaClientes]},
           std::pair{QStringLiteral("Proveedores"), d.campo[DatosEnlace::CuentaProveedores]}}) {
+        // Reads no invoice: the clients' and suppliers' masters.
         auto rs = abre(QStringLiteral("SELECT Codigo, [Razon Social] FROM %1").arg(tabla));
         for (; !rs->Eof(); rs->MoveNext())
             h.filas.push_back({Celda::de_codigo(calSubcu(prefijo, rs->valor(0).toString(),
@@ -206,10 +208,11 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
     const QString tabla = cobrar ? QStringLiteral("Recibos de Clientes") : QStringLiteral("Pagos a Proveedores");
     const QString numero = campo_clave_tabla(tabla);
     const QString parte = cobrar ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
-    auto rs = abre(QStringLiteral("SELECT [%1], [%2], Descripcion, Factura, Vencimiento, Importe FROM [%3]")
+    // A due still owed of an invoice that does not count (cancelled, or a draft) is owed by nobody.
+    auto rs = abre(QStringLiteral("SELECT [%1], [%2], Descripcion, Factura, Vencimiento, Importe FROM [%3] WHERE 1 = 1%4")
                        .arg(numero.isEmpty() ? (cobrar ? QStringLiteral("Numero Recibo") : QStringLiteral("Numero Pago"))
                                              : numero,
-                            parte, tabla));
+                            parte, tabla, condicion_vencimiento_vigente(base_datos_empresa(), tabla)));
     if (rs->Eof()) return std::nullopt;
     const Terceros terceros = lee_terceros(cobrar ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"));
     const QString& prefijo =

@@ -566,10 +566,17 @@ FuenteEnviosAgencia fuente_cola(std::shared_ptr<ConexionPase> c, const AjustesTb
                     if (con_anulada) ServicioDocumentos::anulacion_aceptada(*bd, ServicioDocumentos::clase(tipo), numero);
                 } else {
                     escribe_cabecera(*bd, tipo, numero, {{QStringLiteral("CodigosTbai"), codigos.left(250)}});
-                    // The agency holds it alive: it counts here as it does there, its dues back.
+                    // The agency holds it alive: it counts here as it does there, its dues back and
+                    // what the cancellation undid done again; what another document took meanwhile
+                    // is told with the agency's answer.
                     const ClaseDocumento* clase = clase_documento(tipo);
                     if (clase && !ServicioDocumentos::condicion_no_anulada(*bd, clase->tabla_cabecera()).isEmpty())
-                        (void)ServicioDocumentos::anulacion_rechazada(*bd, *clase, numero);
+                        if (const QString otros = ServicioDocumentos::anulacion_rechazada(*bd, *clase, numero);
+                            !otros.isEmpty()) {
+                            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Respuesta = ? WHERE ID = ?"),
+                                        {codigos + QLatin1Char('\n') + otros, id});
+                            r->anulaciones_rechazadas << otros;
+                        }
                 }
             } else {
                 escribe_cabecera(*bd, tipo, numero,
@@ -692,11 +699,14 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
     const ResultadoColaTbai c = procesa_cola_tbai();
     ResultadoTbai r = resultado_de(*bd, tipo, numero, QStringLiteral("Anulacion"), c.motivo, c.quiza);
     r.recibos = recibos;
-    // Refused by the agency: what the cancellation took away is back, and the user is told.
+    // Refused by the agency: what the cancellation took away is back, and the user is told (with
+    // what another document took meanwhile).
     const ClaseDocumento& clase = ServicioDocumentos::clase(tipo);
     if (!ServicioDocumentos::condicion_no_anulada(*bd, clase.tabla_cabecera()).isEmpty() &&
-        !ServicioDocumentos::anulada(*bd, clase, numero))
+        !ServicioDocumentos::anulada(*bd, clase, numero)) {
         r.recibos = texto_anulacion_rechazada();
+        for (const QString& otros : c.anulaciones_rechazadas) r.recibos += QStringLiteral("\n\n") + otros;
+    }
     return r;
 }
 
@@ -963,7 +973,10 @@ FuenteEnviosAgencia fuente_lotes(std::shared_ptr<ConexionPase> c, const AjustesT
             for (const auto& [tipo, numero] : anuladas)
                 if (const ClaseDocumento* c = clase_documento(tipo);
                     c && !ServicioDocumentos::condicion_no_anulada(*bd, c->tabla_cabecera()).isEmpty())
-                    (void)ServicioDocumentos::anulacion_rechazada(*bd, *c, numero);
+                    if (const QString otros = ServicioDocumentos::anulacion_rechazada(*bd, *c, numero); !otros.isEmpty())
+                        bd->Execute(QStringLiteral("UPDATE ColaTbai SET Respuesta = ? WHERE TipoDocumento = ? AND "
+                                                   "Numero = ? AND Operacion = 'Anulacion' AND Estado = ?"),
+                                    {sin_anulacion + QLatin1Char('\n') + otros, tipo, numero, Rechazado});
             t.confirma();
             sin_anulaciones = true;
         }

@@ -87,6 +87,9 @@ struct ResultadoColaTbai {
     QString motivo;          // why the pass stopped early; empty when the queue is empty
     QList<qint64> quiza;     // queue rows whose message went and got no answer that said what became of it
     bool cancelado = false;  // the user stopped the pass
+    // Cancellations the agency refused whose invoices came back without what another document
+    // took meanwhile: what the user is told of each.
+    QStringList anulaciones_rechazadas;
 };
 // Sends what the queue of the open company holds, oldest first; stops at the first message that
 // cannot be delivered. Another sender working on the same file: nothing is done. A pass running

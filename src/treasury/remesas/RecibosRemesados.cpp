@@ -231,7 +231,7 @@ const QString DejadosCambiados = QStringLiteral(
     "Estos recibos se han borrado o cambiado mientras se preparaba este fichero y se han dejado fuera (si siguen "
     "pendientes, llévelos en otro fichero):\n");
 const QString DejadosAnuladas = QStringLiteral(
-    "Estos recibos son de facturas anuladas: no hay nada que cobrar y se han dejado fuera del fichero:\n");
+    "Estos recibos son de facturas anuladas o sin emitir: no hay nada que cobrar y se han dejado fuera del fichero:\n");
 const QString DejadosSinImporte =
     QStringLiteral("Estos recibos son de 0,00: no hay nada que cobrar y se han dejado fuera del fichero:\n");
 
