@@ -599,6 +599,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     const ClaseDocumento& clase = *d.clase;
     exige_escrito(escritor, clase);
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (nuevo) {
         if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
@@ -664,6 +665,7 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
                                                const std::function<void()>& fallo_prueba) {
     exige_escrito(escritor, clase);
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
@@ -767,6 +769,7 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
         throw ErrorTarnex(errores::ArgumentoNoValido,
                           QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
     // Read with the file held: a note invoiced since the window looked (by another workstation)
