@@ -40,7 +40,9 @@ const QString kOpciones = QStringLiteral("Opciones");
 
 }  // namespace
 
-frmFacCompras::frmFacCompras(QWidget* parent) : VentanaCompras(campos_compras("Su Nº Factura:"), parent) {
+frmFacCompras::frmFacCompras(QWidget* parent) : frmFacCompras(campos_compras("Su Nº Factura:"), parent) {}
+
+frmFacCompras::frmFacCompras(std::vector<DefCampoCompras> campos, QWidget* parent) : VentanaCompras(std::move(campos), parent) {
     setObjectName(QStringLiteral("frmFacCompras"));
 }
 
@@ -78,6 +80,7 @@ void frmFacCompras::construye() {
     ordenes->addWidget(btnPagarPendiente);
     f.capaPie->addLayout(ordenes);
     pasa_pestanas(ui_->tabPropias);
+    cabecera_propia(f);
     termina_ficha(propios);
     // Paying is the user's next step after the totals, whichever page is shown; then the
     // payments' page.
