@@ -17,6 +17,7 @@
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/servicio/CobrosDocumento.h"
+#include "documents/servicio/SaldoFacturas.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui_FichaCompras.h"
 #include "documents/ventana/PiezasDocumento.h"
@@ -333,6 +334,16 @@ void frmFacCompras::escribe_duplicado() {
 
 void frmFacCompras::convertir_rectificativa() {
     if (SoloLectura || !preparada()) return;
+    // A credit is not rectified in turn: the firm is told what it can do instead.
+    if (logica().tipo().es_rectificativa() && !Creando) {
+        try {
+            MsgBox(texto_rectificar_rectificativa(base_datos_empresa(), *logica().tipo().clase, numero_en_pantalla()),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+        } catch (...) {
+            muestra_error();
+        }
+        return;
+    }
     if (faltan_obligatorios(true)) return;
     if (!permitido(permisos_.alta)) return;
     try {

@@ -10,6 +10,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -680,6 +681,19 @@ SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& cla
     }
     if (abonada) (void)reajusta_saldo_factura(bd, *clase_abonada(clase), *abonada);
     return s;
+}
+
+QString texto_rectificar_rectificativa(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 numero) {
+    const std::optional<qint32> factura = factura_de_abono(bd, rectificativa, numero);
+    const QString desde = factura ? QStringLiteral("la factura nº %1").arg(documento_visto(*factura))
+                                  : QStringLiteral("la factura que rectifica");
+    const bool emitida = rectificativa.serie_emitida && TieneSerieEmitida(numero, rectificativa.nombre);
+    return QStringLiteral("La factura rectificativa nº %1 ya rectifica %2: una rectificativa no se rectifica a su vez.\n\n"
+                          "Si es ella la que está mal, %3 y haga la correcta desde %2.\n"
+                          "Si lo que hay que corregir es la factura, haga otra rectificativa desde %2: tendrá en cuenta "
+                          "lo que esta ya abona.\n\nNo se ha generado ningún documento.")
+        .arg(documento_visto(numero), desde,
+             emitida ? QStringLiteral("anúlela (está emitida)") : QStringLiteral("corríjala o elimínela (no está emitida)"));
 }
 
 QString texto_saldo_factura(const SaldoFactura& s) {

@@ -128,6 +128,12 @@ std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rect
 int repone_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 void olvida_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 
+// What the firm is told when it asks to rectify the stored rectifying invoice `numero`: a credit
+// is not rectified in turn; a wrong one is cancelled (issued) or corrected or deleted (not yet),
+// and an invoice still wrong is rectified from itself, by a rectifying invoice that takes this
+// one's credit into account.
+QString texto_rectificar_rectificativa(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 numero);
+
 // What the user is told of a credit's or a cancellation's dues: the receipts the bank will still
 // collect and what is owed back. Empty when there is nothing to say.
 QString texto_saldo_factura(const SaldoFactura& s);

@@ -538,7 +538,8 @@ TEST_F(VentanaRectificativasCompra, PagarElImportePendienteOpensTheRectifyingInv
 
 // A supplier's credit note typed in its window names the invoice it credits ("24/00004", or its
 // digits) and shows it again as it named it: credited whole, the invoice's payment is settled with
-// the credit's, and nothing of it is left to pay.
+// the credit's, and nothing of it is left to pay. «Convertir en Factura Rectificativa» asked of
+// the credit note tells the firm what it can do, and makes nothing.
 TEST_F(VentanaRectificativasCompra, ACreditNoteNamesTheInvoiceItCreditsAndSettlesIt) {
     for (const QString& nombrada : {QStringLiteral("24/00004"), QStringLiteral("2400004")}) {
         SCOPED_TRACE(nombrada.toStdString());
@@ -573,6 +574,14 @@ TEST_F(VentanaRectificativasCompra, ACreditNoteNamesTheInvoiceItCreditsAndSettle
         EXPECT_EQ(campo(IndiceContador)->text(), "00003");
         EXPECT_EQ(campo(CampoRectificadaCompras)->text(), "24/00004");
         EXPECT_EQ(campo(CampoRectificadaCompras)->accessibleName(), "Factura Rectificada");
+
+        msg.limpia();
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "convertir_rectificativa"));
+        const QString dicho = msg.ultimo().texto;
+        EXPECT_TRUE(dicho.contains("ya rectifica la factura nº 24/00004: una rectificativa no se rectifica a su vez"))
+            << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("corríjala o elimínela")) << dicho.toStdString();
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Compra]"), 3) << "nothing made";
     }
 }
 
