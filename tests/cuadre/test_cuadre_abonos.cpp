@@ -197,7 +197,8 @@ private:
 };
 
 // A raise is owed: by exactly the invoice's amount, by more, and after a whole credit; none is
-// refused, none settles the invoice, and the client owes the invoice and its raises.
+// refused, none settles the invoice, the invoice raised is still credited whole by its conversion,
+// and the client owes the invoice and its raises.
 TEST_F(CuadreAbonos, ARaiseIsOwedNeverSettled) {
     const ClaseDocumento& fv = clase(documentos::FacturasVenta);
     const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
@@ -225,6 +226,13 @@ TEST_F(CuadreAbonos, ARaiseIsOwedNeverSettled) {
         EXPECT_EQ(queda(fv, f.numero, m.decimales), 2 * total + dues(frv, otra.numero, "Pendiente", m.decimales));
         EXPECT_EQ(queda(fv, f.numero, m.decimales), debe_segun_dues(fv, f.numero, m.decimales));
         comprueba_lectores(f.numero, "3.025,00");
+
+        // Raised, the invoice is still credited whole by its conversion: the raise is what is owed.
+        const ResultadoDocumento entera = ServicioDocumentos::convierte(bd(), fv, f.numero, frv);
+        ASSERT_TRUE(entera.ok()) << entera.texto.toStdString();
+        EXPECT_EQ(queda(fv, f.numero, m.decimales), total + dues(frv, otra.numero, "Pendiente", m.decimales));
+        EXPECT_EQ(queda(fv, f.numero, m.decimales), debe_segun_dues(fv, f.numero, m.decimales));
+        comprueba_lectores(f.numero, "1.815,00");
 
         // After a whole credit, a raise is what the client owes of it.
         borra_documentos();

@@ -809,11 +809,11 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
                               .arg(numero));
     // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
     // invoice credits already (made meanwhile at another workstation too) would be credited twice.
-    // A cancelled credit gives nothing back and is no credit of it.
+    // A cancelled credit gives nothing back and is no credit of it, nor is a raise.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
         bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
         const CuentaFactura cuenta = cuenta_factura(bd, origen, numero);
-        if (!cuenta.abonos.empty())
+        if (!cuenta.abonos.empty() && cuenta.abonado().signo() * cuenta.total().signo() > 0)
             return con_estado(Estado::Rechazado, numero,
                               QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
                                              "otra rectificativa completa la abonaría dos veces.\nNo se ha generado "
