@@ -798,6 +798,7 @@ set(FUENTES_documents
     src/documents/compras/frmFacCompras.ui
     src/documents/compras/frmFacRectificativasCompras.cpp
     src/documents/compras/frmFacRectificativasCompras.h
+    src/documents/compras/frmFacRectificativasCompras.ui
     src/documents/compras/frmFacturarProveedor.cpp
     src/documents/compras/frmFacturarProveedor.h
     src/documents/compras/frmFacturarProveedor.ui

@@ -6,6 +6,7 @@
 // statistics, the VAT book, form 347, the listing models of issued and pending invoices, the bank
 // files' choice of receipts and Facturae.
 
+#include "EmpresaCuadre.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "app/RegistroPrograma.h"
@@ -73,34 +74,16 @@ const Caso Casos[] = {
      "1.815,00", "150,00", "8320", "1.815,00"},
 };
 
-class CuadreVigentes : public PruebaTarnex {
+class CuadreVigentes : public cuadre::EmpresaCuadre {
 protected:
     void SetUp() override {
-        PruebaTarnex::SetUp();
-        borra_registro_ventanas();
-        registra_programa();
-        bd_ = empresa_de_plantilla(QStringLiteral("01.MDB"));
-        ASSERT_TRUE(bd_);
-        EstadoPrograma& e = estado();
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        fija_euros(true);
-        e.RelacionMonedas = 166.386;
-        e.DecPesetas = 0;
-        e.UsuarioActual = QStringLiteral("ana");
-        reloj(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        cuadre::EmpresaCuadre::SetUp();
+        if (HasFatalFailure()) return;
         bd().Execute(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [NIF]) VALUES (?, 'CLIENTE SESENTA SL', "
                                     "'B00000060')"),
                      {Cliente});
         bd().Execute(QStringLiteral("INSERT INTO [Representantes] ([Codigo], [Nombre]) VALUES (?, 'Agente Siete')"), {Agente});
     }
-    void TearDown() override {
-        bd_.reset();
-        cierra_base_datos_auxiliar();
-        estado().BaseDatosEmpresa.reset();
-        PruebaTarnex::TearDown();
-    }
-    BaseDatos& bd() { return base_datos_empresa(); }
-
     // A header with one line of `base` at 21 %, the agent's 10 % of the base.
     void documento(const QString& tipo, qint32 numero, int moneda, double base, const QVariantMap& mas = {}) {
         QStringList campos{"[Numero]", "[Fecha]", "[Cliente]", "[Moneda]", "[Representante]", "[Comision]",
@@ -187,9 +170,6 @@ protected:
             if (!f.celdas[numero].isEmpty()) celdas[a_largo(f.celdas[numero])] = f.celdas[col];
         return celdas;
     }
-
-private:
-    std::shared_ptr<BaseDatos> bd_;
 };
 
 TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {

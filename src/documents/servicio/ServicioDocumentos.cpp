@@ -611,6 +611,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     const ClaseDocumento& clase = *d.clase;
     exige_escrito(escritor, clase);
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (nuevo) {
         if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
@@ -676,6 +677,7 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
                                                const std::function<void()>& fallo_prueba) {
     exige_escrito(escritor, clase);
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
@@ -779,6 +781,7 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
         throw ErrorTarnex(errores::ArgumentoNoValido,
                           QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
     // Read with the file held: a note invoiced since the window looked (by another workstation)
@@ -818,11 +821,11 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
                               .arg(numero));
     // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
     // invoice credits already (made meanwhile at another workstation too) would be credited twice.
-    // A cancelled credit gives nothing back and is no credit of it.
+    // A cancelled credit gives nothing back and is no credit of it, nor is a raise.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
         bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
         const CuentaFactura cuenta = cuenta_factura(bd, origen, numero);
-        if (!cuenta.abonos.empty())
+        if (!cuenta.abonos.empty() && cuenta.abonado().signo() * cuenta.total().signo() > 0)
             return con_estado(Estado::Rechazado, numero,
                               QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
                                              "otra rectificativa completa la abonaría dos veces.\nNo se ha generado "

@@ -6,6 +6,7 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -111,14 +112,17 @@ double total_propio_doc(qint32 numero, const QString& tipo) {
     }
     return calcula();
 }
-// An invoice's total less what the rectifying invoices that count against it give back.
+// An invoice's total as the rectifying invoices that count against it leave it.
 double total_doc(qint32 numero, const QString& tipo) {
-    double v = total_propio_doc(numero, tipo);
+    const double propio = total_propio_doc(numero, tipo);
     const ClaseDocumento* clase = clase_documento(tipo);
     const ClaseDocumento* rectificativa = clase ? clase_rectificativa_de(*clase) : nullptr;
-    if (rectificativa)
-        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) v -= total_propio_doc(a, rectificativa->nombre);
-    return v;
+    if (!rectificativa) return propio;
+    std::vector<CorreccionImporte> correcciones;
+    for (const AbonoDeFactura& a : correcciones_vigentes(bd(), *clase, numero))
+        correcciones.push_back({a_importe(total_propio_doc(a.numero, rectificativa->nombre), 4), a.sustitucion});
+    if (correcciones.empty()) return propio;
+    return importe_corregido(a_importe(propio, 4), correcciones).a_doble();
 }
 double neto_doc(qint32 numero, const QString& tipo) {
     const AmbitoEmpresa ambito;
@@ -312,12 +316,15 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
         return dinero(cobrado(factura ? QStringLiteral("Recibos de Clientes")
                                       : QStringLiteral("Cobros de Notas de Venta")));
     // What the credits that count against the invoice gave back of what was paid: what is still
-    // owed is its total less its credits, less what was paid net of those refunds.
+    // owed is its total less its credits, less what was paid net of those refunds. A sales
+    // credit's dues are stored with the sign reversed; a raise's, paid, were paid in, not back.
     const auto devuelto = [&](const QString& dues) {
         double d = 0;
         const ClaseDocumento* clase = clase_documento(tipo);
-        if (!clase || !clase_rectificativa_de(*clase)) return d;
-        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) d += std::abs(pagado(dues, a, true));
+        const ClaseDocumento* rectificativa = clase ? clase_rectificativa_de(*clase) : nullptr;
+        if (!rectificativa) return d;
+        const double signo = rectificativa->vencimientos == Vencimientos::Cobros ? -1 : 1;
+        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) d += signo * pagado(dues, a, true);
         return d;
     };
     // Nothing is owed of a cancelled invoice: only what was paid of it, owed back.

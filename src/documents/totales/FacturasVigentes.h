@@ -67,9 +67,39 @@ const ClaseDocumento* clase_rectificativa_de(const ClaseDocumento& factura);
 // The kind of invoice that `rectificativa` credits, or nullptr.
 const ClaseDocumento* clase_abonada_de(const ClaseDocumento& rectificativa);
 
-// The rectifying invoices that count against the invoice `numero` of `factura`, by number.
+// The rectifying invoices that count against the invoice `numero` of `factura`, in their order
+// (by date, then number). In a listing's run (MemoriaCalculos) every invoice's are read together
+// by one statement.
 std::vector<qint32> abonos_vigentes(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
                                     const QString& esquema = {});
+
+// A rectifying invoice and how it corrects its invoice: by differences (a credit gives back its
+// own amounts; a raise, stored with them negative, adds them), or by substitution, stating the
+// invoice's new amounts (the invoice's own less its own, as its record declares them) in place of
+// what the corrections before it left.
+struct AbonoDeFactura {
+    qint32 numero = 0;
+    bool sustitucion = false;
+};
+// The same as abonos_vigentes, with how each corrects.
+std::vector<AbonoDeFactura> correcciones_vigentes(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                                                  const QString& esquema = {});
+
+// The credits' arithmetic, the one every writer and reader of what an invoice comes to takes: a
+// figure of the invoice (`propio`, with its sign) as its corrections leave it, each given in the
+// invoice's currency in their order.
+struct CorreccionImporte {
+    Importe importe;  // the correction's own figure, as stored (a credit's positive)
+    bool sustitucion = false;
+};
+Importe importe_corregido(const Importe& propio, const std::vector<CorreccionImporte>& correcciones);
+
+// A rectifying invoice that counts against an invoice, with its breakdown in its own currency.
+struct AbonoVigente {
+    qint32 numero = 0;
+    bool sustitucion = false;
+    TotalesDocumento totales;
+};
 
 // What a document counts for.
 struct CifrasVigentes {
@@ -78,22 +108,36 @@ struct CifrasVigentes {
     int signo = 1;
     // Its own breakdown as the totals engine gives it, in its own currency (MonedaDocumento).
     TotalesDocumento propio;
-    // The rectifying invoices that count against it (an invoice's only), each in its currency.
-    std::vector<TotalesDocumento> abonos;
+    // The rectifying invoices that count against it (an invoice's only), in their order.
+    std::vector<AbonoVigente> abonos;
+    // A credit is in the other currency: whether it is credited whole is judged in euros.
+    bool otra_moneda = false;
+    // How far its credits may leave its total from nothing and still credit it whole: what
+    // rounding leaves when they give back exactly its lines (two halves of its goods), in its own
+    // currency, or in euros when a credit is in the other one; nothing otherwise.
+    Importe holgura;
 
     // A figure of the breakdown (`campo` of a breakdown) as the document counts it: with its sign,
-    // less the same figure of its credits, in its own currency (`euros` false) or in euros by the
-    // breakdown's one conversion. Zero when it does not count.
+    // as its credits leave it (importe_corregido), in its own currency (`euros` false) or in euros
+    // by the breakdown's one conversion. Zero when it does not count.
     Importe cifra(const std::function<Importe(const TotalesDocumento&)>& campo, bool euros = false) const;
     // The same figure of the document alone, with its sign (nothing taken off for credits).
     Importe cifra_propia(const std::function<Importe(const TotalesDocumento&)>& campo, bool euros = false) const;
     // The total as the paper shows it, net of the credits.
     Importe total(bool euros = false) const;
     Importe total_propio(bool euros = false) const;
+    // What its credits take off its total (a raise's adds: negative), in its currency or in euros.
+    Importe abonado(bool euros = false) const { return total_propio(euros) - total(euros); }
+    // What the correction `abono` takes off its total (a raise's adds: negative), in its currency:
+    // a credit's own total by differences, what a substitution changes of what came before it.
+    Importe efecto(qint32 abono) const;
     // Its commission, net of the credits' commission.
     Importe comision(bool euros = false) const;
-    // Credited whole: credits count against it and nothing is left of its total.
+    // Credited whole: credits count against it and nothing is left of its total (within the
+    // rounding of its goods given back in parts).
     bool abonada_entera() const;
+    // Its credits give back more than it comes to (past that rounding).
+    bool excede() const;
     // Nothing is sold or owed of it: cancelled, or credited whole.
     bool sin_importe() const { return !cuenta || abonada_entera(); }
 };
@@ -103,6 +147,10 @@ struct CifrasVigentes {
 // throws ErrorTarnex as the engine does.
 CifrasVigentes cifras_vigentes(const ClaseDocumento& clase, qint32 numero);
 CifrasVigentes cifras_vigentes(const AmbitoEmpresa& ambito, const ClaseDocumento& clase, qint32 numero);
+// The figures of the stored invoice `numero` (counting when `cuenta`) against the corrections
+// given, in that order: a writer's own choice of which credits stand.
+CifrasVigentes cifras_con_abonos(const AmbitoEmpresa& ambito, const ClaseDocumento& factura, qint32 numero, bool cuenta,
+                                 const std::vector<AbonoDeFactura>& abonos);
 
 // One named total of the stored document ("Total", "Base Imponible"...) in the main currency, as
 // importe_documento gives it, as the document counts: 0 when it does not count; with `neto`, an
