@@ -6,7 +6,9 @@
 // version took as held on a 3000 is asked about after the upgrade.
 
 #include "PruebaVerifactu.h"
+#include "RespuestaInterfaz.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/FilasPreparadas.h"
@@ -163,61 +165,111 @@ TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
 }
 
-// The AEAT cannot be reached at the opening: the user is told before the first issue, which gives
-// F26 - 2 again; the first send asks first, tells the number given twice and keeps its record from
-// going; the invoice after it takes F26 - 3, chained after the AEAT's last record.
-TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndTheFirstSendAsksFirst) {
-    emite(100);
-    envia_todo();
-    const QString backup = copia();
-    emite(200);
-    envia_todo();
+// While the AEAT cannot be asked (no network, an HTML page, a server error, a slow answer
+// cancelled, a SOAP fault), the restored file gives no number the AEAT may hold: the user is told
+// at the opening, an issue into the series and a cancellation are refused, saying what to do;
+// the sender's own pass asks no more after a «Cancelar». The user gives the last number of F26
+// (the sede shows it): F26 issues after it, F27 still waits. Once the AEAT answers (the user's
+// send), every invoice is declared once and no number twice.
+TEST_F(ConsultaSalidas, WhileTheAeatCannotBeAskedNoNumberItMayHoldIsGiven) {
+    const QString apagada = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+    const struct {
+        const char* como;
+        const char* modo_consulta;
+        bool sin_red;
+        bool cancelada;
+        const char* dicho;
+    } casos[] = {
+        {"sin red", "normal", true, false, "No se puede conectar con el servidor"},
+        {"página HTML", "html", false, false, "respuesta no reconocida"},
+        {"error del servidor", "error503", false, false, "error HTTP 503"},
+        {"respuesta lenta cancelada", "retenida", false, true, "cancelado"},
+        {"fallo SOAP", "fallo", false, false, "4134"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        // Series of their own each time (the AEAT keeps what the others declared): A - 1 declared,
+        // the backup, A - 2 declared after it; B has issued nothing.
+        const QString a = QStringLiteral("A%1").arg(++n), b = QStringLiteral("B%1").arg(n);
+        const auto num = [&](const QString& s, int i) { return QStringLiteral("%1 - %2").arg(s).arg(i); };
+        bd->Execute("DELETE FROM SeriesFacturacion");
+        for (const QString& s : {a, b})
+            bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES (?, 'Facturas', "
+                        "'Facturas de Venta', 0)",
+                        {s});
+        aeat.pon("modo_consulta", "normal");
+        QFile::remove(aeat.carpeta() + "/suelta");
+        const qint32 primera = emite(100, a);
+        envia_todo();
+        const QString backup = copia();
+        emite(200, a);
+        envia_todo();
+        const QString segunda_huella = huella_en_aeat(num(a, 2));
+        ASSERT_FALSE(segunda_huella.isEmpty());
 
-    aeat.pon("modo_consulta", "error503");
-    aeat.modo("error503");
-    const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
-    EXPECT_TRUE(dicho.join("\n").contains("No se ha podido preguntar a la AEAT")) << dicho.join("\n").toStdString();
-    EXPECT_TRUE(consulta_salidas_debida(*bd));
+        aeat.pon("modo_consulta", c.modo_consulta);
+        if (c.sin_red) SaveSetting("VeriFactu", "UrlPruebas", apagada);
+        const int antes = aeat.peticiones();
+        QStringList dicho;
+        if (c.cancelada)
+            EXPECT_TRUE(cancela_cuando([&] { dicho = en_su_lugar(backup, Carpeta::Nueva); }, cancelar_del_panel,
+                                       [&] { return aeat.consultas(antes + 1) == 1; }, [&] { aeat.suelta(); }));
+        else
+            dicho = en_su_lugar(backup, Carpeta::Nueva);
+        aeat.suelta();
+        EXPECT_TRUE(dicho.join("\n").contains("No se ha podido preguntar a la AEAT")) << dicho.join("\n").toStdString();
+        EXPECT_TRUE(dicho.join("\n").contains(QString::fromUtf8(c.dicho))) << dicho.join("\n").toStdString();
+        EXPECT_FALSE(dicho.join("\n").contains("Error de comunicación")) << dicho.join("\n").toStdString();
+        EXPECT_TRUE(consulta_salidas_debida(*bd));
+        // The opening asked once; the sender's own pass once more at most, never after «Cancelar».
+        EXPECT_LE(aeat.consultas(antes + 1), c.cancelada ? 1 : 2);
 
-    const qint32 otra = emite(363);
-    ASSERT_EQ(num_serie(otra), "F26 - 2");
-    aeat.pon("modo_consulta", "normal");
-    aeat.modo("acepta");
-    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
-    EXPECT_TRUE(r.motivo.contains("F26 - 2")) << r.motivo.toStdString();
-    EXPECT_FALSE(consulta_salidas_debida(*bd));
-    EXPECT_EQ(del_registro(otra, "Estado"), "Incorrecto");
-    EXPECT_EQ(del_registro(otra, "Codigo"), "3000");
-    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
-    EXPECT_EQ(declarados("F26", 2), 1);
+        // Nothing the AEAT may hold is given: the issue and the cancellation are refused, told why.
+        qint32 otra = 0;
+        ResultadoDocumento r = intenta_emitir_una_linea(363, QDate::currentDate(), a, &otra);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+        EXPECT_TRUE(r.texto.contains(QStringLiteral("No se puede emitir en la serie %1 con VERI*FACTU todavía").arg(a)))
+            << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains("«Último número»")) << r.texto.toStdString();
+        EXPECT_EQ(num_serie(otra), "");
+        try {
+            anula_verifactu(Factura, primera);
+            ADD_FAILURE() << "cancelled while the AEAT could not be asked";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_TRUE(e.descripcion().contains("No se puede anular la factura con VERI*FACTU todavía")) << e.what();
+        }
 
-    const qint32 siguiente = emite(50);
-    EXPECT_EQ(num_serie(siguiente), "F26 - 3");
-    EXPECT_EQ(del_registro(siguiente, "HuellaAnterior"), huella_en_aeat("F26 - 2"));
-    envia_todo();
-    EXPECT_EQ(del_registro(siguiente, "Estado"), "Correcto") << del_registro(siguiente, "Descripcion").toStdString();
-}
+        // The safe way: the user types A's last number; B is left to the AEAT's answer.
+        msg.responde_texto(QStringLiteral("2"));
+        msg.responde_texto(QString());
+        EXPECT_TRUE(indica_ultimos_numeros_verifactu().contains(QStringLiteral("%1 (tras el 2)").arg(a)));
+        const qint32 tercera = emite(50, a);
+        EXPECT_EQ(num_serie(tercera), num(a, 3));
+        r = intenta_emitir_una_linea(70, QDate::currentDate(), b, &otra);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado) << r.texto.toStdString();
 
-// The AEAT answers the question with a refusal of its own: the user is told, and the records go
-// all the same (a question the AEAT will not answer never holds the declaring back for good); the
-// question stays owed, asked again a while later.
-TEST_F(ConsultaSalidas, AQuestionTheAeatRefusesHoldsNoRecordBack) {
-    emite(100);
-    envia_todo();
-    const QString backup = copia();
-    emite(200);
-    envia_todo();
-    aeat.pon("modo_consulta", "fallo");
-    const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
-    EXPECT_TRUE(dicho.join("\n").contains("4134")) << dicho.join("\n").toStdString();
-
-    // Unasked, the file cannot know the AEAT's last record: its next one chains after its own.
-    aeat.admite("cadena de F27 - 1");
-    const qint32 otra = emite(70, "F27");
-    envia_todo();
-    EXPECT_EQ(del_registro(otra, "Estado"), "Correcto") << del_registro(otra, "Descripcion").toStdString();
-    EXPECT_EQ(aeat.veces(num_serie(otra)), 1);
-    EXPECT_TRUE(consulta_salidas_debida(*bd));
+        // The AEAT answers now: the user's send asks first. A - 3 chained after the file's own
+        // last record, as nothing said the AEAT's one then.
+        aeat.admite(QStringLiteral("cadena de %1").arg(num(a, 3)));
+        SaveSetting("VeriFactu", "UrlPruebas", aeat.url());
+        aeat.pon("modo_consulta", "normal");
+        envia_todo();
+        EXPECT_FALSE(consulta_salidas_debida(*bd));
+        EXPECT_EQ(del_registro(tercera, "Estado"), "Correcto") << del_registro(tercera, "Descripcion").toStdString();
+        const qint32 en_b = emite(70, b);
+        EXPECT_EQ(num_serie(en_b), num(b, 1));
+        envia_todo();
+        EXPECT_EQ(del_registro(en_b, "Estado"), "Correcto") << del_registro(en_b, "Descripcion").toStdString();
+        EXPECT_EQ(del_registro(en_b, "HuellaAnterior"), del_registro(tercera, "Huella"));
+        for (const QString& x : {num(a, 1), num(a, 2), num(a, 3), num(b, 1)}) EXPECT_EQ(aeat.veces(x), 1) << x.toStdString();
+        EXPECT_EQ(huella_en_aeat(num(a, 2)), segunda_huella);
+        EXPECT_EQ(aeat.veces(num(a, 1), "Anulacion"), 0);
+        bd->Execute("DELETE FROM [Registros VeriFactu]");
+        for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Numeros Declarados"})
+            bd->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        QDir(ruta("VeriFactu")).removeRecursively();
+    }
 }
 
 // The backup made the day before the switch to VERI*FACTU is put back: the company keeps
