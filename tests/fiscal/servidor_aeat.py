@@ -578,7 +578,9 @@ def siembra():
                 "id_peticion": "S0", "estado": o.get("estado", "Correcta"), "codigo": "", "texto": "", "nombre": "",
                 "fechahora": ahora, "sistema": sistema, "anterior": previa, "colar": o.get("colar", False),
                 "elemento": None}
-            if sistema is not None and nif == o.get("nif", nif):
+            # Only a record sown as its chain's next (after "tras") is on the chain; the others are
+            # what a faulty answer would give.
+            if sistema is not None and previa is not None:
                 cadena.append((nif, o["num"], o["fecha"], huella))
                 huellas.add(huella)
     sembradas[0] = len(lineas)

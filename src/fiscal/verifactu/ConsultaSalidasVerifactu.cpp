@@ -12,6 +12,7 @@
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
+#include "fiscal/verifactu/ComprobacionRegistroVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/IdentidadSistema.h"
 #include "schema/ConfiguracionEmpresa.h"
@@ -443,6 +444,7 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
     // The chain goes on from the file's last record, each record naming the one before it; where
     // the answer names none, the latest one generated after the file's last record.
     const RegistroConsultado* ultimo = nullptr;
+    QSet<qint64> apartados;   // the file's records kept from going: another invoice holds their number
     {
         QHash<QString, const RegistroConsultado*> por_anterior;
         for (const RegistroConsultado& r : q.nuevos)
@@ -497,6 +499,7 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
                                    .arg(r.id.num_serie, r.id.fecha, suyas.front().fecha);
             for (const Suya& suya : suyas) {
                 if (suya.estado != Pendiente) continue;
+                apartados.insert(suya.id);
                 asienta(bd, {suya.id, suya.estado, suya.operacion, suya.tipo, suya.numero}, Incorrecto,
                         QStringLiteral("La AEAT ya tiene otra factura con el número %1 (la del %2), declarada desde otro "
                                        "equipo o después de la copia de este fichero: este registro no se envía. Anule la "
@@ -524,7 +527,19 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
     // Records the file made while the question was owed (the user gave a series' last number)
     // were made after every record the AEAT holds: the chain goes on from the file's last one.
     TurnoCadenaVerifactu turno(q.u.nif, bd);
-    const std::optional<Ultimo> ahora_ultimo = ultimo_de(bd, q.u.cadena);
+    std::optional<Ultimo> ahora_ultimo;
+    bd.recorre_consulta(QStringLiteral("SELECT ID, Huella, Orden, NumSerieFactura, FechaExpedicionFactura FROM [Registros VeriFactu] "
+                                       "WHERE Cadena = ? AND Estado <> ? ORDER BY Orden DESC"),
+                        {q.u.cadena, Invalido}, [&](std::vector<QVariant>& f) {
+                            // Kept from going, it never reaches the AEAT's chain.
+                            if (ahora_ultimo || apartados.contains(f[0].toLongLong())) return;
+                            Ultimo x = q.u;
+                            x.huella = f[1].toString().trimmed().toUpper();
+                            x.orden = f[2].toLongLong();
+                            x.num_serie = f[3].toString().trimmed();
+                            x.fecha = f[4].toString().trimmed();
+                            ahora_ultimo = x;
+                        });
     if (ultimo && ahora_ultimo && ahora_ultimo->huella != q.u.huella) {
         std::vector<CabezaVerifactu> hechos;
         for (const RegistroConsultado& r : q.nuevos)

@@ -586,20 +586,25 @@ enum class BaseAnulacion { Va, Espera, SinBase };
 BaseAnulacion base_de_anulacion(BaseDatos& bd, const Fila& f, const std::vector<Fila>& tomadas) {
     if (f.xml.contains("SinRegistroPrevio>S<")) return BaseAnulacion::Va;
     if (std::any_of(tomadas.begin(), tomadas.end(),
-                    [&](const Fila& t) { return t.tipo == f.tipo && t.numero == f.numero && t.operacion == QLatin1String("Alta"); }))
+                    [&](const Fila& t) { return t.factura == f.factura && t.operacion == QLatin1String("Alta"); }))
         return BaseAnulacion::Espera;
-    const auto cuenta = [&](const QVariantList& estados) {
-        QStringList marcas;
-        for (int i = 0; i < estados.size(); ++i) marcas << QStringLiteral("?");
-        return bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TipoDocumento = ? AND Numero = ? AND Operacion = "
-                                                "'Alta' AND Orden < ? AND Estado IN (%2)")
-                                     .arg(Tabla, marcas.join(QStringLiteral(", "))),
-                                 QVariantList{f.tipo, f.numero, f.orden} + estados)
-                   .toInt() > 0;
+    // The invoice's altas: by its document (through the document's index), else by the invoice
+    // the cancellation names.
+    std::optional<BaseAnulacion> base;
+    const auto mira = [&](const QString& donde, const QVariantList& p) {
+        bd.recorre_consulta(QStringLiteral("SELECT Estado FROM %1 WHERE %2 AND Operacion = 'Alta' AND Orden < ?").arg(Tabla, donde),
+                            p + QVariantList{f.orden}, [&](std::vector<QVariant>& x) {
+                                const QString e = x[0].toString();
+                                if (e == Correcto || e == AceptadoConErrores || e == Duplicado) base = BaseAnulacion::Va;
+                                else if ((e == Pendiente || e == Enviando) && base != BaseAnulacion::Va) base = BaseAnulacion::Espera;
+                                else if (!base) base = BaseAnulacion::SinBase;
+                            });
     };
-    if (cuenta({Correcto, AceptadoConErrores, Duplicado})) return BaseAnulacion::Va;
-    if (cuenta({Pendiente, Enviando})) return BaseAnulacion::Espera;
-    return BaseAnulacion::SinBase;
+    mira(QStringLiteral("TipoDocumento = ? AND Numero = ? AND NumSerieFactura = ?"), {f.tipo, f.numero, f.factura.num_serie});
+    if (!base)
+        mira(QStringLiteral("IDEmisorFactura = ? AND NumSerieFactura = ? AND FechaExpedicionFactura = ?"),
+             {f.factura.nif, f.factura.num_serie, f.factura.fecha});
+    return base.value_or(BaseAnulacion::SinBase);
 }
 
 std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fila& cabeza) {
