@@ -510,6 +510,7 @@ TEST_F(ConsultaSalidas, AnInvoiceCancelledAfterTheBackupIsCancelledHereToo) {
 
     const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
     EXPECT_TRUE(dicho.contains("La AEAT tiene anuladas estas facturas")) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains("que este fichero no tiene")) << dicho.toStdString();
     EXPECT_TRUE(ServicioDocumentos::anulada(*bd, ServicioDocumentos::clase(Factura), segunda));
     EXPECT_EQ(valor("SELECT EstadoVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {segunda}).toString(), "Anulada");
     try {

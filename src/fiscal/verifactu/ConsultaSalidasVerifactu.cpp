@@ -474,8 +474,11 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
             qint64 numero = 0;
             separa_num_serie(r.id.num_serie, &serie, &numero);
             anota_numero_declarado(bd, serie.trimmed(), numero, r.id.num_serie, r.estado, fecha_aeat(r.id.fecha));
-            h.numeros << QStringLiteral("%1 (%2)").arg(r.id.num_serie, r.id.fecha);
             const auto it = por_numero.constFind(numero_y_ano(r.id.num_serie, r.id.fecha));
+            // An invoice the file holds under that number and date is not one it lacks.
+            if (it == por_numero.cend() ||
+                std::none_of(it->begin(), it->end(), [&](const Suya& x) { return x.fecha == r.id.fecha; }))
+                h.numeros << QStringLiteral("%1 (%2)").arg(r.id.num_serie, r.id.fecha);
             if (it == por_numero.cend()) continue;
             // Held cancelled: the file's invoice of that number and date is that invoice.
             if (r.estado == Anulada) {
@@ -604,8 +607,8 @@ QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
                                  "VERI*FACTU» (no se envía nada a la AEAT, que no tiene ningún registro suyo) y emítala de "
                                  "nuevo: tomará el número siguiente libre de la serie.")
                       .arg(lista_corta(h.dos_veces));
-    if (h.ajenos && !partes.isEmpty())
-        partes << QStringLiteral("La respuesta de la AEAT traía además %1 registros que no son de esta instalación del programa "
+    if (h.ajenos)
+        partes << QStringLiteral("La respuesta de la AEAT traía %1 registros que no son de esta instalación del programa "
                                  "(de otro NIF, de otro programa o de otra carpeta) o cuyo número no cabe en su serie, como "
                                  "%2: no se han tomado.")
                       .arg(h.ajenos)
