@@ -16,6 +16,9 @@
 
 namespace tarnex::pruebas {
 
+// An address where no AEAT answers (nothing listens there).
+inline const QString UrlSinAeat = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
+
 class AeatPrueba {
 public:
     AeatPrueba();

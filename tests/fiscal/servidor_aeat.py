@@ -664,6 +664,13 @@ def consulta(peticion, modo):
     return sobre(cuerpo)
 
 
+def retiene():
+    """Holds the answer until <folder>/suelta exists (50 s at most)."""
+    plazo = time.monotonic() + 50
+    while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
+        time.sleep(0.01)
+
+
 PAGINA_401 = (b"<!DOCTYPE html><html><head><title>401 Unauthorized</title></head><body><h1>No autorizado</h1>"
               b"<p>El certificado presentado no es v\xc3\xa1lido para este servicio.</p></body></html>")
 
@@ -744,9 +751,7 @@ class Aeat(http.server.BaseHTTPRequestHandler):
                 self.close_connection = True
                 return
             if m == "retenida":
-                plazo = time.monotonic() + 50
-                while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
-                    time.sleep(0.01)
+                retiene()
                 self.close_connection = True
                 return
             if m == "fallo":
@@ -760,9 +765,7 @@ class Aeat(http.server.BaseHTTPRequestHandler):
             return
         m = lee("modo", "acepta")
         if m == "retenida":
-            plazo = time.monotonic() + 50
-            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
-                time.sleep(0.01)
+            retiene()
             self.close_connection = True
             return
         if m == "fallo4102":
@@ -803,9 +806,7 @@ class Aeat(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             return
         if m == "guarda_y_retiene":
-            plazo = time.monotonic() + 50
-            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
-                time.sleep(0.01)
+            retiene()
             self.close_connection = True
             return
         if m == "ilegible":

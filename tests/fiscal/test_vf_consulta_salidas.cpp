@@ -39,6 +39,20 @@ namespace {
 
 const QString Factura = QStringLiteral("Facturas de Venta");
 
+// The ways the AEAT's question goes unanswered, and what the user is told of each.
+const struct SinRespuesta {
+    const char* como;
+    const char* modo_consulta;
+    bool sin_red, cancelada;
+    const char* dicho;
+} sin_respuesta[] = {
+    {"sin red", "normal", true, false, "No se puede conectar con el servidor"},
+    {"página HTML", "html", false, false, "respuesta no reconocida"},
+    {"error del servidor", "error503", false, false, "error HTTP 503"},
+    {"respuesta lenta cancelada", "retenida", false, true, "cancelado"},
+    {"fallo SOAP", "fallo", false, false, "4134"},
+};
+
 class ConsultaSalidas : public PruebaEmpresaVerifactu {
 protected:
     void SetUp() override {
@@ -211,22 +225,8 @@ TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
 // (the sede shows it): F26 issues after it, F27 still waits. Once the AEAT answers (the user's
 // send), every invoice is declared once and no number twice.
 TEST_F(ConsultaSalidas, WhileTheAeatCannotBeAskedNoNumberItMayHoldIsGiven) {
-    const QString apagada = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
-    const struct {
-        const char* como;
-        const char* modo_consulta;
-        bool sin_red;
-        bool cancelada;
-        const char* dicho;
-    } casos[] = {
-        {"sin red", "normal", true, false, "No se puede conectar con el servidor"},
-        {"página HTML", "html", false, false, "respuesta no reconocida"},
-        {"error del servidor", "error503", false, false, "error HTTP 503"},
-        {"respuesta lenta cancelada", "retenida", false, true, "cancelado"},
-        {"fallo SOAP", "fallo", false, false, "4134"},
-    };
     int n = 0;
-    for (const auto& c : casos) {
+    for (const auto& c : sin_respuesta) {
         SCOPED_TRACE(c.como);
         // Series of their own each time (the AEAT keeps what the others declared): A - 1 declared,
         // the backup, A - 2 declared after it; B has issued nothing.
@@ -248,7 +248,7 @@ TEST_F(ConsultaSalidas, WhileTheAeatCannotBeAskedNoNumberItMayHoldIsGiven) {
         ASSERT_FALSE(segunda_huella.isEmpty());
 
         aeat.pon("modo_consulta", c.modo_consulta);
-        if (c.sin_red) SaveSetting("VeriFactu", "UrlPruebas", apagada);
+        if (c.sin_red) SaveSetting("VeriFactu", "UrlPruebas", UrlSinAeat);
         const int antes = aeat.peticiones();
         QStringList dicho;
         if (c.cancelada)
@@ -786,21 +786,8 @@ TEST_F(ConsultaDeDudas, ALoopingOrEndlessPagingIsFollowedOnceAndBounded) {
 // Each way the question of a record in doubt goes unanswered is told as it is, never as a failure
 // of the line; the record waits in doubt, and goes no second time once the AEAT answers.
 TEST_F(ConsultaDeDudas, EachWayTheQueryCannotBeAnsweredIsToldAsItIs) {
-    const QString apagada = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
-    const struct {
-        const char* como;
-        const char* modo_consulta;
-        bool sin_red, cancelada;
-        const char* motivo;
-    } casos[] = {
-        {"sin red", "normal", true, false, "No se puede conectar con el servidor"},
-        {"página HTML", "html", false, false, "respuesta no reconocida"},
-        {"error del servidor", "error503", false, false, "error HTTP 503"},
-        {"fallo SOAP", "fallo", false, false, "4134"},
-        {"respuesta lenta cancelada", "retenida", false, true, "cancelado"},
-    };
     int n = 0;
-    for (const auto& c : casos) {
+    for (const auto& c : sin_respuesta) {
         SCOPED_TRACE(c.como);
         const QString num = QStringLiteral("N%1/1").arg(++n);
         aeat.modo("corta");
@@ -810,7 +797,7 @@ TEST_F(ConsultaDeDudas, EachWayTheQueryCannotBeAnsweredIsToldAsItIs) {
         aeat.modo("acepta");
         aeat.pon("modo_consulta", c.modo_consulta);
         QFile::remove(aeat.carpeta() + "/suelta");
-        if (c.sin_red) SaveSetting("VeriFactu", "UrlPruebas", apagada);
+        if (c.sin_red) SaveSetting("VeriFactu", "UrlPruebas", UrlSinAeat);
         const int antes = aeat.peticiones();
         ResultadoEnvioVerifactu r;
         if (c.cancelada)
@@ -819,7 +806,7 @@ TEST_F(ConsultaDeDudas, EachWayTheQueryCannotBeAnsweredIsToldAsItIs) {
         else
             r = envia_cola_verifactu(true);
         aeat.suelta();
-        EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo))) << r.motivo.toStdString();
+        EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.dicho))) << r.motivo.toStdString();
         EXPECT_FALSE(r.motivo.contains("Error de comunicación")) << r.motivo.toStdString();
         EXPECT_EQ(columna(id, "Estado"), "Enviando");
         SaveSetting("VeriFactu", "UrlPruebas", aeat.url());

@@ -38,7 +38,6 @@ protected:
 // A record left waiting by a failure (the AEAT unreachable, its certificate refused, its request
 // refused whole) is overtaken by no invoice issued meanwhile: they wait for it, and say so.
 TEST_F(EnvioVerifactuOrden, ARecordWaitingOutItsRetryHoldsEveryLaterRecordOfItsChain) {
-    const QString apagada = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
     const struct {
         const char* como;
         const char* modo;
@@ -52,7 +51,7 @@ TEST_F(EnvioVerifactuOrden, ARecordWaitingOutItsRetryHoldsEveryLaterRecordOfItsC
     int n = 0;
     for (const auto& c : casos) {
         const QString pre = QStringLiteral("O%1/").arg(++n);
-        SaveSetting("VeriFactu", "UrlPruebas", c.sin_conexion ? apagada : aeat.url());
+        SaveSetting("VeriFactu", "UrlPruebas", c.sin_conexion ? UrlSinAeat : aeat.url());
         aeat.modo(c.modo);
         const qint64 a = registro(orden.emplace_back(pre + "1"));
         envia_cola_verifactu(true);

@@ -660,18 +660,12 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Ronda>& r) {
     const QByteArray cuerpo = peticion_consulta(r->obligado, q.mes.year(), q.mes.month(), QString(), q.paginas.clave,
                                                 primero ? q.desde : QDate());
     auto lector = std::make_shared<LectorConsulta>();
-    OpcionesEnvioAgencia o = r->opciones;
-    o.tope_respuesta = TopeRespuestaConsulta;
-    o.recibe = [lector](const char* datos, qint64 n) { lector->lee(datos, n); };
+    const OpcionesEnvioAgencia o = opciones_consulta(r->opciones, lector);
     auto aplica = [r, lector](const RespuestaHttpAgencia& h) {
         Pregunta& q = r->preguntas[r->actual];
         const RespuestaConsulta c = h.estado_http ? lector->respuesta() : RespuestaConsulta{};
         if (!c.leida) {
-            r->fallo = c.fallo.clase == RespuestaRegistro::Clase::Fallo ? c.fallo.texto_fallo
-                       : !h.error.isEmpty()                             ? h.error
-                       : !c.ilegible.isEmpty()                          ? c.ilegible
-                       : h.estado_http && !h.entregado ? QStringLiteral("la AEAT respondió con el error HTTP %1").arg(h.estado_http)
-                                                       : QStringLiteral("respuesta no reconocida (no es una respuesta de la AEAT)");
+            r->fallo = motivo_sin_respuesta(c, h);
             r->sin = q.u;
             r->rehusada = c.fallo.clase == RespuestaRegistro::Clase::Fallo;
             return false;
@@ -794,6 +788,20 @@ QString texto_indicar() {
 }  // namespace
 
 bool consulta_salidas_debida(BaseDatos& bd) { return !debidas_de(bd).empty(); }
+
+OpcionesEnvioAgencia opciones_consulta(const OpcionesEnvioAgencia& o, const std::shared_ptr<LectorConsulta>& lector) {
+    OpcionesEnvioAgencia r = o;
+    r.tope_respuesta = TopeRespuestaConsulta;
+    r.recibe = [lector](const char* datos, qint64 n) { lector->lee(datos, n); };
+    return r;
+}
+
+QString motivo_sin_respuesta(const RespuestaConsulta& c, const RespuestaHttpAgencia& h) {
+    if (c.fallo.clase == RespuestaRegistro::Clase::Fallo) return c.fallo.texto_fallo;
+    if (!h.error.isEmpty()) return h.error;
+    if (!c.ilegible.isEmpty()) return c.ilegible;
+    return QStringLiteral("respuesta no reconocida (no es una respuesta de la AEAT)");
+}
 
 QString espera_consulta_salidas(BaseDatos& bd, const QString& serie) {
     const std::vector<Ultimo> us = debidas_de(bd);
@@ -1063,21 +1071,16 @@ TenidoAeat que_tiene_la_aeat(const IdFactura& id, const QStringList& huellas) {
     auto e = std::make_shared<Estado>();
     const Obligado o = obligado_de(base_datos_empresa(), id.nif);
     const QString url = direccion_verifactu(a);
-    OpcionesEnvioAgencia opciones = opciones_verifactu(a);
-    opciones.tope_respuesta = TopeRespuestaConsulta;
+    const OpcionesEnvioAgencia opciones = opciones_verifactu(a);
     FuenteEnviosAgencia fuente = [e, id, fecha, o, url, opciones]() -> std::optional<PeticionAgencia> {
         if (e->hecho || !e->fallo.isEmpty()) return std::nullopt;
         auto lector = std::make_shared<LectorConsulta>();
-        OpcionesEnvioAgencia op = opciones;
-        op.recibe = [lector](const char* datos, qint64 n) { lector->lee(datos, n); };
+        const OpcionesEnvioAgencia op = opciones_consulta(opciones, lector);
         const QByteArray cuerpo = peticion_consulta(o, fecha.year(), fecha.month(), id.num_serie, e->paginas.clave);
         return PeticionAgencia{url, cuerpo, op, [e, id, lector](const RespuestaHttpAgencia& h) {
                                    const RespuestaConsulta c = h.estado_http ? lector->respuesta() : RespuestaConsulta{};
                                    if (!c.leida) {
-                                       e->fallo = c.fallo.clase == RespuestaRegistro::Clase::Fallo ? c.fallo.texto_fallo
-                                                  : !h.error.isEmpty()                             ? h.error
-                                                  : !c.ilegible.isEmpty()                          ? c.ilegible
-                                                                                                   : QStringLiteral("respuesta no reconocida");
+                                       e->fallo = motivo_sin_respuesta(c, h);
                                        return false;
                                    }
                                    int nuevas = 0;

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarnex {
@@ -62,6 +63,11 @@ QString espera_consulta_salidas(BaseDatos& bd, const QString& serie);
 // cannot be vouched for (its sede shows it): those series may issue again, after that number.
 // What the user is told at the end; empty when nothing was given.
 QString indica_ultimos_numeros_verifactu();
+
+// The options of a query's request whose answer goes into `lector` as it comes, whatever it weighs.
+OpcionesEnvioAgencia opciones_consulta(const OpcionesEnvioAgencia& o, const std::shared_ptr<verifactu::LectorConsulta>& lector);
+// Why a query's answer was not read (`c`, read from the answer `h`), as the user is told it.
+QString motivo_sin_respuesta(const verifactu::RespuestaConsulta& c, const RespuestaHttpAgencia& h);
 
 // What the AEAT holds under invoice `id` (its number and date), asked now in a run with
 // «Cancelar»: nothing, a record of this invoice (one of `huellas`, the fingerprints of its records

@@ -510,9 +510,7 @@ std::optional<PeticionAgencia> consulta_de(const std::shared_ptr<Pase>& p, const
     // The month's answer is read as it comes, whatever it weighs.
     auto lector = std::make_shared<LectorConsulta>();
     p->lector = lector;
-    OpcionesEnvioAgencia o = opciones_verifactu(p->a);
-    o.tope_respuesta = TopeRespuestaConsulta;
-    o.recibe = [lector](const char* datos, qint64 n) { lector->lee(datos, n); };
+    const OpcionesEnvioAgencia o = opciones_consulta(opciones_verifactu(p->a), lector);
     auto aplica = [p, f, dudas, lector](const RespuestaHttpAgencia& h) {
         const RespuestaConsulta c = h.estado_http ? lector->respuesta() : RespuestaConsulta{};
         const auto no_se_pudo = [&](const QString& por) {
@@ -522,11 +520,7 @@ std::optional<PeticionAgencia> consulta_de(const std::shared_ptr<Pase>& p, const
             p->consultando = 0;
             return false;
         };
-        if (!c.leida)
-            return no_se_pudo(c.fallo.clase == RespuestaRegistro::Clase::Fallo ? c.fallo.texto_fallo
-                              : !h.error.isEmpty()                             ? h.error
-                              : !c.ilegible.isEmpty()                          ? c.ilegible
-                                                                               : QStringLiteral("respuesta no reconocida"));
+        if (!c.leida) return no_se_pudo(motivo_sin_respuesta(c, h));
         // Only the invoices in doubt are kept of the month.
         QSet<QString> buscadas;
         for (const Fila& d : dudas) buscadas.insert(clave_factura(d.factura));
