@@ -14,7 +14,9 @@ TiempoEsperaEnvio of the last answer to its issuer, and checks the 240 s of
 FechaHoraHusoGenRegistro against its own clock: a record older than that in a request without
 Incidencia is accepted with errors (2004); one made less than 180 s before (the sender leaves a
 minute for the request's way and a clock behind), in a request with Incidencia «S» (which covers
-every record of the request), is a problem. What it finds wrong in a request that it would not refuse is written
+every record of the request), is a problem. A cancellation of an invoice it holds from another installation
+(the same NIF, another NumeroInstalacion) is a problem: it would cancel what that installation declared.
+What it finds wrong in a request that it would not refuse is written
 to <folder>/problemas (one line each), which the tests expect empty. The same request coming more
 than 100 times (a sender resending without end) is a problem too, and the server then closes for
 good, so that the sender stops and the test fails at once instead of hanging.
