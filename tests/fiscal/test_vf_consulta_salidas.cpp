@@ -24,13 +24,16 @@
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
+#include "fiscal/verifactu/frmVerifactuHistorico.h"
 #include "schema/ConfiguracionEmpresa.h"
 #include "schema/PasoEsquema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -671,9 +674,10 @@ TEST_F(ConsultaSalidas, ACancellationBesideAnAltaRefusedForAnotherInvoicesNumber
 }
 
 // A number the file gave again while it could not be asked (the user typed a last number too
-// low): the AEAT's answer tells it, with the way out; «Corregir» and «Anular» are refused (a record
-// of this invoice would replace or cancel the other one); cancelled in this file alone and issued
-// again, it takes the next number and is declared once.
+// low in the records window): the AEAT's answer tells it, with the way out; «Corregir» and
+// «Anular» are refused (a record of this invoice would replace or cancel the other one); through
+// the window's «Anular», cancelled in this file alone and issued again, it takes the next number
+// and is declared once.
 TEST_F(ConsultaSalidas, AnInvoiceGivenANumberTheAeatHoldsIsToldAWayOutThatWorks) {
     emite(100);
     envia_todo();
@@ -681,9 +685,14 @@ TEST_F(ConsultaSalidas, AnInvoiceGivenANumberTheAeatHoldsIsToldAWayOutThatWorks)
     emite(200);
     envia_todo();
     aeat.pon("modo_consulta", "error503");
+    en_su_lugar(backup, Carpeta::Nueva);
+    frmVerifactuHistorico w;
+    w.resize(1300, 520);
+    w.show();
     msg.responde_texto(QStringLiteral("1"));
     msg.responde_texto(QString());
-    en_su_lugar(backup, Carpeta::Nueva);
+    w.findChild<QPushButton*>("cmdUltimoNumero")->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains("F26 (tras el 1)")) << msg.ultimo().texto.toStdString();
     const qint32 repetida = emite(363);
     ASSERT_EQ(num_serie(repetida), "F26 - 2");
     aeat.pon("modo_consulta", "normal");
@@ -692,7 +701,8 @@ TEST_F(ConsultaSalidas, AnInvoiceGivenANumberTheAeatHoldsIsToldAWayOutThatWorks)
     EXPECT_TRUE(r.motivo.contains("Anúlela en este fichero con «Anular»")) << r.motivo.toStdString();
     EXPECT_EQ(del_registro(repetida, "Estado"), "Incorrecto");
     EXPECT_EQ(del_registro(repetida, "Codigo"), "3000");
-    EXPECT_FALSE(marcas_correccion(*bd, del_registro(repetida, "ID").toLongLong()).has_value());
+    const qint64 su_registro = del_registro(repetida, "ID").toLongLong();
+    EXPECT_FALSE(marcas_correccion(*bd, su_registro).has_value());
     const int antes = aeat.peticiones();
     try {
         anula_verifactu(Factura, repetida);
@@ -701,7 +711,17 @@ TEST_F(ConsultaSalidas, AnInvoiceGivenANumberTheAeatHoldsIsToldAWayOutThatWorks)
         EXPECT_EQ(e.numero(), ErrorAnulacionAjena);
     }
     EXPECT_EQ(aeat.peticiones(), antes);
-    EXPECT_TRUE(anula_solo_en_fichero_verifactu(Factura, repetida).contains("Emítala de nuevo"));
+    // The way out, from the window: «Anular», its question, then the offer to cancel it here alone.
+    w.carga();
+    for (int i = 0; i < w.lista()->model()->rowCount() && w.elegido() != su_registro; ++i)
+        w.lista()->setCurrentIndex(w.lista()->model()->index(i, 0));
+    ASSERT_EQ(w.elegido(), su_registro);
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Si);
+    w.findChild<QPushButton*>("cmdAnular")->click();
+    EXPECT_TRUE(msg.textos_mostrados().join("\n").contains("¿Desea anularla solo en este fichero")) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains("Emítala de nuevo")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(ServicioDocumentos::anulada(*bd, ServicioDocumentos::clase(Factura), repetida));
     const qint32 otra_vez = emite(363);
     EXPECT_EQ(num_serie(otra_vez), "F26 - 3");
     envia_todo();
