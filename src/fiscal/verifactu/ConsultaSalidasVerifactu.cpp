@@ -607,7 +607,12 @@ QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
                                  "VERI*FACTU» (no se envía nada a la AEAT, que no tiene ningún registro suyo) y emítala de "
                                  "nuevo: tomará el número siguiente libre de la serie.")
                       .arg(lista_corta(h.dos_veces));
-    if (h.ajenos)
+    if (h.ajenos == 1)
+        partes << QStringLiteral("La respuesta de la AEAT traía un registro que no es de esta instalación del programa (de otro "
+                                 "NIF, de otro programa o de otra carpeta) o cuyo número no cabe en su serie, el de %1: no se "
+                                 "ha tomado.")
+                      .arg(h.ejemplos_ajenos.join(QStringLiteral(", ")));
+    else if (h.ajenos > 1)
         partes << QStringLiteral("La respuesta de la AEAT traía %1 registros que no son de esta instalación del programa "
                                  "(de otro NIF, de otro programa o de otra carpeta) o cuyo número no cabe en su serie, como "
                                  "%2: no se han tomado.")
