@@ -94,6 +94,21 @@ int AeatPrueba::peticiones() const {
     return n;
 }
 
+int AeatPrueba::consultas(int desde) const {
+    int n = 0;
+    for (int i = desde; i <= peticiones(); ++i)
+        if (peticion(i).contains("ConsultaFactuSistemaFacturacion")) ++n;
+    return n;
+}
+
+void AeatPrueba::siembra(const QString& json) {
+    QFile f(dir_->path() + "/siembra");
+    QByteArray antes;
+    if (f.open(QIODevice::ReadOnly)) antes = f.readAll();
+    f.close();
+    pon(QStringLiteral("siembra"), QString::fromUtf8(antes) + json + QLatin1Char('\n'));
+}
+
 QByteArray AeatPrueba::peticion(int n) const {
     QFile f(dir_->path() + QStringLiteral("/peticion_%1.xml").arg(n));
     f.open(QIODevice::ReadOnly);
@@ -143,6 +158,14 @@ void PruebaEmpresaVerifactu::emite_como_el_programa() {
 }
 
 qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha, const QString& serie) {
+    qint32 numero = 0;
+    const ResultadoDocumento r = intenta_emitir_una_linea(precio, fecha, serie, &numero);
+    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    return numero;
+}
+
+ResultadoDocumento PruebaEmpresaVerifactu::intenta_emitir_una_linea(double precio, const QDate& fecha, const QString& serie,
+                                                                    qint32* numero_hecho) {
     const QString factura = QStringLiteral("Facturas de Venta");
     BaseDatos& e = base_datos_empresa();
     qint32 numero = 0;
@@ -158,9 +181,8 @@ qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha
         SelloHashDocumento(factura, numero, true);
         t.confirma();
     }
-    const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(factura), numero, serie);
-    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
-    return numero;
+    if (numero_hecho) *numero_hecho = numero;
+    return ServicioDocumentos::emite(e, ServicioDocumentos::clase(factura), numero, serie);
 }
 
 QString PruebaEmpresaVerifactu::num_serie(qint32 numero) {

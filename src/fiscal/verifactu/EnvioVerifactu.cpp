@@ -27,6 +27,8 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QUrl>
 
 #include <openssl/pkcs12.h>
@@ -368,8 +370,12 @@ struct Pase {
     bool ya = false;
     std::shared_ptr<ResultadoEnvioVerifactu> r;
     qint64 consultando = 0;
-    std::optional<IdFactura> desde;
-    QList<RegistroConsultado> vistos;
+    PaginacionConsulta paginas;
+    // What the AEAT holds of the invoices in doubt, by invoice: the query reads whole months, and
+    // keeps only these.
+    QHash<QString, RegistroConsultado> vistos;
+    std::shared_ptr<LectorConsulta> lector;   // the answer of the query on the wire
+    bool preguntada = false;                  // the file's owed question was asked in this pass
     // Records a request takes in this pass: halved after the AEAT's schema refused a request
     // whole, so that the one record it refused is found and the others go.
     int limite = MaximoRegistros;
@@ -431,14 +437,16 @@ std::vector<Fila> en_duda(BaseDatos& bd, const Fila& f, bool solo_esta) {
 // this one never reached the AEAT, and goes again after a growing wait, as when the AEAT holds
 // nothing of the invoice. A record that is none of this file's: the AEAT holds another invoice
 // under the number, and this one is not declared.
-void resuelve_duda(BaseDatos& bd, const Fila& d, const QList<RegistroConsultado>& vistos) {
-    const auto it = std::find_if(vistos.begin(), vistos.end(), [&](const RegistroConsultado& x) { return x.id == d.factura; });
+QString clave_factura(const IdFactura& id) { return id.nif + QLatin1Char('|') + id.num_serie + QLatin1Char('|') + id.fecha; }
+
+void resuelve_duda(BaseDatos& bd, const Fila& d, const QHash<QString, RegistroConsultado>& vistos) {
+    const auto it = vistos.constFind(clave_factura(d.factura));
     const auto vuelve = [&](const QString& texto) {
         pon_estado(bd, d, Pendiente,
                    {{QStringLiteral("Descripcion"), texto}, {QStringLiteral("ProximoIntento"), tras_espera_creciente(d.intentos)}},
                    Enviando);
     };
-    if (it == vistos.end()) {
+    if (it == vistos.cend()) {
         vuelve(QStringLiteral("La AEAT no lo tiene: se enviará de nuevo"));
         return;
     }
@@ -491,31 +499,40 @@ void resuelve_duda(BaseDatos& bd, const Fila& d, const QList<RegistroConsultado>
 std::optional<PeticionAgencia> consulta_de(const std::shared_ptr<Pase>& p, const Fila& f, bool solo_esta = false) {
     if (p->consultando != f.id) {
         p->consultando = f.id;
-        p->desde.reset();
+        p->paginas.reinicia();
         p->vistos.clear();
     }
     const std::vector<Fila> dudas = en_duda(*p->bd, f, solo_esta);
     const bool por_numero = dudas.size() <= 1;
     const QDate fecha = QDate::fromString(f.factura.fecha, QStringLiteral("dd-MM-yyyy"));
     const QByteArray cuerpo = peticion_consulta(obligado_de(*p->bd, f.factura.nif), fecha.year(), fecha.month(),
-                                                por_numero ? f.factura.num_serie : QString(), p->desde);
-    auto aplica = [p, f, dudas](const RespuestaHttpAgencia& h) {
-        const RespuestaConsulta c = h.estado_http ? lee_respuesta_consulta(h.cuerpo) : RespuestaConsulta{};
-        if (!c.leida) {
-            const QString por = c.fallo.clase == RespuestaRegistro::Clase::Fallo ? c.fallo.texto_fallo
-                                : !h.error.isEmpty()                             ? h.error
-                                                                                 : QStringLiteral("respuesta no reconocida");
+                                                por_numero ? f.factura.num_serie : QString(), p->paginas.clave);
+    // The month's answer is read as it comes, whatever it weighs.
+    auto lector = std::make_shared<LectorConsulta>();
+    p->lector = lector;
+    const OpcionesEnvioAgencia o = opciones_consulta(opciones_verifactu(p->a), lector);
+    auto aplica = [p, f, dudas, lector](const RespuestaHttpAgencia& h) {
+        const RespuestaConsulta c = h.estado_http ? lector->respuesta() : RespuestaConsulta{};
+        const auto no_se_pudo = [&](const QString& por) {
             p->r->motivo = QStringLiteral("No se ha podido preguntar a la AEAT si tiene el registro de %1, que puede "
                                           "haberse enviado: %2. Queda a la espera y no se envía de nuevo hasta saberlo.")
                                .arg(texto_id(f.factura), por);
             p->consultando = 0;
             return false;
+        };
+        if (!c.leida) return no_se_pudo(motivo_sin_respuesta(c, h));
+        // Only the invoices in doubt are kept of the month.
+        QSet<QString> buscadas;
+        for (const Fila& d : dudas) buscadas.insert(clave_factura(d.factura));
+        int nuevos = 0;
+        for (const RegistroConsultado& x : c.registros) {
+            const QString k = clave_factura(x.id);
+            if (!p->vistos.contains(k)) ++nuevos;
+            if (buscadas.contains(k)) p->vistos.insert(k, x);
         }
-        p->vistos += c.registros;
-        if (c.mas && c.clave && c.clave != p->desde) {
-            p->desde = c.clave;   // the next page
-            return true;
-        }
+        QString por;
+        if (p->paginas.sigue(c, nuevos, &por)) return true;   // the next page
+        if (!por.isEmpty()) return no_se_pudo(por);
         Transaccion t(*p->bd);
         for (const Fila& d : dudas) {
             resuelve_duda(*p->bd, d, p->vistos);
@@ -524,11 +541,11 @@ std::optional<PeticionAgencia> consulta_de(const std::shared_ptr<Pase>& p, const
         gancho_envio(QStringLiteral("consulta_leida"));
         t.confirma();
         p->consultando = 0;
-        p->desde.reset();
+        p->paginas.reinicia();
         p->vistos.clear();
         return true;
     };
-    return PeticionAgencia{p->url, cuerpo, opciones_verifactu(p->a), aplica};
+    return PeticionAgencia{p->url, cuerpo, o, aplica};
 }
 
 // The records a request of `cabeza`'s chain takes, read at `momento`: from the chain's first
@@ -553,6 +570,36 @@ std::vector<Fila> lote_de(const Pase& p, const Fila& cabeza, const QDateTime& mo
 }
 
 std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p);
+
+// Whether a cancellation may go in the request being made of `tomadas`: its invoice's alta is
+// held by the AEAT as this installation's; it waits while that alta is still to go or unanswered
+// (in this request too: the alta's answer comes first); otherwise it names no invoice of this
+// installation. One made with SinRegistroPrevio was made after the AEAT was found to hold nothing
+// under the number.
+enum class BaseAnulacion { Va, Espera, SinBase };
+BaseAnulacion base_de_anulacion(BaseDatos& bd, const Fila& f, const std::vector<Fila>& tomadas) {
+    if (f.xml.contains("SinRegistroPrevio>S<")) return BaseAnulacion::Va;
+    if (std::any_of(tomadas.begin(), tomadas.end(),
+                    [&](const Fila& t) { return t.factura == f.factura && t.operacion == QLatin1String("Alta"); }))
+        return BaseAnulacion::Espera;
+    // The invoice's altas: by its document (through the document's index), else by the invoice
+    // the cancellation names.
+    std::optional<BaseAnulacion> base;
+    const auto mira = [&](const QString& donde, const QVariantList& p) {
+        bd.recorre_consulta(QStringLiteral("SELECT Estado FROM %1 WHERE %2 AND Operacion = 'Alta' AND Orden < ?").arg(Tabla, donde),
+                            p + QVariantList{f.orden}, [&](std::vector<QVariant>& x) {
+                                const QString e = x[0].toString();
+                                if (e == Correcto || e == AceptadoConErrores || e == Duplicado) base = BaseAnulacion::Va;
+                                else if ((e == Pendiente || e == Enviando) && base != BaseAnulacion::Va) base = BaseAnulacion::Espera;
+                                else if (!base) base = BaseAnulacion::SinBase;
+                            });
+    };
+    mira(QStringLiteral("TipoDocumento = ? AND Numero = ? AND NumSerieFactura = ?"), {f.tipo, f.numero, f.factura.num_serie});
+    if (!base)
+        mira(QStringLiteral("IDEmisorFactura = ? AND NumSerieFactura = ? AND FechaExpedicionFactura = ?"),
+             {f.factura.nif, f.factura.num_serie, f.factura.fecha});
+    return base.value_or(BaseAnulacion::SinBase);
+}
 
 std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fila& cabeza) {
     BaseDatos& bd = *p->bd;
@@ -584,6 +631,27 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
         for (Fila& f : leidas) {
             if (filas.empty()) incidencia = va_con_incidencia(f, al_tomar);
             else if (va_con_incidencia(f, al_tomar) != incidencia) break;
+            // A cancellation names its invoice by number and date alone: it goes only after the
+            // AEAT took this installation's alta of it (or, made with SinRegistroPrevio, when the
+            // AEAT was found to hold nothing under them).
+            if (f.operacion == QLatin1String("Anulacion")) {
+                const BaseAnulacion b = base_de_anulacion(bd, f, filas);
+                if (b == BaseAnulacion::Espera) break;
+                if (b == BaseAnulacion::SinBase) {
+                    if (pon_estado(bd, f, Invalido,
+                                   {{QStringLiteral("Descripcion"),
+                                     QStringLiteral("La AEAT no tiene el alta de esta factura hecha por esta instalación (la "
+                                                    "rechazó, o tiene otra factura con su número y fecha): esta anulación no se "
+                                                    "envía, porque anularía la factura que la AEAT tenga con ese número. La "
+                                                    "factura vuelve a contar en este fichero")},
+                                    {QStringLiteral("ProximoIntento"), QVariant()}},
+                                   Pendiente)) {
+                        (void)ServicioDocumentos::anulacion_rechazada(bd, ServicioDocumentos::clase(f.tipo), f.numero);
+                        ++invalidos;
+                    }
+                    continue;
+                }
+            }
             // Only what the program made and sealed goes; a record that does not hold stays out
             // for good, its row saying why, and holds no other back.
             if (const QString no = rechazo_envio_verifactu(bd, f.id); !no.isEmpty()) {
@@ -831,8 +899,14 @@ void suma(ResultadoEnvioVerifactu& a, const ResultadoEnvioVerifactu& b) {
 // and this file's records wait while those cannot go.
 std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
     // What the AEAT holds of a file the folder could not vouch for is asked before anything goes.
-    if (auto q = consulta_salidas_pendiente(*p->bd, p->url, opciones_verifactu(p->a), [r = p->r](const QString& t) { r->motivo = t; }))
+    // The user's send asks it even where it was cancelled or refused a while ago: once a pass.
+    bool esperan = false;
+    if (auto q = consulta_salidas_pendiente(*p->bd, p->url, opciones_verifactu(p->a), [r = p->r](const QString& t) { r->motivo = t; },
+                                            p->ya && !p->preguntada, &esperan)) {
+        p->preguntada = true;
         return q;
+    }
+    if (esperan) return std::nullopt;
     if (auto f = primera(*p->bd, QStringLiteral("Estado = ?"), {Enviando})) return consulta_de(p, *f);
     if (p->previa) {
         std::optional<PeticionAgencia> q = fuente(p->previa)();
@@ -1255,7 +1329,7 @@ QString consulta_registro_verifactu(qint64 id) {
             // A record under no doubt is not changed by a query: only its answer is told.
             const QString antes = p->bd->valor_consulta(QStringLiteral("SELECT Estado FROM %1 WHERE ID = ?").arg(Tabla), {f.id}).toString();
             if (antes != Enviando) {
-                const RespuestaConsulta c = h.estado_http ? lee_respuesta_consulta(h.cuerpo) : RespuestaConsulta{};
+                const RespuestaConsulta c = h.estado_http && p->lector ? p->lector->respuesta() : RespuestaConsulta{};
                 *una = true;
                 if (!c.leida) {
                     *resultado = QStringLiteral("No se ha podido consultar a la AEAT: ") +

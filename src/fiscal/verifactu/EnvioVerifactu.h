@@ -15,7 +15,13 @@
 // later record of the invoice; otherwise it goes again. An answer that the AEAT holds a record of
 // the invoice already (3000) is asked the same way: the same fingerprint is «Duplicado» (held,
 // with the state the AEAT keeps); another invoice's under the same number is «Incorrecto» 3000,
-// told so, and cannot be mended by a record of this invoice.
+// told so, and cannot be mended by a record of this invoice. That query reads its month's pages
+// as they come, whatever they weigh, each paging key once and a bounded number of them.
+//
+// A cancellation names its invoice by number and date alone: it goes only once the AEAT's answer
+// said it holds the invoice's alta from this installation (never in the alta's own request), or,
+// made with SinRegistroPrevio, after the AEAT was found to hold nothing under them; otherwise it
+// never goes, told why, and its invoice counts again.
 //
 // A chain's records reach the AEAT in chain order: a request starts at the chain's first record
 // not yet declared and ends before the first one that cannot go now, and a record waiting out its

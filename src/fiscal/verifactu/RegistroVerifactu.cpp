@@ -14,6 +14,7 @@
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "core/platform/DiarioSalidas.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "fiscal/verifactu/IdentidadSistema.h"
 #include "fiscal/verifactu/QrVerifactu.h"
@@ -514,6 +515,11 @@ QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numer
     // Only what the record needs: the certificate's secret is the sender's to read.
     if (!verifactu_activo()) return {};
     if (ultimo_registro(bd, tipo, numero, Alta)) return {};
+    // A file nothing vouches for gives no number the AEAT may hold for another invoice.
+    const QString serie = bd.valor_consulta(QStringLiteral("SELECT SerieE FROM %1 WHERE Numero = ?").arg(cabecera(tipo)), {numero})
+                              .toString()
+                              .trimmed();
+    if (const QString espera = espera_consulta_salidas(bd, serie); !espera.isEmpty()) return espera;
     return alta_en_cabeza(bd, tipo, numero, {}, {});
 }
 
@@ -536,41 +542,104 @@ qint64 registra_correccion_verifactu(const QString& tipo, qint32 numero, const Q
         .toLongLong();
 }
 
+namespace {
+
+// What the file knows of the AEAT's record of the document's invoice, for its cancellation.
+struct AltaAnulable {
+    IdFacturaVerifactu id;
+    // The AEAT holds an alta of it from this installation, or will before the cancellation: one it
+    // took (a refused correction leaves the earlier one held), or one still to go or gone without
+    // an answer, which goes first in chain order. Refused ones and those that never went for not
+    // being the program's own leave nothing there.
+    bool en_aeat = false;
+    // The AEAT holds another invoice under its number and date (its alta was refused as such).
+    bool otra_en_aeat = false;
+    QStringList huellas;   // of the document's records
+};
+
+std::optional<AltaAnulable> alta_anulable(BaseDatos& bd, const QString& tipo, qint32 numero) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Estado, Codigo "
+                                              "FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? AND "
+                                              "Operacion = 'Alta' ORDER BY Orden DESC LIMIT 1"),
+                               TipoRecordset::Dinamico, {tipo, numero});
+    if (rs->Eof()) return std::nullopt;
+    AltaAnulable a;
+    a.id = {rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()};
+    a.otra_en_aeat = rs->valor(3).toString() == Incorrecto && rs->valor(4).toString().trimmed() == QLatin1String("3000");
+    rs.reset();
+    a.en_aeat = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? "
+                                                 "AND Operacion = 'Alta' AND Estado IN (?, ?, ?, ?, ?)"),
+                                  {tipo, numero, QStringLiteral("Correcto"), QStringLiteral("AceptadoConErrores"),
+                                   QStringLiteral("Duplicado"), Pendiente, QStringLiteral("Enviando")})
+                    .toInt() > 0;
+    bd.recorre_consulta(QStringLiteral("SELECT Huella FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ?"),
+                        {tipo, numero}, [&](std::vector<QVariant>& f) { a.huellas << f[0].toString().trimmed(); });
+    return a;
+}
+
+QString texto_otra_en_aeat(const QString& documento, const IdFacturaVerifactu& id) {
+    return QStringLiteral("No se puede anular la %1 en VERI*FACTU: la AEAT tiene otra factura con el número %2 y fecha %3 "
+                          "(de otro equipo, de otra instalación del programa o de antes de la copia de este fichero), y "
+                          "ningún registro de esta. Una anulación nombra la factura solo por su número y fecha: anularía "
+                          "aquella.")
+        .arg(documento, id.num_serie, id.fecha);
+}
+
+}  // namespace
+
 QString anula_verifactu(const QString& tipo, qint32 numero) {
     if (!verifactu_activo())
         throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La empresa no declara sus facturas a VERI*FACTU."));
     BaseDatos& bd = base_datos_empresa();
+    // A file nothing vouches for cannot know whose invoice the AEAT holds under the number.
+    if (const QString espera = espera_consulta_salidas(bd, {}); !espera.isEmpty())
+        throw ErrorTarnex(ErrorRegistroVerifactu, espera);
+    std::optional<AltaAnulable> antes = alta_anulable(bd, tipo, numero);
+    if (!antes)
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
+                                                      .arg(nombre_documento(tipo, numero)));
+    const QString documento = nombre_documento(tipo, numero, antes->id.num_serie);
+    if (antes->otra_en_aeat) throw ErrorTarnex(ErrorAnulacionAjena, texto_otra_en_aeat(documento, antes->id));
+    // No alta of it is held: the cancellation names it with SinRegistroPrevio, which the AEAT
+    // would apply to any invoice it holds under that number. Asked first, with the file free.
+    bool tenida = false;
+    if (!antes->en_aeat && !ServicioDocumentos::anulada(bd, ServicioDocumentos::clase(tipo), numero)) {
+        const TenidoAeat t = que_tiene_la_aeat({antes->id.nif, antes->id.num_serie, antes->id.fecha}, antes->huellas);
+        if (t.que == TenidoAeat::Que::Otra) throw ErrorTarnex(ErrorAnulacionAjena, texto_otra_en_aeat(documento, antes->id));
+        if (t.que == TenidoAeat::Que::NoSePudo)
+            throw ErrorTarnex(ErrorRegistroVerifactu,
+                              QStringLiteral("No se puede anular la %1 en VERI*FACTU ahora: la AEAT no tiene ningún registro "
+                                             "suyo aceptado, y antes de anularla hay que preguntarle si tiene otra factura con "
+                                             "el número %2 y fecha %3, que la anulación anularía. No se ha podido preguntar: "
+                                             "%4. Inténtelo de nuevo más tarde.")
+                                  .arg(documento, antes->id.num_serie, antes->id.fecha, t.motivo));
+        tenida = t.que == TenidoAeat::Que::Esta;
+    }
     Transaccion t(bd);
     // Read with the file held, before any record is made: a credited invoice is not cancelled.
     if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
         throw ErrorTarnex(ErrorNoAnulable, no);
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Estado "
-                                              "FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? AND "
-                                              "Operacion = 'Alta' ORDER BY Orden DESC LIMIT 1"),
-                               TipoRecordset::Dinamico, {tipo, numero});
-    if (rs->Eof())
-        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
-                                                      .arg(nombre_documento(tipo, numero)));
-    const IdFacturaVerifactu id{rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()};
-    rs.reset();
-    // Whether the AEAT holds an alta of it, or will before this record: one it took (a refused
-    // correction leaves the earlier one held), or one still to go or gone without an answer, which
-    // goes first in chain order. Refused ones and those that never went for not being the
-    // program's own leave nothing there.
-    const bool alta_en_aeat =
-        bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? "
-                                         "AND Operacion = 'Alta' AND Estado IN (?, ?, ?, ?, ?)"),
-                          {tipo, numero, QStringLiteral("Correcto"), QStringLiteral("AceptadoConErrores"),
-                           QStringLiteral("Duplicado"), Pendiente, QStringLiteral("Enviando")})
-            .toInt() > 0;
+    const std::optional<AltaAnulable> a = alta_anulable(bd, tipo, numero);
+    if (!a) throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
+                                                          .arg(nombre_documento(tipo, numero)));
+    if (a->otra_en_aeat) throw ErrorTarnex(ErrorAnulacionAjena, texto_otra_en_aeat(documento, a->id));
+    const IdFacturaVerifactu id = a->id;
     const std::optional<UltimoRegistro> anulacion = ultimo_registro(bd, tipo, numero, Anulacion);
-    if (anulacion && anulacion->estado != Incorrecto)
-        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada en VERI*FACTU.")
-                                                      .arg(nombre_documento(tipo, numero, id.num_serie)));
+    // A cancellation that never went (kept from going for naming no invoice of this
+    // installation) cancelled nothing.
+    const bool anulacion_viva = anulacion && anulacion->estado != Incorrecto && anulacion->estado != QLatin1String("Invalido");
+    // Cancelled with no record of this file: the AEAT holds it cancelled (its question said so).
+    if (anulacion_viva || (!anulacion && ServicioDocumentos::anulada(bd, ServicioDocumentos::clase(tipo), numero)))
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada en VERI*FACTU.").arg(documento));
+    // Another workstation's record of it changed what the AEAT was asked about: asked again.
+    if (!a->en_aeat && antes->en_aeat)
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("El registro de la %1 ha cambiado mientras se anulaba: "
+                                                                 "inténtelo de nuevo.")
+                                                      .arg(documento));
     RegistroAnulacionVerifactu r;
     r.id = id;
-    // Hacienda holds nothing of it: the AEAT's table asks SinRegistroPrevio.
-    r.sin_registro_previo = !alta_en_aeat;
+    // Hacienda holds nothing of it (asked just now): the AEAT's table asks SinRegistroPrevio.
+    r.sin_registro_previo = !a->en_aeat && !tenida;
     // An earlier cancellation was refused.
     r.rechazo_previo = anulacion && anulacion->estado == Incorrecto;
     auto turno = std::make_shared<TurnoCadenaVerifactu>(id.nif, bd);
@@ -605,6 +674,38 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     });
     t.confirma();
     return recibos;
+}
+
+
+QString anula_solo_en_fichero_verifactu(const QString& tipo, qint32 numero) {
+    if (!verifactu_activo())
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La empresa no declara sus facturas a VERI*FACTU."));
+    BaseDatos& bd = base_datos_empresa();
+    std::optional<AltaAnulable> a = alta_anulable(bd, tipo, numero);
+    if (!a)
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
+                                                      .arg(nombre_documento(tipo, numero)));
+    const QString documento = nombre_documento(tipo, numero, a->id.num_serie);
+    const QString no_es = QStringLiteral("La %1 no puede anularse solo en este fichero: la AEAT %2. Anúlela con «Anular».")
+                              .arg(documento);
+    if (a->en_aeat) throw ErrorTarnex(ErrorRegistroVerifactu, no_es.arg(QStringLiteral("tiene o tendrá su registro")));
+    // Only an invoice whose number and date the AEAT holds for another: nothing can be sent of it.
+    if (!a->otra_en_aeat && que_tiene_la_aeat({a->id.nif, a->id.num_serie, a->id.fecha}, a->huellas).que != TenidoAeat::Que::Otra)
+        throw ErrorTarnex(ErrorRegistroVerifactu, no_es.arg(QStringLiteral("no tiene otra factura con su número y fecha")));
+    Transaccion t(bd);
+    if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
+        throw ErrorTarnex(ErrorNoAnulable, no);
+    a = alta_anulable(bd, tipo, numero);
+    if (!a || a->en_aeat) throw ErrorTarnex(ErrorRegistroVerifactu, no_es.arg(QStringLiteral("tiene o tendrá su registro")));
+    if (ServicioDocumentos::anulada(bd, ServicioDocumentos::clase(tipo), numero))
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada.").arg(documento));
+    QString texto = ServicioDocumentos::anula(bd, ServicioDocumentos::clase(tipo), numero, AnuladaVerifactu);
+    t.confirma();
+    const QString hecho = QStringLiteral("La %1 queda anulada solo en este fichero: la AEAT no tiene ningún registro suyo, y no "
+                                         "se le envía nada. Emítala de nuevo (por ejemplo, duplicándola): tomará el número "
+                                         "siguiente libre de la serie. Entregue al cliente la factura nueva.")
+                             .arg(documento);
+    return texto.isEmpty() ? hecho : hecho + QStringLiteral("\n\n") + texto;
 }
 
 }  // namespace tarnex

@@ -18,6 +18,9 @@ class BaseDatos;
 struct FacturaFiscal;
 
 inline constexpr long ErrorRegistroVerifactu = 31101;
+// A cancellation refused because the AEAT holds another invoice under the document's number and
+// date: a cancellation names an invoice only by them.
+inline constexpr long ErrorAnulacionAjena = 31102;
 
 // The alta of the issued document `numero` of kind `tipo`, made and stored in the caller's
 // transaction. Empty when it is stored, or VERI*FACTU is off, or the document has its alta
@@ -39,8 +42,19 @@ QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& do
 // Cancels the issued document (issued by mistake) with a RegistroAnulacion in one transaction of
 // its own, which also marks the document cancelled and takes its pending dues away
 // (ServicioDocumentos::anula); gives what the user is told of its receipts. Refused (ErrorTarnex,
-// nothing written) when VERI*FACTU is off, the document has no alta or is cancelled already.
+// nothing written) when VERI*FACTU is off, the document has no alta or is cancelled already, the
+// file's question to the AEAT is owed, or the AEAT may hold another invoice under its number and
+// date (ErrorAnulacionAjena): it goes only for an invoice whose alta the AEAT holds from this
+// installation (or will, before it), or that it holds nothing of under that number and date
+// (asked first, in a run with «Cancelar»).
 QString anula_verifactu(const QString& tipo, qint32 numero);
+
+// The way out for an invoice whose number the AEAT holds for another invoice (given twice): it is
+// cancelled in the company file alone, as «Anular» leaves it, and nothing goes to the AEAT, which
+// holds no record of it; issued anew, it takes the series' next number. Refused (ErrorTarnex)
+// for an invoice whose alta the AEAT holds or will hold, or when the AEAT holds no other invoice
+// under its number. What the user is told.
+QString anula_solo_en_fichero_verifactu(const QString& tipo, qint32 numero);
 
 // A new record at the chain's head that corrects the document's last one, in one transaction of
 // its own: an alta with the AEAT's marks of a correction (Subsanacion, RechazoPrevio), or again its

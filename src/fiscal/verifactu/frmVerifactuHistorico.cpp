@@ -8,6 +8,7 @@
 #include "core/services/AvisosAgencia.h"
 #include "core/text/MensajesEstandar.h"
 #include "fiscal/verifactu/ComprobacionRegistroVerifactu.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/ListaRegistrosVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
@@ -52,6 +53,7 @@ frmVerifactuHistorico::frmVerifactuHistorico(QWidget* padre)
     connect(ui_->cmdConsultar, &QPushButton::clicked, this, &frmVerifactuHistorico::consultar);
     connect(ui_->cmdCorregir, &QPushButton::clicked, this, &frmVerifactuHistorico::corregir);
     connect(ui_->cmdAnular, &QPushButton::clicked, this, &frmVerifactuHistorico::anular);
+    connect(ui_->cmdUltimoNumero, &QPushButton::clicked, this, &frmVerifactuHistorico::ultimo_numero);
     connect(ui_->cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
     carga();
 }
@@ -204,13 +206,34 @@ void frmVerifactuHistorico::anular() {
                        .arg(factura),
                    Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
             return;
-        const QString recibos = anula_verifactu(tipo, numero);
-        inicia_envio_verifactu();
-        if (!recibos.isEmpty()) MsgBox(recibos, Botones::Aceptar, Icono::Informacion);
+        try {
+            const QString recibos = anula_verifactu(tipo, numero);
+            inicia_envio_verifactu();
+            if (!recibos.isEmpty()) MsgBox(recibos, Botones::Aceptar, Icono::Informacion);
+        } catch (const ErrorTarnex& e) {
+            if (e.numero() != ErrorAnulacionAjena) throw;
+            // Its number is another invoice's at the AEAT: nothing can go of it, and the way out is
+            // to cancel it here alone and issue it anew.
+            if (MsgBox(e.descripcion() + QStringLiteral("\nLa AEAT no tiene ningún registro de esta factura. ¿Desea anularla solo en "
+                                                        "este fichero, sin enviar nada a la AEAT, para emitirla de nuevo con el "
+                                                        "número siguiente libre de la serie?"),
+                       Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+                return;
+            MsgBox(anula_solo_en_fichero_verifactu(tipo, numero), Botones::Aceptar, Icono::Informacion);
+        }
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }
     carga();
+}
+
+void frmVerifactuHistorico::ultimo_numero() {
+    try {
+        const QString t = indica_ultimos_numeros_verifactu();
+        if (!t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion);
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
 }
 
 }  // namespace tarnex
