@@ -118,6 +118,8 @@ set(FUENTES_core_data
     src/core/data/DocumentosVigentes.h
     src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
+    src/core/data/EnviosEnCurso.cpp
+    src/core/data/EnviosEnCurso.h
     src/core/data/LecturaAcotada.cpp
     src/core/data/LecturaAcotada.h
     src/core/data/ModBasedatos.cpp

@@ -589,13 +589,15 @@ FuenteEnviosAgencia fuente_cola(std::shared_ptr<ConexionPase> c, const AjustesTb
 QString arranca_pase(const std::shared_ptr<ConexionPase>& c, FuenteEnviosAgencia fuente,
                      std::function<void(const QString&)> fin) {
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (const QString no = pase_envio::rechazo_fichero(c->ruta); !no.isEmpty()) return no;
     auto cerrojo = std::make_shared<CerrojoEnvio>(c->ruta);
     if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [c](void*) { c->bd.reset(); });
     auto propia = [cerrojo, cierre, fuente = std::move(fuente)] { return fuente(); };
-    if (c->en_sitio) pase_envio::inicia(std::move(propia), std::move(fin));
-    else pase_envio::inicia_en_trabajador(std::move(propia), std::move(fin));
+    const bool iniciado = c->en_sitio ? pase_envio::inicia(std::move(propia), std::move(fin), c->ruta)
+                                      : pase_envio::inicia_en_trabajador(std::move(propia), std::move(fin), c->ruta);
+    if (!iniciado) return QStringLiteral("Otro envío de esta empresa está en curso");
     return {};
 }
 
