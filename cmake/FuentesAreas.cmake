@@ -1176,6 +1176,8 @@ set(FUENTES_fiscal
     src/fiscal/tbai/RegistroTbai.cpp
     src/fiscal/tbai/RespuestaTbai.cpp
     src/fiscal/tbai/RespuestaTbai.h
+    src/fiscal/tbai/RespuestasTbai.cpp
+    src/fiscal/tbai/RespuestasTbai.h
     src/fiscal/tbai/ServicioTbai.cpp
     src/fiscal/tbai/ServicioTbai.h
     src/fiscal/tbai/VentanasTbai.cpp

@@ -6,6 +6,8 @@
 #include "PruebaVerifactu.h"
 #include "ProgramaExterno.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/base/Reloj.h"
+#include "core/data/ReemplazoBase.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 
 #include <QDir>
@@ -171,4 +173,39 @@ TEST_F(EnvioVerifactuCopias, TwoProgramsIssuingAtOnceInACompanyAndItsCopyDeclare
     // In chain order: the AEAT follows the chain and finds it whole.
     EXPECT_EQ(aeat.problemas().toStdString(), "");
     for (const QString& f : {Original, copia_}) EXPECT_EQ(sin_declarar(f), 0) << f.toStdString();
+}
+
+// The file's content replaced while a request is at the AEAT (a restore at another workstation of a
+// copy made before the request's record), and a new record made that takes the record's row ID: the
+// answer is written on the record it is for, which the file no longer holds, never on the new one,
+// which has not gone.
+TEST_F(EnvioVerifactuCopias, AnAnswerIsWrittenOnItsRecordNeverOnOneThatTookItsRowAfterARestore) {
+    for (int i = 1; i <= 4; ++i) registro(QStringLiteral("A/%1").arg(i));
+    envia_todo();
+    ASSERT_EQ(filas("Estado = 'Correcto'"), 4);
+    const QString antes = ruta(QStringLiteral("antes.MDB"));
+    ASSERT_TRUE(copia_base_datos(ruta(Original), antes));
+    const qint64 quinto = registro(QStringLiteral("A/5"));
+    qint64 nuevo = 0;
+    pon_gancho_envio_verifactu([&](const QString& punto) {
+        if (punto != QLatin1String("respuesta_recibida")) return;
+        // On the pass's thread, as another workstation would: the older content back, and a record
+        // made on it.
+        ASSERT_TRUE(reemplaza_contenido_base(ruta(Original), antes));
+        auto otra = BaseDatos::abre(ruta(Original));
+        DatosRegistro d;
+        d.num_serie = QStringLiteral("A/6");
+        d.numero = 6;
+        nuevo = escribe_registro_prueba(*otra, d);
+        // It waits out a retry: it does not go in this pass.
+        otra->Execute("UPDATE [Registros VeriFactu] SET ProximoIntento = ? WHERE ID = ?", {ahora().addDays(1), nuevo});
+        resella_registro(*otra, nuevo);
+    });
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(false);
+    pon_gancho_envio_verifactu({});
+    EXPECT_EQ(r.enviados, 1);
+    ASSERT_EQ(nuevo, quinto);
+    EXPECT_EQ(columna(nuevo, "NumSerieFactura"), "A/6");
+    EXPECT_EQ(columna(nuevo, "Estado").toStdString(), "Pendiente");
+    EXPECT_EQ(aeat.numeros_recibidos(), (QStringList{"A/1", "A/2", "A/3", "A/4", "A/5"}));
 }

@@ -347,13 +347,17 @@ std::shared_ptr<void> detiene(const QString& fichero) {
     }
     if (en_el_pase) return retencion;
     if (pausa_detencion()) pausa_detencion()(QStringLiteral("esperando"));
+    // Leaving the company, the interface waits for the pass's very end, so that the company opened
+    // next can start its own.
+    const bool hasta_el_fin = f.isEmpty() && en_hilo_interfaz();
+    const auto sigue = [&] { return escribe() || (hasta_el_fin && p.en_curso); };
     if (en_hilo_interfaz() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // A run whose worker only waits; the answer under way is written here meanwhile.
         const auto parar = p.parar;
         espera_red(QStringLiteral("Envío a Hacienda"), QStringLiteral("Terminando el envío en curso ..."),
                    [&](const std::function<bool()>& para) {
                        std::unique_lock<std::mutex> b(cerrojo_fin());
-                       while (escribe()) {
+                       while (sigue()) {
                            if (para()) parar->store(true);
                            fin_visto().wait_for(b, std::chrono::milliseconds(50));
                        }
@@ -361,11 +365,11 @@ std::shared_ptr<void> detiene(const QString& fichero) {
     } else if (en_hilo_interfaz()) {
         QEventLoop bucle;
         p.esperas.push_back(&bucle);
-        const bool sigue = [&] {
+        const bool sin_acabar = [&] {
             std::lock_guard<std::mutex> b(cerrojo_fin());
-            return escribe();
+            return sigue();
         }();
-        if (sigue) bucle.exec(QEventLoop::ExcludeUserInputEvents);
+        if (sin_acabar) bucle.exec(QEventLoop::ExcludeUserInputEvents);
         auto& v = p.esperas;
         v.erase(std::remove(v.begin(), v.end(), &bucle), v.end());
     } else {
@@ -373,6 +377,11 @@ std::shared_ptr<void> detiene(const QString& fichero) {
         fin_visto().wait(b, [&] { return !escribe(); });
     }
     return retencion;
+}
+
+bool esperado_aqui(const QString& fichero) {
+    std::lock_guard<std::mutex> b(cerrojo_fin());
+    return pase().retenidos.count(canonica(fichero)) > 0;
 }
 
 void fija_pausa_detencion(std::function<void(const QString&)> pausa) { pausa_detencion() = std::move(pausa); }

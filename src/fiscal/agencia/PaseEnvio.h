@@ -68,6 +68,10 @@ bool escribe_en(const QString& fichero);
 // the pass itself, it does not wait for itself.
 std::shared_ptr<void> detiene(const QString& fichero);
 
+// Whether a routine of this program holds `fichero` from passes (`detiene`): then it waits for the
+// running pass to leave the file before it replaces or leaves it, and the file is free meanwhile.
+bool esperado_aqui(const QString& fichero);
+
 // For the tests: told on the waiting thread when a routine starts waiting for a pass to end
 // ("esperando"). Empty to stop being told.
 void fija_pausa_detencion(std::function<void(const QString& punto)> pausa);
