@@ -123,11 +123,20 @@ protected:
         EXPECT_EQ(agencia.peticiones().size(), antes);
         EXPECT_EQ(veces(mensaje), 1);
     }
-    std::unique_ptr<QProcess> otro_programa() {
+    // Another program sending the company's queue, its message held at the agency; none when it
+    // never got there.
+    std::unique_ptr<QProcess> otro_programa_en_la_agencia() {
+        agencia.modo("retenida");
+        const int antes = agencia.peticiones().size();
+        suelta_empresa();
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QStringLiteral(TARNEX_ENVIA_TBAI), {carpeta(), QStringLiteral("01.MDB")});
         p->waitForStarted();
+        if (!espera_a_que([&] { return agencia.peticiones().size() == antes + 1; })) {
+            ADD_FAILURE() << "the other program's message never reached the agency: " << p->readAll().toStdString();
+            return nullptr;
+        }
         return p;
     }
 
@@ -174,11 +183,8 @@ TEST_F(RestauracionEnvios, TheRestoreLetsThisProgramsPassEndBeforeItHoldsTheFile
 // comes once the restore is over, lands on F26 - 2 where the restored file holds it.
 TEST_F(RestauracionEnvios, AnotherProgramsAnswerAfterTheRestoreLandsOnTheInvoiceItsMessageIsFor) {
     const QByteArray mensaje = firmada_sobre_el_borrador();
-    agencia.modo("retenida");
-    const int antes = agencia.peticiones().size();
-    suelta_empresa();
-    auto otro = otro_programa();
-    ASSERT_TRUE(espera_a_que([&] { return agencia.peticiones().size() == antes + 1; }));
+    auto otro = otro_programa_en_la_agencia();
+    ASSERT_TRUE(otro);
     ASSERT_EQ(restaura_copia(b(), {"01.MDB"}), 1);
     agencia.suelta();
     QFile(ruta("basta")).open(QIODevice::WriteOnly);
@@ -195,11 +201,8 @@ TEST_F(RestauracionEnvios, AnotherProgramsAnswerAfterTheRestoreLandsOnTheInvoice
 // again.
 void RestauracionEnvios::guardada_mientras_retenida(bool restaura) {
     const QByteArray mensaje = firmada_sobre_el_borrador();
-    agencia.modo("retenida");
-    const int antes = agencia.peticiones().size();
-    suelta_empresa();
-    auto otro = otro_programa();
-    ASSERT_TRUE(espera_a_que([&] { return agencia.peticiones().size() == antes + 1; }));
+    auto otro = otro_programa_en_la_agencia();
+    ASSERT_TRUE(otro);
     QStringList lineas;
     const auto guardada = [&] {
         agencia.suelta();

@@ -5,14 +5,11 @@
 // until the company has nothing left to send and the file "basta" exists beside the company, and
 // prints "fin <records answered>".
 
+#include "FacturaUnaLinea.h"
+#include "PuestoPrueba.h"
 #include "SalidaHijo.h"
-#include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
-#include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "documents/RegistroDocumentos.h"
-#include "documents/emision/RegistrosEmitidos.h"
-#include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
 
@@ -27,25 +24,12 @@ using namespace tarnex::pruebas;
 
 namespace {
 
-const QString Factura = QStringLiteral("Facturas de Venta");
-
-// An invoice of one line, saved with the program's numbering and issued into «F26».
+// An invoice of one line issued into «F26».
 bool emite_una(double precio) {
     BaseDatos& e = base_datos_empresa();
-    qint32 numero = 0;
-    {
-        Transaccion t(e);
-        numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(Factura), 26);
-        e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                  "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
-                  {numero, QDate::currentDate()});
-        e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
-                  "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
-                  {numero, precio});
-        SelloHashDocumento(Factura, numero, true);
-        t.confirma();
-    }
-    const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(Factura), numero, QStringLiteral("F26"));
+    const qint32 numero = guarda_factura_una_linea(e, precio, QDate::currentDate());
+    const ResultadoDocumento r =
+        ServicioDocumentos::emite(e, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), numero, QStringLiteral("F26"));
     if (r.estado != ResultadoDocumento::Estado::Hecho) escribe_hijo(QStringLiteral("error: ") + r.texto);
     return r.estado == ResultadoDocumento::Estado::Hecho;
 }
@@ -57,17 +41,12 @@ int main(int argc, char** argv) {
     const std::optional<QStringList> argumentos = programa.argumentos(3, "uso: emite_verifactu <carpeta> <empresa> <facturas>");
     if (!argumentos) return 2;
     const QStringList& args = *argumentos;
-    EstadoPrograma& e = estado();
-    e.CarpetaPrograma = args[1];
     // The test's user: its settings, where the certificate's password is kept for this user.
-    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion")));
-    e.FicheroEmpresa = args[2];
+    prepara_puesto(args[1], args[2], QStringLiteral("configuracion"));
+    EstadoPrograma& e = estado();
     e.VarianteInstalacion = 3;
-    e.MonedaPrincipal = 2;
-    e.DecEuros = 2;
     e.DecCantidades = 2;
     e.DecDescuento = 2;
-    e.DecTotalDocumento = 2;
     e.DecSumasDocumento = 2;
     registra_documentos();
     registra_servicios_verifactu();

@@ -4,9 +4,8 @@
 // into the company and was kept, and "motivo: <text>" for each pass that ended early; it sends until the queue has nothing waiting and the file "basta"
 // exists beside the company, then prints "fin <messages answered>".
 
+#include "PuestoPrueba.h"
 #include "SalidaHijo.h"
-#include "core/base/EstadoPrograma.h"
-#include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/services/ModuloTbaiInicio.h"
 #include "fiscal/tbai/ServicioTbai.h"
@@ -24,15 +23,10 @@ int main(int argc, char** argv) {
     const std::optional<QStringList> argumentos = programa.argumentos(2, "uso: envia_tbai <carpeta> <empresa>");
     if (!argumentos) return 2;
     const QStringList& args = *argumentos;
-    EstadoPrograma& e = estado();
-    e.CarpetaPrograma = args[1];
     // The test's user: its settings, where the certificate's password is kept for this user.
-    fija_carpeta_configuracion(QDir(args[1]).filePath(QStringLiteral("configuracion")));
-    e.FicheroEmpresa = args[2];
+    prepara_puesto(args[1], args[2], QStringLiteral("configuracion"));
+    EstadoPrograma& e = estado();
     e.VarianteInstalacion = 3;
-    e.MonedaPrincipal = 2;
-    e.DecEuros = 2;
-    e.DecTotalDocumento = 2;
     IniciarUrlsTbai();
     fija_pausa_respuesta_tbai([](const char* punto) { escribe_hijo(QString::fromLatin1(punto)); });
     try {

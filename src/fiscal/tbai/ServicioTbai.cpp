@@ -522,8 +522,8 @@ struct MensajeCola {
 };
 
 // Where the file holds the message now, waiting for its answer: its queue row and that row's
-// document (an alta's header signed with this very message). None when the file holds it no more
-// (`respondido`: it holds it answered already).
+// document (an alta's header signed with this very message, or with none). None when the file
+// holds it no more (`respondido`: it holds it answered already).
 std::optional<MensajeCola> en_la_cola(BaseDatos& bd, const MensajeCola& m, bool& respondido) {
     respondido = false;
     const QString texto = QString::fromUtf8(m.mensaje);
@@ -558,10 +558,11 @@ std::optional<MensajeCola> en_la_cola(BaseDatos& bd, const MensajeCola& m, bool&
             }
     }
     if (!r || r->operacion != QLatin1String("Alta")) return r;
+    // A header signed with another message is another document's.
     const QString firma_cabecera =
         bd.valor_consulta(QStringLiteral("SELECT SignatureValue FROM %1 WHERE Numero = ?").arg(cabecera_de(r->tipo)), {r->numero})
             .toString();
-    if (firma_cabecera != m.firma) return std::nullopt;
+    if (!firma_cabecera.isEmpty() && firma_cabecera != m.firma) return std::nullopt;
     return r;
 }
 
