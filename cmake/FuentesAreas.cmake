@@ -118,6 +118,8 @@ set(FUENTES_core_data
     src/core/data/DocumentosVigentes.h
     src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
+    src/core/data/EnviosEnCurso.cpp
+    src/core/data/EnviosEnCurso.h
     src/core/data/LecturaAcotada.cpp
     src/core/data/LecturaAcotada.h
     src/core/data/ModBasedatos.cpp
@@ -1175,6 +1177,8 @@ set(FUENTES_fiscal
     src/fiscal/tbai/RegistroTbai.cpp
     src/fiscal/tbai/RespuestaTbai.cpp
     src/fiscal/tbai/RespuestaTbai.h
+    src/fiscal/tbai/RespuestasTbai.cpp
+    src/fiscal/tbai/RespuestasTbai.h
     src/fiscal/tbai/ServicioTbai.cpp
     src/fiscal/tbai/ServicioTbai.h
     src/fiscal/tbai/VentanasTbai.cpp

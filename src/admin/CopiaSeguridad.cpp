@@ -9,6 +9,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/EnviosEnCurso.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/IndiceBusqueda.h"
 #include "core/data/ReemplazoBase.h"
@@ -565,6 +566,12 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     std::vector<std::unique_ptr<AvisoRestauracion>> avisos;
     for (const QString& n : nombres)
         if (const QString vivo = ruta_fichero_empresa(n); !vivo.isEmpty()) avisos.push_back(std::make_unique<AvisoRestauracion>(vivo));
+    // The agencies' passes of this program leave those files before anything of them is read, and
+    // none starts again until the restore ends: an answer written meanwhile would be lost with
+    // the content it was read from, or land in the restored one by what the old one was.
+    std::vector<std::shared_ptr<void>> envios;
+    for (const QString& n : nombres)
+        if (const QString vivo = ruta_fichero_empresa(n); !vivo.isEmpty()) envios.push_back(detiene_envios(vivo));
     pausa_restauracion("anunciada");
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
     if (avance) {

@@ -1,5 +1,7 @@
 #include "PruebaVerifactu.h"
 
+#include "../procesos/FacturaUnaLinea.h"
+
 #include "core/config/Configuracion.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
@@ -166,23 +168,10 @@ qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha
 
 ResultadoDocumento PruebaEmpresaVerifactu::intenta_emitir_una_linea(double precio, const QDate& fecha, const QString& serie,
                                                                     qint32* numero_hecho) {
-    const QString factura = QStringLiteral("Facturas de Venta");
     BaseDatos& e = base_datos_empresa();
-    qint32 numero = 0;
-    {
-        Transaccion t(e);
-        numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(factura), 26);
-        e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                  "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
-                  {numero, fecha});
-        e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
-                  "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
-                  {numero, precio});
-        SelloHashDocumento(factura, numero, true);
-        t.confirma();
-    }
+    const qint32 numero = guarda_factura_una_linea(e, precio, fecha);
     if (numero_hecho) *numero_hecho = numero;
-    return ServicioDocumentos::emite(e, ServicioDocumentos::clase(factura), numero, serie);
+    return ServicioDocumentos::emite(e, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), numero, serie);
 }
 
 QString PruebaEmpresaVerifactu::num_serie(qint32 numero) {

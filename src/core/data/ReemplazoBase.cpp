@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/data/EnviosEnCurso.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/LecturaAcotada.h"
 
@@ -221,11 +222,14 @@ void comprueba_base_empresa(const QString& fichero, const QString& nombre) {
 }
 
 struct ReservaEscritura::Estado {
+    // The agencies' passes of this program leave the file first, and start no other while it is held.
+    std::shared_ptr<void> envios;
     Handle h;
 };
 
 ReservaEscritura::ReservaEscritura(const QString& fichero) : e_(new Estado) {
     try {
+        e_->envios = detiene_envios(QFileInfo(fichero).absoluteFilePath());
         abre(e_->h, QFileInfo(fichero).absoluteFilePath(), SQLITE_OPEN_READWRITE);
         const int r = sqlite3_exec(e_->h.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (r != SQLITE_OK) falla(r, e_->h.h, fichero);
@@ -259,6 +263,7 @@ void ReservaEscritura::libera() {
     sqlite3_exec(e_->h.h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(e_->h.h);
     e_->h.h = nullptr;
+    e_->envios.reset();
 }
 
 bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva,
@@ -271,6 +276,8 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
 
     const QFileInfo info(destino);
     if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
+    // No answer of an agency lands in the new content by what the old one was.
+    const std::shared_ptr<void> envios = detiene_envios(info.absoluteFilePath());
     Handle vivo;
     abre(vivo, info.absoluteFilePath(), SQLITE_OPEN_READWRITE);
     Tramos tramos{&seguimiento, 0, paginas(vivo.h) + paginas(origen.h)};

@@ -15,7 +15,8 @@ using SeguimientoCopia = std::function<bool(qint64 copiadas, qint64 total)>;
 // Keeps every other writer out of a company file while it lives (a write lock taken at once; 3050
 // when another keeps it locked): a routine that builds a file's new content from its data (a
 // repair) holds it from its reading to the writing of the result, so that no change another
-// running copy saves meanwhile is lost. Reading stays open to all.
+// running copy saves meanwhile is lost. Reading stays open to all. The agencies' passes of this
+// program writing into the file end first, and none starts while it is held (detiene_envios).
 class ReservaEscritura {
 public:
     explicit ReservaEscritura(const QString& fichero);
@@ -38,7 +39,8 @@ private:
 // hold a readable [Datos Empresa] (else 3343, nothing touched). The content of `destino` is first
 // kept as "COPIA_" + its name beside it (replacing an older copy), then the new content is
 // written into the live file through SQLite's backup API, so any connection holding it open,
-// in this or another running copy, goes on working on the new content. 3050 while another
+// in this or another running copy, goes on working on the new content; the agencies' passes of
+// this program writing into it end before (detiene_envios). 3050 while another
 // connection keeps it locked; on any failure `destino` keeps its content.
 // With `reserva` (held on `destino`), the lock passes from it to the writing with no writer let in.
 // Both copies go a slice of pages at a time, told to `seguimiento` (the pages of the safety copy,

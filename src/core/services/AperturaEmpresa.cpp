@@ -1,6 +1,7 @@
 #include "core/services/AperturaEmpresa.h"
 
 #include "core/data/BaseDatos.h"
+#include "core/data/EnviosEnCurso.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -69,6 +70,9 @@ bool avisa_restauracion(const QString& fichero) {
 
 void abre_empresa() {
     auto& e = estado();
+    // The agencies' passes of the company left end first: what they have under way is answered
+    // there, and the company opened starts its own.
+    detiene_envios(QString());
     // Whatever happens below, the shared database of a company opened before is let go: after a
     // failure the next routine must open FicheroEmpresa, never keep working on the other company.
     e.BaseDatosEmpresa.reset();

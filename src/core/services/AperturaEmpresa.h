@@ -19,7 +19,8 @@ extern Servicio<void()> servicio_restos_empresa;
 // opens that company is told; empty when none runs. Installed by the admin area.
 extern Servicio<QString(const QString& fichero)> servicio_restauracion_en_curso;
 
-// Opening a company: copies the data and options of the company in FicheroEmpresa (its
+// Opening a company: the agencies' passes of the one left end first (detiene_envios); then it
+// copies the data and options of the company in FicheroEmpresa (its
 // [Datos Empresa] record, its tax types and the "Opciones" settings) into the program state, and
 // sets the main window's caption. Nothing is written. On a failure the standard error message is
 // shown; the values read before it keep their new values, the later ones their previous values.

@@ -8,7 +8,12 @@
 // signature, and the message is queued. Only then are the files put in place and the queue sent,
 // in chain order, by one sender per company file. A message that could not be delivered stays
 // queued for the next pass (after an issue, at start, every few minutes, on request); one that
-// the agency rejected is marked so, with its codes, and never reads as sent.
+// the agency rejected is marked so, with its codes, and never reads as sent. The agency's answer
+// is written on the message it answers, found by the signed message itself wherever the file
+// holds it then (a restore may have brought it back under other numbers), never by the numbers
+// read before the delivery; an answer that cannot be written when it comes (a restore of the
+// file, the file held past the wait, the message not in the file) is kept beside the company
+// files (RespuestasTbai.h) and written before the message would go again, so it never goes twice.
 
 #include <QList>
 #include <QString>
@@ -143,6 +148,10 @@ QString FirmarXmlTbai(const QString& certificado, const QString& clave, const QS
 QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo);
 QString EnviarTbai(const QString& certificado, const QString& clave, const QString& fichero,
                    const QString& url, qint32 numero, bool marca);
+
+// For the tests: called when an answer could not be written into its company file and was kept
+// ("guardada").
+void fija_pausa_respuesta_tbai(void (*pausa)(const char* punto));
 
 // Start-up: the windows of TicketBAI, the services of the document windows and the sender, which
 // starts when a company is opened and then every few minutes.

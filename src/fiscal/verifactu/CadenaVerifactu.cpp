@@ -319,6 +319,29 @@ std::optional<NumeroHallado> mayor_numero_verifactu(BaseDatos& empresa, const QS
     return mayor;
 }
 
+EmisorasVerifactu::EmisorasVerifactu(const QString& empresa)
+    : fichero_(carpeta_de(QFileInfo(empresa).absoluteFilePath()) + QStringLiteral("Cadenas.db")) {}
+
+QString EmisorasVerifactu::de(const QString& nif, const QString& huella) {
+    if (!probado_) {
+        probado_ = true;
+        try {
+            // A store not made whole yet names nobody: every file then sends what it holds.
+            if (QFileInfo::exists(fichero_)) bd_ = BaseDatos::abre(fichero_, true);
+            if (bd_ && bd_->valor_consulta(QStringLiteral("PRAGMA user_version")).toInt() < VersionCadenas) bd_.reset();
+        } catch (const std::exception&) {
+            bd_.reset();
+        }
+    }
+    if (!bd_) return {};
+    try {
+        return bd_->valor_consulta(QStringLiteral("SELECT Empresa FROM Emitidos WHERE Emisor = ? AND Huella = ?"), {nif, huella})
+            .toString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 void TurnoCadenaVerifactu::propone(const CabezaVerifactu& nueva) {
     escribe(*bd_, Propuesta, empresa_, nueva);
     propuesta_ = true;

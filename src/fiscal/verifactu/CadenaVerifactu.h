@@ -87,6 +87,23 @@ private:
     bool propuesta_ = false;
 };
 
+// Which company file of the folder made each record of the installation's chains, as the store
+// recorded it when the record's issue landed: read-only, no lock taken (the file a record names
+// never changes once the record is made).
+class EmisorasVerifactu {
+public:
+    // The store beside the company file `empresa`.
+    explicit EmisorasVerifactu(const QString& empresa);
+    // The absolute path of the file that made `nif`'s record of fingerprint `huella`; empty when
+    // the store holds no such record or cannot be read now.
+    QString de(const QString& nif, const QString& huella);
+
+private:
+    QString fichero_;
+    std::shared_ptr<BaseDatos> bd_;
+    bool probado_ = false;
+};
+
 // The highest number of series `serie` in year `anio` that a record of issuer `nif`'s chains
 // took, with the company file that made it: the installation's store, through its index on
 // series, year and number, and the folder's record of what left the company files, as far as the

@@ -43,9 +43,18 @@
 // company files holding that chain (read-only) for its earlier records not yet declared, and
 // declares those first by the same pass on their own file, under that file's sending lock and in
 // its write hold, so that one sender of any workstation declares each of them once. While they
-// cannot go (the AEAT down, that file's sending held by another program), this file's later
-// records wait, and their rows say why. A file that cannot be read, or written, now holds nothing
-// back: its records go from its own sender.
+// cannot go (the AEAT down, that file's sending held by another program, a restore of it), this
+// file's later records wait, and their rows say why. A file that cannot be read, or written, now
+// holds nothing back: its records go from its own sender.
+//
+// Two files may hold the same record (a company file copied by hand holds every record of the one
+// it was copied from: the same chain, place and fingerprint): it goes once. Declared or refused
+// from one of them, the others' copies take that state, naming the file it went from; sent from
+// one with its answer unknown, that one settles it; waiting in several, the file that made it
+// sends it (the installation's store names it), else the first of them by name, so that every
+// sender of them agrees. A file holding only copies of records another file sends has that file's
+// pass declare them. An answer is written on the record it is for, found by its chain, place and
+// fingerprint, never by the row ID read before the request (a restore may give it to another).
 
 #include <QDateTime>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
+#include "core/data/EnviosEnCurso.h"
 #include "core/platform/Descargas.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/ModCmnDlg.h"
@@ -590,6 +591,9 @@ bool frmGestion::secuencia_salida() {
     if (!sin_pregunta && MsgBox(u"¿Está seguro de que quiere\nabandonar la aplicación?"_s, Botones::SiNo,
                                 Icono::Pregunta) != Respuesta::Si)
         return false;
+    // What an agency's pass has under way is answered before the program goes (the run's
+    // «Cancelar» leaves it to be asked about at the next opening).
+    sin_errores([] { detiene_envios(QString()); });
     // Only a confirmed exit clears the work folder and is logged.
     sin_errores([] { vacia_carpeta_trabajo(); });
     sin_errores([] { registra_salida(); });

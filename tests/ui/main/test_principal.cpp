@@ -15,6 +15,8 @@
 #include "core/services/ContrasenaOpcion.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
+#include "fiscal/agencia/InicioEnvios.h"
+#include "fiscal/agencia/PaseEnvio.h"
 #include "ui/controls/ACPRibbon.h"
 #include "ui/main/ComandosPrincipal.h"
 #include "ui/main/RibbonPrincipal.h"
@@ -42,7 +44,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -681,6 +686,54 @@ TEST_F(Principal, TheExitAsksUnlessTheShortcutOrTheChangeOfCompanySaySo) {
     principal().setSalirRegistro(true);
     EXPECT_TRUE(principal().close());
     EXPECT_TRUE(msg.registro().empty());
+}
+
+// Leaving the program while an agency's pass has a delivery under way: the exit lets it end, its
+// answer written, before it goes on.
+TEST_F(Principal, TheExitLetsAnAgencysPassEndItsAnswerWrittenBeforeItGoes) {
+    // As the agencies' start-up installs it.
+    instala_envio_agencia(AgenciaEnvio::TicketBai, [] { return false; });
+    std::mutex m;
+    std::condition_variable cv;
+    bool sigue = false;
+    std::atomic<bool> respondida{false};
+    // The delivery under way goes on only once the exit waits for it.
+    auto una = std::make_shared<bool>(false);
+    ASSERT_TRUE(pase_envio::inicia_en_trabajador(
+        [&, una]() -> std::optional<PeticionAgencia> {
+            if (*una) return std::nullopt;
+            *una = true;
+            std::unique_lock<std::mutex> b(m);
+            cv.wait(b, [&] { return sigue; });
+            return PeticionAgencia{QStringLiteral("https://127.0.0.1:1/"), {}, {}, [&](const RespuestaHttpAgencia&) {
+                                       respondida = true;
+                                       return true;
+                                   }};
+        },
+        {}, ruta("01.MDB")));
+    bool esperada = false;
+    pase_envio::fija_pausa_detencion([&](const QString&) {
+        esperada = true;
+        {
+            const std::lock_guard<std::mutex> b(m);
+            sigue = true;
+        }
+        cv.notify_all();
+    });
+    SaveSetting("Opciones", "Atajo", "1");
+    EXPECT_TRUE(principal().close());
+    pase_envio::fija_pausa_detencion({});
+    EXPECT_TRUE(esperada);
+    EXPECT_TRUE(respondida);
+    EXPECT_FALSE(pase_envio::en_curso());
+    if (!esperada) {
+        {
+            const std::lock_guard<std::mutex> b(m);
+            sigue = true;
+        }
+        cv.notify_all();
+        pase_envio::espera(QStringLiteral("TicketBAI"), QString());
+    }
 }
 
 // Start and exit clear what dead repairs and restores left; a restore going on in another copy
