@@ -1,0 +1,252 @@
+// The restore of a company of 100,000 VERI*FACTU records and invoices (about 400 MB) from its
+// backup while a colleague at another workstation (this program run again, a process of its own)
+// saves a delivery note every 20 ms, each in its own write transaction that waits the data layer's
+// usual 5 s for the file. Figures: the colleague's longest save (`espera_max_ms`, from its write's
+// start to its commit), its refused saves (`rechazos`), its saves during the run (`guardados`), the
+// whole run (`segundos`) and, for the program's restore on its worker as the window runs it, the
+// interface thread's longest gap (`hueco_max_ms`). Beside it, with the same colleague: the writing
+// as it was (the safety copy taken inside the hold, then the new content), and the yardstick, the
+// new content's writing alone by SQLite's backup API on a bare connection (the least any
+// replacement holds the file for). Under the suite's run the company holds 2,000 records.
+
+#include "comun/EmpresaMedida.h"
+#include "comun/HuecoInterfaz.h"
+
+#include "admin/CopiaSeguridad.h"
+#include "app/RegistroPrograma.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/Mensajes.h"
+#include "core/base/NumerosFicheros.h"
+#include "core/data/BaseDatos.h"
+#include "core/data/ReemplazoBase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+using namespace tarnex;
+
+namespace {
+
+constexpr const char* Colega = "TARNEX_COLEGA_MEDIDA";
+
+QString fichero_empresa() { return ruta_programa(QStringLiteral("01.MDB")); }
+QString fichero_basta() { return ruta_programa(QStringLiteral("basta-colega")); }
+QString archivo() { return ruta_programa(QStringLiteral("Copia_Tarnex_medida.ZIP")); }
+// The backup's content as a file, for the runs that write it without the restore's extraction.
+QString fichero_nuevo() { return ruta_programa(QStringLiteral("tmp/nuevo.MDB")); }
+
+// The colleague: a note saved every 20 ms until told to stop; then its figures on one line.
+int colega(const QString& fichero) {
+    auto bd = BaseDatos::abre(fichero);
+    qint64 maximo = 0, guardados = 0, rechazos = 0;
+    std::fputs("listo\n", stdout);
+    std::fflush(stdout);
+    const QString basta = QFileInfo(fichero).absoluteDir().filePath(QStringLiteral("basta-colega"));
+    while (!QFileInfo::exists(basta)) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            Transaccion tr(*bd);
+            const qint32 numero =
+                bd->valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Numero]), 3000000) + 1 FROM [Cabecera Albaranes de Venta]"))
+                    .toInt();
+            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, Moneda) "
+                                       "VALUES (?, '2026-06-01', 1, 2)"),
+                        {numero});
+            bd->Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, Cantidad, "
+                                       "Precio) VALUES (?, 1, 'A1', 1, 100)"),
+                        {numero});
+            tr.confirma();
+            ++guardados;
+        } catch (const std::exception& e) {
+            ++rechazos;
+            std::fprintf(stderr, "rechazado: %s\n", e.what());
+        }
+        maximo = std::max(maximo, t.elapsed());
+        QThread::msleep(20);
+    }
+    std::printf("cifras %lld %lld %lld\n", static_cast<long long>(maximo), static_cast<long long>(guardados),
+                static_cast<long long>(rechazos));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Messages answered as the user would: the restore's question yes, the rest accepted.
+class Respuestas : public InterfazMensajes {
+public:
+    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
+        ultimo = texto;
+        return botones == Botones::SiNo || botones == Botones::SiNoCancelar ? Respuesta::Si : Respuesta::Aceptar;
+    }
+    std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
+    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> pide_fichero_guardar(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void muestra_espera(const QString&) override {}
+    void oculta_espera() override {}
+    void puntero(Puntero) override {}
+    QString ultimo;
+};
+
+int registros() { return medida::a_escala(100000, 2000); }
+
+// The company: `registros()` invoices of two lines and as many VERI*FACTU records answered long
+// ago, each with its XML (about 3 KB, as the AEAT's record is); its backup made once.
+bool prepara() {
+    static const bool lista = [] {
+        auto bd = BaseDatos::abre(fichero_empresa());
+        const int n = registros();
+        {
+            Transaccion t(*bd);
+            medida::inserta_facturas_clientes(*bd, n, 1000);
+            bd->Execute(medida::serie(n) +
+                        QStringLiteral("INSERT INTO [Registros VeriFactu] (Orden, Cadena, TipoDocumento, Numero, Operacion, "
+                                       "IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, TipoFactura, Huella, "
+                                       "Estado, CSV, FechaEnvio, Intentos, Xml) SELECT n, 'B00000034', 'Facturas de Venta', "
+                                       "n, 'Alta', 'B00000034', 'F/' || n, '15-01-2026', 'F1', printf('%064d', n), "
+                                       "'Correcto', 'A-' || n, '2026-01-15 10:00:00', 1, "
+                                       "'<sum1:RegistroAlta>' || hex(randomblob(600)) || "
+                                       "replace(hex(zeroblob(90)), '00', '<sum1:Desglose/>') || '</sum1:RegistroAlta>' "
+                                       "FROM s"));
+            t.confirma();
+        }
+        bd->Close();
+        estado().BaseDatosEmpresa.reset();
+        QDir().mkpath(ruta_programa(QStringLiteral("tmp")));
+        if (!hace_copia_zip(archivo(), {QStringLiteral("01.MDB")})) return false;
+        return copia_base_datos(fichero_empresa(), fichero_nuevo());
+    }();
+    return lista;
+}
+
+// `trabajo` run once per iteration while the colleague saves; its figures into `state`.
+void junto_a_colega(benchmark::State& state, const std::function<bool()>& trabajo) {
+    if (!prepara()) state.SkipWithError("no company");
+    Respuestas r;
+    fija_interfaz_mensajes(&r);
+    double espera = 0, guardados = 0, rechazos = 0, segundos = 0;
+    for (auto _ : state) {
+        QFile::remove(fichero_basta());
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QString::fromLatin1(Colega), fichero_empresa());
+        p.setProcessEnvironment(e);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral("/proc/self/exe"), {});
+        if (!p.waitForReadyRead(60000)) {
+            state.SkipWithError("the colleague did not start");
+            break;
+        }
+        p.readLine();
+        QThread::msleep(200);   // a few saves before the run
+        QElapsedTimer t;
+        t.start();
+        const bool hecho = trabajo();
+        segundos = t.elapsed() / 1000.0;
+        QThread::msleep(200);
+        QFile(fichero_basta()).open(QIODevice::WriteOnly);
+        p.waitForFinished(-1);
+        QFile::remove(fichero_basta());
+        const QList<QByteArray> cifras = p.readAll().trimmed().split(' ');
+        if (!hecho || cifras.size() != 4 || cifras[0] != "cifras") {
+            state.SkipWithError(qPrintable(QStringLiteral("the run did not end: ") + r.ultimo));
+            break;
+        }
+        espera = cifras[1].toDouble();
+        guardados = cifras[2].toDouble();
+        rechazos = cifras[3].toDouble();
+    }
+    fija_interfaz_mensajes(nullptr);
+    state.counters["MB"] = double(QFileInfo(fichero_empresa()).size()) / (1 << 20);
+    state.counters["registros"] = registros();
+    state.counters["espera_max_ms"] = espera;
+    state.counters["rechazos"] = rechazos;
+    state.counters["guardados"] = guardados;
+    state.counters["segundos"] = segundos;
+}
+
+// The program's restore, on its worker as «Restaurar» runs it.
+void BM_RestauracionJuntoAGuardados(benchmark::State& state) {
+    double hueco = 0;
+    junto_a_colega(state, [&hueco] {
+        int restauradas = 0;
+        hueco = medida::hueco_interfaz_ms(
+            [&restauradas](Avance& a) { restauradas = restaura_copia(archivo(), {QStringLiteral("01.MDB")}, &a); });
+        return restauradas == 1;
+    });
+    state.counters["hueco_max_ms"] = hueco;
+    state.counters["objetivo_hueco_max_ms"] = 100;
+    state.counters["objetivo_espera_max_ms"] = 1000;
+    state.counters["objetivo_rechazos"] = 0;
+}
+
+// The writing as it was: the file held, then its safety copy and the new content's writing.
+void BM_CopiaDeSeguridadEnLaRetencion(benchmark::State& state) {
+    junto_a_colega(state, [] {
+        ReservaEscritura reserva(fichero_empresa());
+        return reemplaza_contenido_base(fichero_empresa(), fichero_nuevo(), &reserva);
+    });
+}
+
+// The yardstick: the new content written into the live file by SQLite's backup API on a bare
+// connection, nothing else (no check, no safety copy, no reconciliation).
+void BM_EscrituraDesnuda(benchmark::State& state) {
+    junto_a_colega(state, [] {
+        sqlite3 *de = nullptr, *a = nullptr;
+        bool bien = sqlite3_open_v2(QFile::encodeName(fichero_nuevo()).constData(), &de, SQLITE_OPEN_READONLY, nullptr) ==
+                        SQLITE_OK &&
+                    sqlite3_open_v2(QFile::encodeName(fichero_empresa()).constData(), &a, SQLITE_OPEN_READWRITE, nullptr) ==
+                        SQLITE_OK;
+        if (bien) {
+            sqlite3_busy_timeout(a, 5000);
+            sqlite3_backup* b = sqlite3_backup_init(a, "main", de, "main");
+            bien = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            bien = sqlite3_backup_finish(b) == SQLITE_OK && bien;
+        }
+        sqlite3_close_v2(de);
+        sqlite3_close_v2(a);
+        return bien;
+    });
+}
+
+BENCHMARK(BM_RestauracionJuntoAGuardados)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CopiaDeSeguridadEnLaRetencion)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_EscrituraDesnuda)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const QString f = qEnvironmentVariable(Colega); !f.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        numeros_de_ficheros_en_c();
+        return colega(f);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    numeros_de_ficheros_en_c();
+    registra_programa();
+    if (!medida::abre_empresa_plantilla()) return 1;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa = QStringLiteral("01.MDB");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
+}
