@@ -4,10 +4,11 @@
 // usual 5 s for the file. Figures: the colleague's longest save (`espera_max_ms`, from its write's
 // start to its commit), its refused saves (`rechazos`), its saves during the run (`guardados`), the
 // whole run (`segundos`) and, for the program's restore on its worker as the window runs it, the
-// interface thread's longest gap (`hueco_max_ms`). Beside it, with the same colleague: the writing
-// as it was (the safety copy taken inside the hold, then the new content), and the yardstick, the
-// new content's writing alone by SQLite's backup API on a bare connection (the least any
-// replacement holds the file for). Under the suite's run the company holds 2,000 records.
+// interface thread's longest gap (`hueco_max_ms`). Beside it in the same iteration, with the same
+// colleague, the yardstick: the new content's writing alone by SQLite's backup API on a bare
+// connection (the least any replacement holds the file for); apart, the writing as it was (the
+// safety copy taken inside the hold, then the new content). Under the suite's run the company
+// holds 2,000 records.
 
 #include "comun/EmpresaMedida.h"
 #include "comun/HuecoInterfaz.h"
@@ -19,6 +20,7 @@
 #include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ReemplazoBase.h"
+#include "core/platform/DiarioSalidas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +128,9 @@ bool prepara() {
                                        "FROM s"));
             t.confirma();
         }
+        // Its identity, and its records in the folder's store of what left, as its issues wrote them.
+        identidad_salidas(*bd, true);
+        anota_salidas(*bd, true);
         bd->Close();
         estado().BaseDatosEmpresa.reset();
         QDir().mkpath(ruta_programa(QStringLiteral("tmp")));
@@ -135,99 +140,119 @@ bool prepara() {
     return lista;
 }
 
-// `trabajo` run once per iteration while the colleague saves; its figures into `state`.
-void junto_a_colega(benchmark::State& state, const std::function<bool()>& trabajo) {
+// The colleague's figures beside one run of `trabajo`.
+struct JuntoAColega {
+    bool hecho = false;
+    double espera = 0, guardados = 0, rechazos = 0, segundos = 0;
+};
+
+JuntoAColega junto_a_colega(const std::function<bool()>& trabajo) {
+    JuntoAColega r;
+    QFile::remove(fichero_basta());
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QString::fromLatin1(Colega), fichero_empresa());
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("/proc/self/exe"), {});
+    if (!p.waitForReadyRead(60000)) return r;
+    p.readLine();
+    QThread::msleep(200);   // a few saves before the run
+    QElapsedTimer t;
+    t.start();
+    const bool hecho = trabajo();
+    r.segundos = t.elapsed() / 1000.0;
+    QThread::msleep(200);
+    QFile(fichero_basta()).open(QIODevice::WriteOnly);
+    p.waitForFinished(-1);
+    QFile::remove(fichero_basta());
+    const QList<QByteArray> cifras = p.readAll().trimmed().split(' ');
+    if (!hecho || cifras.size() != 4 || cifras[0] != "cifras") return r;
+    r.hecho = true;
+    r.espera = cifras[1].toDouble();
+    r.guardados = cifras[2].toDouble();
+    r.rechazos = cifras[3].toDouble();
+    return r;
+}
+
+void anota(benchmark::State& state, const JuntoAColega& c) {
+    state.counters["MB"] = double(QFileInfo(fichero_empresa()).size()) / (1 << 20);
+    state.counters["registros"] = registros();
+    state.counters["espera_max_ms"] = c.espera;
+    state.counters["rechazos"] = c.rechazos;
+    state.counters["guardados"] = c.guardados;
+    state.counters["segundos"] = c.segundos;
+}
+
+// The yardstick: the new content written into the live file by SQLite's backup API on a bare
+// connection, nothing else (no check, no safety copy, no reconciliation).
+bool escritura_desnuda() {
+    sqlite3 *de = nullptr, *a = nullptr;
+    bool bien =
+        sqlite3_open_v2(QFile::encodeName(fichero_nuevo()).constData(), &de, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(QFile::encodeName(fichero_empresa()).constData(), &a, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (bien) {
+        sqlite3_busy_timeout(a, 5000);
+        sqlite3_backup* b = sqlite3_backup_init(a, "main", de, "main");
+        bien = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        bien = sqlite3_backup_finish(b) == SQLITE_OK && bien;
+    }
+    sqlite3_close_v2(de);
+    sqlite3_close_v2(a);
+    return bien;
+}
+
+// The program's restore, on its worker as «Restaurar» runs it, then the yardstick's writing, each
+// beside the colleague: `razon_espera` is the colleague's longest save beside the restore over
+// its longest beside the bare writing (`espera_desnuda_ms`).
+void BM_RestauracionJuntoAGuardados(benchmark::State& state) {
     if (!prepara()) state.SkipWithError("no company");
     Respuestas r;
     fija_interfaz_mensajes(&r);
-    double espera = 0, guardados = 0, rechazos = 0, segundos = 0;
+    double hueco = 0;
+    JuntoAColega programa, desnuda;
     for (auto _ : state) {
-        QFile::remove(fichero_basta());
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QString::fromLatin1(Colega), fichero_empresa());
-        p.setProcessEnvironment(e);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral("/proc/self/exe"), {});
-        if (!p.waitForReadyRead(60000)) {
-            state.SkipWithError("the colleague did not start");
-            break;
-        }
-        p.readLine();
-        QThread::msleep(200);   // a few saves before the run
-        QElapsedTimer t;
-        t.start();
-        const bool hecho = trabajo();
-        segundos = t.elapsed() / 1000.0;
-        QThread::msleep(200);
-        QFile(fichero_basta()).open(QIODevice::WriteOnly);
-        p.waitForFinished(-1);
-        QFile::remove(fichero_basta());
-        const QList<QByteArray> cifras = p.readAll().trimmed().split(' ');
-        if (!hecho || cifras.size() != 4 || cifras[0] != "cifras") {
+        programa = junto_a_colega([&hueco] {
+            int restauradas = 0;
+            hueco = medida::hueco_interfaz_ms(
+                [&restauradas](Avance& a) { restauradas = restaura_copia(archivo(), {QStringLiteral("01.MDB")}, &a); });
+            return restauradas == 1;
+        });
+        desnuda = junto_a_colega(escritura_desnuda);
+        if (!programa.hecho || !desnuda.hecho) {
             state.SkipWithError(qPrintable(QStringLiteral("the run did not end: ") + r.ultimo));
             break;
         }
-        espera = cifras[1].toDouble();
-        guardados = cifras[2].toDouble();
-        rechazos = cifras[3].toDouble();
     }
     fija_interfaz_mensajes(nullptr);
-    state.counters["MB"] = double(QFileInfo(fichero_empresa()).size()) / (1 << 20);
-    state.counters["registros"] = registros();
-    state.counters["espera_max_ms"] = espera;
-    state.counters["rechazos"] = rechazos;
-    state.counters["guardados"] = guardados;
-    state.counters["segundos"] = segundos;
-}
-
-// The program's restore, on its worker as «Restaurar» runs it.
-void BM_RestauracionJuntoAGuardados(benchmark::State& state) {
-    double hueco = 0;
-    junto_a_colega(state, [&hueco] {
-        int restauradas = 0;
-        hueco = medida::hueco_interfaz_ms(
-            [&restauradas](Avance& a) { restauradas = restaura_copia(archivo(), {QStringLiteral("01.MDB")}, &a); });
-        return restauradas == 1;
-    });
+    anota(state, programa);
+    state.counters["espera_desnuda_ms"] = desnuda.espera;
+    state.counters["razon_espera"] = desnuda.espera > 0 ? programa.espera / desnuda.espera : 0;
     state.counters["hueco_max_ms"] = hueco;
+    state.counters["objetivo_razon_espera"] = 1.5;
     state.counters["objetivo_hueco_max_ms"] = 100;
-    state.counters["objetivo_espera_max_ms"] = 1000;
     state.counters["objetivo_rechazos"] = 0;
 }
 
 // The writing as it was: the file held, then its safety copy and the new content's writing.
 void BM_CopiaDeSeguridadEnLaRetencion(benchmark::State& state) {
-    junto_a_colega(state, [] {
-        ReservaEscritura reserva(fichero_empresa());
-        return reemplaza_contenido_base(fichero_empresa(), fichero_nuevo(), &reserva);
-    });
-}
-
-// The yardstick: the new content written into the live file by SQLite's backup API on a bare
-// connection, nothing else (no check, no safety copy, no reconciliation).
-void BM_EscrituraDesnuda(benchmark::State& state) {
-    junto_a_colega(state, [] {
-        sqlite3 *de = nullptr, *a = nullptr;
-        bool bien = sqlite3_open_v2(QFile::encodeName(fichero_nuevo()).constData(), &de, SQLITE_OPEN_READONLY, nullptr) ==
-                        SQLITE_OK &&
-                    sqlite3_open_v2(QFile::encodeName(fichero_empresa()).constData(), &a, SQLITE_OPEN_READWRITE, nullptr) ==
-                        SQLITE_OK;
-        if (bien) {
-            sqlite3_busy_timeout(a, 5000);
-            sqlite3_backup* b = sqlite3_backup_init(a, "main", de, "main");
-            bien = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
-            bien = sqlite3_backup_finish(b) == SQLITE_OK && bien;
+    if (!prepara()) state.SkipWithError("no company");
+    JuntoAColega c;
+    for (auto _ : state) {
+        c = junto_a_colega([] {
+            ReservaEscritura reserva(fichero_empresa());
+            return reemplaza_contenido_base(fichero_empresa(), fichero_nuevo(), &reserva);
+        });
+        if (!c.hecho) {
+            state.SkipWithError("the run did not end");
+            break;
         }
-        sqlite3_close_v2(de);
-        sqlite3_close_v2(a);
-        return bien;
-    });
+    }
+    anota(state, c);
 }
 
 BENCHMARK(BM_RestauracionJuntoAGuardados)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_CopiaDeSeguridadEnLaRetencion)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_EscrituraDesnuda)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

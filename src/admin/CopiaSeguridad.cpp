@@ -695,8 +695,9 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             }
         } else {
             // A stop while it writes rolls that company's writing back: it stays as it was.
+            // Checked whole as it was extracted; what wrote it since is this restore's own.
             escrita = reemplaza_contenido_base(vivo, extraidos[k]->fileName(), reserva.get(), seguimiento, archivo,
-                                               previa.get());
+                                               previa.get(), true);
         }
         if (!escrita) return restauradas;
         ++restauradas;

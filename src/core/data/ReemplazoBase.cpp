@@ -88,13 +88,14 @@ bool se_lee_entero(sqlite3* h) {
     return true;
 }
 
-// The whole file is sound and holds the company's own data.
-void comprueba(sqlite3* h, const QString& fichero) {
+// The whole file is sound and holds the company's own data. Without `entera`, the company's data
+// alone: for a file checked whole before and written since only by the caller's own transactions.
+void comprueba(sqlite3* h, const QString& fichero, bool entera = true) {
     sqlite3_stmt* s = nullptr;
-    bool bien = sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW &&
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == QLatin1String("ok") &&
-                sqlite3_step(s) == SQLITE_DONE;
+    bool bien = !entera || (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+                            sqlite3_step(s) == SQLITE_ROW &&
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == QLatin1String("ok") &&
+                            sqlite3_step(s) == SQLITE_DONE);
     sqlite3_finalize(s);
     s = nullptr;
     // A company record that is a view or carries a trigger would hang this read, or leave a
@@ -303,12 +304,13 @@ void CopiaPrevia::pon_en_su_sitio() {
 }
 
 bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva,
-                              const SeguimientoCopia& seguimiento, const QString& nombre_nuevo, CopiaPrevia* previa) {
+                              const SeguimientoCopia& seguimiento, const QString& nombre_nuevo, CopiaPrevia* previa,
+                              bool nuevo_comprobado) {
     const QString visto = nombre_nuevo.isEmpty() ? QFileInfo(nuevo).absoluteFilePath() : nombre_nuevo;
     Handle origen;
     abre(origen, nuevo, SQLITE_OPEN_READONLY, visto);
     sin_codigo_del_fichero(origen.h);
-    comprueba(origen.h, visto);
+    comprueba(origen.h, visto, !nuevo_comprobado);
 
     const QFileInfo info(destino);
     if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));

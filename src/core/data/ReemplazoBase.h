@@ -84,9 +84,12 @@ private:
 // With `previa` (taken of `destino` before), the safety copy is that one, brought up to date inside
 // the hold (the reservation's, or one taken here), and `seguimiento` tells the new content's pages
 // alone: the hold lasts for the writing of the new content, not for a copy of the old.
+// `nuevo_comprobado`: `nuevo` passed `comprueba_base_empresa` before the hold and has been written
+// since only by the caller's own transactions; it is then checked for its company record alone,
+// not read whole again inside the hold.
 bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva = nullptr,
                               const SeguimientoCopia& seguimiento = {}, const QString& nombre_nuevo = {},
-                              CopiaPrevia* previa = nullptr);
+                              CopiaPrevia* previa = nullptr, bool nuevo_comprobado = false);
 
 // A consistent copy of the database file `origen` into the new file `destino`, through the
 // backup API a slice of pages at a time, told to `seguimiento`. Other writers of `origen` wait
