@@ -6,7 +6,8 @@
 // in the same process, in a folder that holds the issuer's file alone (made the same way), so
 // `razon` is what the folder's other files cost an issue (1 when they cost nothing). The issue runs
 // on the interface thread, as «Emitir» does: its longest single issue is the interface thread's
-// longest gap (`hueco_max_ms`). Under the suite's run the years hold 500 invoices.
+// longest gap (`hueco_max_ms`). Under the suite's run the years hold 500 invoices, and the folders
+// 3, 5 and 8 files.
 //
 // To read the figures: `build/bench/bench_emision_carpeta --benchmark_repetitions=3`, then
 // `con_ms` (an issue in the full folder) against `sola_ms` (the issue alone) at every size.
@@ -189,9 +190,9 @@ void BM_EmisionEnCarpeta(benchmark::State& state) {
 }
 BENCHMARK(BM_EmisionEnCarpeta)
     ->ArgNames({"archivos", "verifactu"})
-    ->ArgsProduct({{1, 10, 50, 200}, {0, 1}})
+    ->ArgsProduct({{1, medida::a_escala(10, 3), medida::a_escala(50, 5), medida::a_escala(200, 8)}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+    ->Iterations(medida::a_escala(40, 4));
 
 }  // namespace
 
