@@ -10,13 +10,13 @@
 // safety copy taken inside the hold, then the new content). Under the suite's run the company
 // holds 2,000 records.
 
+#include "comun/ColegaMedida.h"
 #include "comun/EmpresaMedida.h"
 #include "comun/HuecoInterfaz.h"
 
 #include "admin/CopiaSeguridad.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/base/Mensajes.h"
 #include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ReemplazoBase.h"
@@ -24,87 +24,22 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
-#include <optional>
 
 using namespace tarnex;
 
 namespace {
 
-constexpr const char* Colega = "TARNEX_COLEGA_MEDIDA";
-
 QString fichero_empresa() { return ruta_programa(QStringLiteral("01.MDB")); }
-QString fichero_basta() { return ruta_programa(QStringLiteral("basta-colega")); }
 QString archivo() { return ruta_programa(QStringLiteral("Copia_Tarnex_medida.ZIP")); }
 // The backup's content as a file, for the runs that write it without the restore's extraction.
 QString fichero_nuevo() { return ruta_programa(QStringLiteral("tmp/nuevo.MDB")); }
-
-// The colleague: a note saved every 20 ms until told to stop; then its figures on one line.
-int colega(const QString& fichero) {
-    auto bd = BaseDatos::abre(fichero);
-    qint64 maximo = 0, guardados = 0, rechazos = 0;
-    std::fputs("listo\n", stdout);
-    std::fflush(stdout);
-    const QString basta = QFileInfo(fichero).absoluteDir().filePath(QStringLiteral("basta-colega"));
-    while (!QFileInfo::exists(basta)) {
-        QElapsedTimer t;
-        t.start();
-        try {
-            Transaccion tr(*bd);
-            const qint32 numero =
-                bd->valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Numero]), 3000000) + 1 FROM [Cabecera Albaranes de Venta]"))
-                    .toInt();
-            bd->Execute(QStringLiteral("INSERT INTO [Cabecera Albaranes de Venta] (Numero, Fecha, Cliente, Moneda) "
-                                       "VALUES (?, '2026-06-01', 1, 2)"),
-                        {numero});
-            bd->Execute(QStringLiteral("INSERT INTO [Lineas Albaranes de Venta] (Numero, Linea, Articulo, Cantidad, "
-                                       "Precio) VALUES (?, 1, 'A1', 1, 100)"),
-                        {numero});
-            tr.confirma();
-            ++guardados;
-        } catch (const std::exception& e) {
-            ++rechazos;
-            std::fprintf(stderr, "rechazado: %s\n", e.what());
-        }
-        maximo = std::max(maximo, t.elapsed());
-        QThread::msleep(20);
-    }
-    std::printf("cifras %lld %lld %lld\n", static_cast<long long>(maximo), static_cast<long long>(guardados),
-                static_cast<long long>(rechazos));
-    std::fflush(stdout);
-    return 0;
-}
-
-// Messages answered as the user would: the restore's question yes, the rest accepted.
-class Respuestas : public InterfazMensajes {
-public:
-    Respuesta mensaje(const QString& texto, Botones botones, Icono, const QString&) override {
-        ultimo = texto;
-        return botones == Botones::SiNo || botones == Botones::SiNoCancelar ? Respuesta::Si : Respuesta::Aceptar;
-    }
-    std::optional<QString> pide_texto(const QString&, const QString&, const QString&, bool) override { return std::nullopt; }
-    std::optional<QString> pide_serie_numero(const QString&, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> pide_fichero_guardar(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void muestra_espera(const QString&) override {}
-    void oculta_espera() override {}
-    void puntero(Puntero) override {}
-    QString ultimo;
-};
 
 int registros() { return medida::a_escala(100000, 2000); }
 
@@ -140,39 +75,10 @@ bool prepara() {
     return lista;
 }
 
-// The colleague's figures beside one run of `trabajo`.
-struct JuntoAColega {
-    bool hecho = false;
-    double espera = 0, guardados = 0, rechazos = 0, segundos = 0;
-};
+using medida::JuntoAColega;
 
 JuntoAColega junto_a_colega(const std::function<bool()>& trabajo) {
-    JuntoAColega r;
-    QFile::remove(fichero_basta());
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QString::fromLatin1(Colega), fichero_empresa());
-    p.setProcessEnvironment(e);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("/proc/self/exe"), {});
-    if (!p.waitForReadyRead(60000)) return r;
-    p.readLine();
-    QThread::msleep(200);   // a few saves before the run
-    QElapsedTimer t;
-    t.start();
-    const bool hecho = trabajo();
-    r.segundos = t.elapsed() / 1000.0;
-    QThread::msleep(200);
-    QFile(fichero_basta()).open(QIODevice::WriteOnly);
-    p.waitForFinished(-1);
-    QFile::remove(fichero_basta());
-    const QList<QByteArray> cifras = p.readAll().trimmed().split(' ');
-    if (!hecho || cifras.size() != 4 || cifras[0] != "cifras") return r;
-    r.hecho = true;
-    r.espera = cifras[1].toDouble();
-    r.guardados = cifras[2].toDouble();
-    r.rechazos = cifras[3].toDouble();
-    return r;
+    return medida::junto_a_colega(fichero_empresa(), trabajo);
 }
 
 void anota(benchmark::State& state, const JuntoAColega& c) {
@@ -207,7 +113,7 @@ bool escritura_desnuda() {
 // its longest beside the bare writing (`espera_desnuda_ms`).
 void BM_RestauracionJuntoAGuardados(benchmark::State& state) {
     if (!prepara()) state.SkipWithError("no company");
-    Respuestas r;
+    medida::RespuestasMedida r;
     fija_interfaz_mensajes(&r);
     double hueco = 0;
     JuntoAColega programa, desnuda;
@@ -257,10 +163,10 @@ BENCHMARK(BM_CopiaDeSeguridadEnLaRetencion)->Unit(benchmark::kSecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const QString f = qEnvironmentVariable(Colega); !f.isEmpty()) {
+    if (const QString f = qEnvironmentVariable(medida::VariableColega); !f.isEmpty()) {
         QCoreApplication app(argc, argv);
         numeros_de_ficheros_en_c();
-        return colega(f);
+        return medida::colega_guarda(f);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
