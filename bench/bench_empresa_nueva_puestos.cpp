@@ -9,26 +9,17 @@
 #include "comun/ColegaMedida.h"
 #include "comun/EmpresaMedida.h"
 
-#include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "users/GuardaEmpresa.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <cstdio>
 #include <functional>
-#include <optional>
 #include <thread>
 
 using namespace tarnex;
@@ -126,21 +117,5 @@ BENCHMARK(BM_CopiaEnteraEnLaRetencion)->Arg(900)->Unit(benchmark::kSecond)->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const QString f = qEnvironmentVariable(medida::VariableColega); !f.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        numeros_de_ficheros_en_c();
-        return medida::colega_guarda(f);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numeros_de_ficheros_en_c();
-    registra_programa();
-    if (!medida::abre_empresa_plantilla()) return 1;
-    estado().BaseDatosEmpresa.reset();
-    estado().FicheroEmpresa = QStringLiteral("01.MDB");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    estado().BaseDatosEmpresa.reset();
-    return 0;
+    return medida::ejecuta_junto_a_colega(argc, argv);
 }

@@ -15,14 +15,11 @@
 #include "comun/HuecoInterfaz.h"
 
 #include "admin/CopiaSeguridad.h"
-#include "app/RegistroPrograma.h"
 #include "core/base/EstadoPrograma.h"
-#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ReemplazoBase.h"
 #include "core/platform/DiarioSalidas.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,21 +160,5 @@ BENCHMARK(BM_CopiaDeSeguridadEnLaRetencion)->Unit(benchmark::kSecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const QString f = qEnvironmentVariable(medida::VariableColega); !f.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        numeros_de_ficheros_en_c();
-        return medida::colega_guarda(f);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numeros_de_ficheros_en_c();
-    registra_programa();
-    if (!medida::abre_empresa_plantilla()) return 1;
-    estado().BaseDatosEmpresa.reset();
-    estado().FicheroEmpresa = QStringLiteral("01.MDB");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    estado().BaseDatosEmpresa.reset();
-    return 0;
+    return medida::ejecuta_junto_a_colega(argc, argv);
 }

@@ -1,6 +1,14 @@
 #include "comun/ColegaMedida.h"
 
+#include "comun/EmpresaMedida.h"
+
+#include "app/RegistroPrograma.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/base/NumerosFicheros.h"
 #include "core/data/BaseDatos.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,6 +92,26 @@ JuntoAColega junto_a_colega(const QString& fichero, const std::function<bool()>&
     r.guardados = cifras[2].toDouble();
     r.rechazos = cifras[3].toDouble();
     return r;
+}
+
+int ejecuta_junto_a_colega(int argc, char** argv) {
+    if (const QString f = qEnvironmentVariable(VariableColega); !f.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        numeros_de_ficheros_en_c();
+        return colega_guarda(f);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    numeros_de_ficheros_en_c();
+    registra_programa();
+    if (!abre_empresa_plantilla()) return 1;
+    estado().BaseDatosEmpresa.reset();
+    estado().FicheroEmpresa = QStringLiteral("01.MDB");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    estado().BaseDatosEmpresa.reset();
+    return 0;
 }
 
 }  // namespace tarnex::medida

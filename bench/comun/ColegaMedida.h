@@ -30,6 +30,11 @@ struct JuntoAColega {
 };
 JuntoAColega junto_a_colega(const QString& fichero, const std::function<bool()>& trabajo);
 
+// The main of a benchmark program that runs beside a colleague: the colleague's work when started
+// as one; otherwise the program's registration, the template company written as "01.MDB" (closed,
+// for the benchmarks to open) and every benchmark run.
+int ejecuta_junto_a_colega(int argc, char** argv);
+
 // Messages answered as the user would: yes to a question, the rest accepted; nothing typed.
 class RespuestasMedida : public InterfazMensajes {
 public:
