@@ -1,5 +1,6 @@
 #include "EmpresasManipuladas.h"
 #include "LecturaFallida.h"
+#include "OtroPrograma.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
 #include "VistasPrueba.h"
@@ -48,6 +49,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -543,6 +545,73 @@ TEST_F(CopiaSeguridad, ARestoreWritingBackMovesByPagesAndAStopThereLeavesTheComp
             ASSERT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
         }
     }
+}
+
+namespace {
+
+// What a colleague's program did at each named point of a restore of 01.MDB: a save with no wait
+// (client 900001 at the safety copy's first chunk, 900002 once the copy is taken: either lands at
+// once, or is kept out, "espera"), and, in the hold, a look at whether it may write (900003, no
+// wait) and a save that waits for the file as a colleague's does (900004).
+struct ColegaEnPuntos {
+    QString fichero;
+    std::map<std::string, QByteArray> dicho;
+    QProcess esperando;
+};
+ColegaEnPuntos* colega_en_puntos = nullptr;
+
+void colega_guarda(const char* punto) {
+    ColegaEnPuntos& c = *colega_en_puntos;
+    const std::string p(punto);
+    if (p == "copiando") c.dicho[p] = pruebas::otro_programa_guarda(c.fichero, 900001);
+    if (p == "copiada") c.dicho[p] = pruebas::otro_programa_guarda(c.fichero, 900002);
+    if (p == "retenida") {
+        c.dicho[p] = pruebas::otro_programa_guarda(c.fichero, 900003);
+        pruebas::otro_programa_guarda_cuando_pueda(c.esperando, c.fichero, 900004);
+    }
+}
+
+}  // namespace
+
+// The restore holds the live company only to write its new content: a colleague's saves while its
+// safety copy is taken, and between the copy and the hold, land at once; one during the hold waits
+// and lands in the restored company, none refused. The safety copy «COPIA_» holds what the file
+// held when it was replaced, the saves made after the copy was first taken included.
+TEST_F(CopiaSeguridad, AColleaguesSavesLandDuringARestoreAndTheSafetyCopyHoldsWhatWasReplaced) {
+    const QString f = empresa_archivada();
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});
+    // Several of the copy's chunks, so that a save lands in the middle of it.
+    llena_articulos(*bd, 30000);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ColegaEnPuntos colega{ruta("01.MDB"), {}, {}};
+    colega_en_puntos = &colega;
+    fija_pausa_restauracion(colega_guarda);
+    const int restauradas = restaura_copia(a, {"01.MDB"});
+    fija_pausa_restauracion(nullptr);
+    colega_en_puntos = nullptr;
+    ASSERT_EQ(restauradas, 1);
+    ASSERT_TRUE(colega.esperando.waitForFinished(60000));
+    EXPECT_EQ(colega.dicho["copiando"], "guarda");
+    EXPECT_EQ(colega.dicho["copiada"], "guarda");
+    EXPECT_EQ(colega.dicho["retenida"], "espera");
+    EXPECT_EQ(colega.esperando.readAll().trimmed(), "guarda") << colega.esperando.readAllStandardError().toStdString();
+
+    const auto clientes = [](BaseDatos& b) {
+        QList<int> c;
+        b.recorre_consulta("SELECT Codigo FROM Clientes WHERE Codigo >= 900000 ORDER BY Codigo", {},
+                           [&c](std::vector<QVariant>& fila) { c << fila[0].toInt(); });
+        return c;
+    };
+    auto vivo = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(vivo->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
+    EXPECT_EQ(clientes(*vivo), QList<int>({900004}));
+    auto copia = BaseDatos::abre(ruta("COPIA_01.MDB"), true);
+    EXPECT_EQ(copia->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(copia->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Alfa");
+    EXPECT_EQ(copia->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 30000);
+    EXPECT_EQ(clientes(*copia), QList<int>({900001, 900002}));
+    EXPECT_FALSE(QFile::exists(ruta("COPIA_01.MDB.tmp")));
 }
 
 // With the program's own dialogs: the question answered before a run (the backup's, the

@@ -30,7 +30,14 @@ QString literal(const QString& texto) {
 
 QString pendientes(const QString& tabla) { return nombre_indice_busqueda(tabla) + QStringLiteral("_pendientes"); }
 
+// Looked up in the schema SQLite holds in memory, as its statements see it (read again whenever
+// the file's schema changed): a search asks at every keystroke, and a walk of the whole schema's
+// rows cost as much as the page it narrows. A look-up that fails asks the file itself.
 bool existe_indice(Conexion& c, const QString& tabla) {
+    const QByteArray nombre = nombre_indice_busqueda(tabla).toUtf8();
+    if (sqlite3_table_column_metadata(c.h(), "main", nombre.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK)
+        return true;
     Sentencia s(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
     s.enlaza(1, nombre_indice_busqueda(tabla));
     return s.paso();
