@@ -172,10 +172,8 @@ void frmGestion::pon_aviso_agencia() {
         statusBar()->show();
     });
     connect(forma.cmdCerrarAvisoAgencia, &QPushButton::clicked, this, [] { AvisosAgencia::instancia().descarta(); });
-    connect(forma.cmdAvisoAgencia, &QPushButton::clicked, this, [this] {
-        AvisosAgencia::instancia().descarta();
-        mnuVerifactuRegistros_Click();
-    });
+    // A look at the records mends nothing: what holds is still told once the window is left.
+    connect(forma.cmdAvisoAgencia, &QPushButton::clicked, this, [this] { mnuVerifactuRegistros_Click(); });
 }
 
 frmGestion::~frmGestion() {
