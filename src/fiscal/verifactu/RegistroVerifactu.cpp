@@ -543,7 +543,7 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     Transaccion t(bd);
     // Read with the file held, before any record is made: a credited invoice is not cancelled.
     if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
-        throw ErrorTarnex(ErrorNoAnulable, no);
+        throw ErrorRechazo(ErrorNoAnulable, no);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Estado "
                                               "FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? AND "
                                               "Operacion = 'Alta' ORDER BY Orden DESC LIMIT 1"),
