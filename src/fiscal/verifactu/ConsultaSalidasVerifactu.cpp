@@ -340,7 +340,9 @@ QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
     return t;
 }
 
-QString texto_sin_pregunta(const QString& empresa, const Ultimo& u, const QString& por) {
+QString texto_sin_pregunta(const QString& empresa, const Ultimo& u, QString por) {
+    // The cause is one sentence of this one: its own full stop would make two.
+    while (por.endsWith(QLatin1Char('.'))) por.chop(1);
     return QStringLiteral("No se ha podido preguntar a la AEAT qué facturas tiene declaradas de la empresa «%1» después del "
                           "último registro de este fichero (%2, del %3): %4.\nEste fichero viene de otro equipo, de otra "
                           "carpeta o de una copia, y la AEAT puede tener facturas emitidas después que no están en él: "
