@@ -496,6 +496,13 @@ TEST_F(RestauracionesEnOrden, ADeclaredInvoiceWhoseNumberTheCopyGivesToADraftIsT
     EXPECT_EQ(copia->valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002")
                   .toString(),
               "F26 - 2");
+    copia.reset();
+    // The number stays the AEAT's: the series goes on after it, also into the next year, where
+    // only the number the restore held in the file says so (the chain counts its own year).
+    for (const QDate& dia : {QDate(2026, 6, 16), QDate(2027, 1, 4)}) {
+        QString rechazo;
+        EXPECT_EQ(SiguienteNumeroSerie(*bd, "F26", dia, &rechazo), 3) << dia.toString().toStdString() << rechazo.toStdString();
+    }
 }
 
 // The question by the copy's exact moment, for VERI*FACTU's records too: one made a second before
