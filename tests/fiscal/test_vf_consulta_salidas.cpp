@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTimer>
 
@@ -161,6 +162,26 @@ TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
     envia_todo();
     EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
+}
+
+// On another computer the certificate's password, kept for the user where it was typed, is not
+// there: the question cannot be asked, and the user is told that this computer lacks the password
+// (never that the one typed is wrong, since none was), in one sentence with one full stop.
+TEST_F(ConsultaSalidas, OnAComputerWithoutTheCertificatesPasswordTheUserIsToldItIsMissing) {
+    emite(100);
+    envia_todo();
+    const QString backup = copia();
+    emite(200);
+    envia_todo();
+    GuardarConfiguracion("VeriFactu", "ClaveCertificado", "");
+    const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+    EXPECT_TRUE(dicho.contains("No se ha podido preguntar a la AEAT qué facturas tiene declaradas de la empresa")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("): Este equipo no tiene la contraseña del certificado «%1» (la contraseña no "
+                                              "viaja con la empresa): escríbala en «Configuración Factura Electronica».\n")
+                                   .arg(QFileInfo(certificados().cliente_p12).fileName())))
+        << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains("escríbala de nuevo")) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains("..")) << dicho.toStdString();
 }
 
 // What the AEAT holds past the file's last record fills more than one page of its answer (two
