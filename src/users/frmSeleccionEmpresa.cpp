@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace tarnex {
 
@@ -31,11 +32,19 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Selección de Empresa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(px(8730), px(8655));
+    // The controls stand where the old layout put them, on a page of its size: on a screen lower
+    // than that (a laptop at 150 %) the page scrolls in the window, so that «SALIR» and «Nueva
+    // Empresa» can still be reached.
+    contenido_ = new QWidget(this);
+    contenido_->setObjectName(QStringLiteral("paginaSeleccion"));
+    contenido_->setFixedSize(px(8730), px(8655));
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(contenido_);
 
     modelo_lista_ = new ModeloTextos(this);
     modelo_lista_->con_ayuda({1});
-    lista_ = new QTreeView(this);
+    lista_ = new QTreeView(contenido_);
     lista_->setObjectName(QStringLiteral("lvEmpresas"));
     lista_->setAccessibleName(QStringLiteral("Empresas"));
     lista_->setRootIsDecorated(false);
@@ -51,7 +60,7 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     lista_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(lista_, &QTreeView::doubleClicked, this, [this] { lvEmpresas_DblClick(); });
 
-    salir_ = new TamletButton(this);
+    salir_ = new TamletButton(contenido_);
     salir_->setObjectName(QStringLiteral("btnCancelar"));
     salir_->setCaption(QStringLiteral("SALIR"));
     salir_->setPicture(imagen_salir());
@@ -62,7 +71,7 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     connect(salir_, &TamletButton::Click, this, &QDialog::reject);
 
     // Without it a fresh installation, whose list is empty, could only be left.
-    nueva_ = new TamletButton(this);
+    nueva_ = new TamletButton(contenido_);
     nueva_->setObjectName(QStringLiteral("btnNuevaEmpresa"));
     nueva_->setCaption(QStringLiteral("Nueva Empresa"));
     nueva_->setToolTip(QStringLiteral("Crea una empresa nueva desde la plantilla y la abre"));
@@ -90,8 +99,8 @@ void frmSeleccionEmpresa::setModelo(int m) {
 
 void frmSeleccionEmpresa::carga() {
     for (int n = 2;; ++n) {
-        auto* b = findChild<QToolButton*>(QStringLiteral("s%1").arg(n), Qt::FindDirectChildrenOnly);
-        auto* l = findChild<QLabel*>(QStringLiteral("l%1").arg(n), Qt::FindDirectChildrenOnly);
+        auto* b = contenido_->findChild<QToolButton*>(QStringLiteral("s%1").arg(n), Qt::FindDirectChildrenOnly);
+        auto* l = contenido_->findChild<QLabel*>(QStringLiteral("l%1").arg(n), Qt::FindDirectChildrenOnly);
         if (!b && !l) break;
         delete b;
         delete l;
@@ -108,7 +117,7 @@ void frmSeleccionEmpresa::carga() {
         const int n = i + 2;
         const int izquierda = 290 + (i % 5) * 1685;
         const int arriba = i < 5 ? 2700 : 4795;
-        auto* b = new QToolButton(this);
+        auto* b = new QToolButton(contenido_);
         b->setObjectName(QStringLiteral("s%1").arg(n));
         b->setText(filas_[i].anio);
         b->setToolTip(filas_[i].nombre);
@@ -119,7 +128,7 @@ void frmSeleccionEmpresa::carga() {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(px(izquierda), px(arriba), px(1365), px(1545));
         connect(b, &QToolButton::clicked, this, [this, n] { s_Click(n); });
-        auto* l = new QLabel(this);
+        auto* l = new QLabel(contenido_);
         l->setObjectName(QStringLiteral("l%1").arg(n));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100), px(1565), px(420));

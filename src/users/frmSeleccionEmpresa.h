@@ -39,6 +39,7 @@ protected:
 private:
     void carga();
     int modelo_ = 0;
+    QWidget* contenido_ = nullptr;
     TamletButton* nueva_ = nullptr;
     QTreeView* lista_ = nullptr;
     ModeloTextos* modelo_lista_ = nullptr;

@@ -159,6 +159,8 @@ void frmGestion::pon_aviso_agencia() {
     aviso_ = forma.lblAvisoAgencia;
     statusBar()->addWidget(marco, 1);
     statusBar()->hide();
+    // The working windows leave it in view: a notice under one of them is told to no one.
+    fija_pie_principal(statusBar());
     AvisosAgencia& a = AvisosAgencia::instancia();
     connect(&a, &AvisosAgencia::avisos_cambiados, this, [this] {
         QStringList textos;
