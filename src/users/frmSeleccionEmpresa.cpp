@@ -13,13 +13,15 @@
 #include "users/NuevaEmpresa.h"
 #include "users/VentanasComunes.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnex {
 
@@ -32,46 +34,44 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Selección de Empresa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    // The controls stand where the old layout put them, on a page of its size: on a screen lower
-    // than that (a laptop at 150 %) the page scrolls in the window, so that «SALIR» and «Nueva
-    // Empresa» can still be reached.
-    contenido_ = new QWidget(this);
-    contenido_->setObjectName(QStringLiteral("paginaSeleccion"));
-    contenido_->setFixedSize(px(8730), px(8655));
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(contenido_);
 
     modelo_lista_ = new ModeloTextos(this);
     modelo_lista_->con_ayuda({1});
-    lista_ = new QTreeView(contenido_);
+    lista_ = new QTreeView(this);
     lista_->setObjectName(QStringLiteral("lvEmpresas"));
     lista_->setAccessibleName(QStringLiteral("Empresas"));
     lista_->setRootIsDecorated(false);
     lista_->setUniformRowHeights(true);
     lista_->setModel(modelo_lista_);
-    lista_->setGeometry(px(45), px(45), px(8625), px(2490));
     QFont f = lista_->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
     lista_->setFont(f);
+    // A screen lower than the window (a laptop at 150 %): the list gives up rows, down to its
+    // heading and three, and what stands under it moves up, so that «SALIR» and «Nueva Empresa»
+    // are still on the screen.
+    const int alto = px(8655);
+    const int filas = 4 * (QFontMetrics(f).height() + 6);
+    recorte_ = std::clamp(alto - tamano_en_pantalla(this, QSize(px(8730), alto)).height(), 0, std::max(0, px(2490) - filas));
+    setFixedSize(px(8730), alto - recorte_);
+    lista_->setGeometry(px(45), px(45), px(8625), px(2490) - recorte_);
     // Code, year and file take what their texts need, so that the name has the rest.
     lista_->header()->setStretchLastSection(false);
     lista_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(lista_, &QTreeView::doubleClicked, this, [this] { lvEmpresas_DblClick(); });
 
-    salir_ = new TamletButton(contenido_);
+    salir_ = new TamletButton(this);
     salir_->setObjectName(QStringLiteral("btnCancelar"));
     salir_->setCaption(QStringLiteral("SALIR"));
     salir_->setPicture(imagen_salir());
     salir_->setPictureWidth(48);
     salir_->setPictureHeight(48);
     salir_->setPicturePosition(0);
-    salir_->setGeometry(px(7350), px(7155), px(1290), px(1440));
+    salir_->setGeometry(px(7350), px(7155) - recorte_, px(1290), px(1440));
     connect(salir_, &TamletButton::Click, this, &QDialog::reject);
 
     // Without it a fresh installation, whose list is empty, could only be left.
-    nueva_ = new TamletButton(contenido_);
+    nueva_ = new TamletButton(this);
     nueva_->setObjectName(QStringLiteral("btnNuevaEmpresa"));
     nueva_->setCaption(QStringLiteral("Nueva Empresa"));
     nueva_->setToolTip(QStringLiteral("Crea una empresa nueva desde la plantilla y la abre"));
@@ -79,7 +79,7 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     nueva_->setPictureWidth(48);
     nueva_->setPictureHeight(48);
     nueva_->setPicturePosition(0);
-    nueva_->setGeometry(px(5430), px(7155), px(1800), px(1440));
+    nueva_->setGeometry(px(5430), px(7155) - recorte_, px(1800), px(1440));
     connect(nueva_, &TamletButton::Click, this, &frmSeleccionEmpresa::btnNuevaEmpresa_Click);
 
     carga();
@@ -99,8 +99,8 @@ void frmSeleccionEmpresa::setModelo(int m) {
 
 void frmSeleccionEmpresa::carga() {
     for (int n = 2;; ++n) {
-        auto* b = contenido_->findChild<QToolButton*>(QStringLiteral("s%1").arg(n), Qt::FindDirectChildrenOnly);
-        auto* l = contenido_->findChild<QLabel*>(QStringLiteral("l%1").arg(n), Qt::FindDirectChildrenOnly);
+        auto* b = findChild<QToolButton*>(QStringLiteral("s%1").arg(n), Qt::FindDirectChildrenOnly);
+        auto* l = findChild<QLabel*>(QStringLiteral("l%1").arg(n), Qt::FindDirectChildrenOnly);
         if (!b && !l) break;
         delete b;
         delete l;
@@ -117,7 +117,7 @@ void frmSeleccionEmpresa::carga() {
         const int n = i + 2;
         const int izquierda = 290 + (i % 5) * 1685;
         const int arriba = i < 5 ? 2700 : 4795;
-        auto* b = new QToolButton(contenido_);
+        auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("s%1").arg(n));
         b->setText(filas_[i].anio);
         b->setToolTip(filas_[i].nombre);
@@ -126,12 +126,12 @@ void frmSeleccionEmpresa::carga() {
         b->setIcon(imagen_empresa(filas_[i].anio == anio));
         b->setIconSize(QSize(56, 56));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setGeometry(px(izquierda), px(arriba), px(1365), px(1545));
+        b->setGeometry(px(izquierda), px(arriba) - recorte_, px(1365), px(1545));
         connect(b, &QToolButton::clicked, this, [this, n] { s_Click(n); });
-        auto* l = new QLabel(contenido_);
+        auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("l%1").arg(n));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100), px(1565), px(420));
+        l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100) - recorte_, px(1565), px(420));
         rotulo_dos_lineas(l, filas_[i].nombre);
     }
     if (const int n = modelo_lista_->rowCount(); n > 0) {

@@ -39,7 +39,7 @@ protected:
 private:
     void carga();
     int modelo_ = 0;
-    QWidget* contenido_ = nullptr;
+    int recorte_ = 0;   // what a low screen took from the list's height, in pixels
     TamletButton* nueva_ = nullptr;
     QTreeView* lista_ = nullptr;
     ModeloTextos* modelo_lista_ = nullptr;

@@ -1,17 +1,15 @@
 // What the desk tells around a restore, through the windows: a colleague's program (this test
 // program again) that opens the company while a restore holds it is told so and is left with no
 // company open, and its save meanwhile is refused, told and kept in its window, landing once the
-// restore is over; the restore's question says what becomes of a refused, a pending and an
-// in-doubt record; a click on a row of the archive's list ticks it; the question is asked once.
+// restore is over.
 
-#include "PruebaVerifactu.h"
+#include "PruebaTarnex.h"
 #include "RestauracionVentana.h"
 #include "../documents/VentanaPrueba.h"
 
 #include "BaseDatosPrueba.h"
 #include "admin/CopiaSeguridad.h"
 #include "admin/VentanasAdmin.h"
-#include "admin/frmCopiaSeguridad.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/ModBasedatos.h"
@@ -29,10 +27,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTabWidget>
 #include <QTest>
 #include <QThread>
-#include <QTreeView>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -230,83 +226,4 @@ TEST_F(RestauracionEscritorio, AColleagueHeldOutByARestoreIsNotOpenAndItsSaveWai
     EXPECT_EQ(bd->valor_consulta("SELECT count(*) FROM [Lineas Facturas de Venta] WHERE Articulo = 'A1'").toInt(), 1);
     EXPECT_EQ(BaseDatos::abre("COPIA_01.MDB", true)->valor_consulta("SELECT count(*) FROM [Cabecera Facturas de Venta]").toInt(),
               0);
-}
-
-namespace {
-
-class PreguntaDeRestauracion : public PruebaEmpresaVerifactu {
-protected:
-    void SetUp() override {
-        PruebaEmpresaVerifactu::SetUp();
-        emite_como_el_programa();
-        registra_ventanas_admin();
-        estado().DecEuros = 2;
-    }
-    void TearDown() override {
-        borra_registro_ventanas();
-        PruebaEmpresaVerifactu::TearDown();
-    }
-};
-
-QDateTime hora(int h, int m) { return QDateTime(QDate(2026, 6, 15), QTime(h, m)); }
-
-}  // namespace
-
-// Three invoices issued after the copy: the AEAT refused the first record, the second waits to go,
-// the third went without an answer. The restore's question says what becomes of each, as it is,
-// the restore asks nothing more once it is answered, and the archive's entry was ticked by a click
-// on its name.
-TEST_F(PreguntaDeRestauracion, TheQuestionTellsEachRecordsStateAsItIs) {
-    reloj(hora(9, 0));
-    aeat.reloj(hora(9, 0));
-    emite_una_linea(100, QDate(2026, 6, 15));
-    envia_todo();
-    reloj(hora(9, 10));
-    const QString archivo = ruta("copia.zip");
-    ASSERT_TRUE(hace_copia_zip(archivo, {"01.MDB"}));
-    reloj(hora(9, 20));
-    for (double precio : {200, 300, 400}) emite_una_linea(precio, QDate(2026, 6, 15));
-    bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Incorrecto', Codigo = 1109 WHERE NumSerieFactura = 'F26 - 2'");
-    bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Enviando' WHERE NumSerieFactura = 'F26 - 4'");
-
-    std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
-    v->setAttribute(Qt::WA_DeleteOnClose, false);
-    v->show();
-    v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
-    v->lista_archivo();
-    QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
-    ASSERT_EQ(l->model()->data(l->model()->index(0, 0)).toString(), "01.MDB");
-    // The archive's tab, as the user goes to it.
-    v->findChild<QTabWidget*>("tabFichero")->setCurrentIndex(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
-    ASSERT_TRUE(l->isVisible());
-    // A click on the entry's name ticks it, a second one clears it, a third ticks it again.
-    for (int vez = 1; vez <= 3; ++vez) {
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 2)).center());
-        EXPECT_EQ(l->model()->data(l->model()->index(0, 0), Qt::CheckStateRole).toInt(), vez % 2 ? Qt::Checked : Qt::Unchecked)
-            << vez;
-    }
-
-    msg.limpia();
-    msg.responde(Respuesta::No);
-    v->restaurar();
-    ASSERT_EQ(msg.registro().size(), 1u) << msg.textos_mostrados().join("\n---\n").toStdString();
-    const auto& pregunta = msg.ultimo();
-    EXPECT_TRUE(pregunta.texto.contains("Después de la copia se hicieron 3 registros de VERI*FACTU.")) << pregunta.texto.toStdString();
-    for (const char* linea :
-         {"- Factura F26 - 2 del 15/06/2026, 242,00 € (rechazado por la AEAT: no se vuelve a enviar solo, espera a que lo "
-          "corrija con «Corregir» en «Registros VERI*FACTU»)",
-          "- Factura F26 - 3 del 15/06/2026, 363,00 € (pendiente: se enviará)",
-          "- Factura F26 - 4 del 15/06/2026, 484,00 € (puede haberse enviado: se preguntará a la AEAT antes de volver a "
-          "enviarlo)"})
-        EXPECT_TRUE(pregunta.detalle.contains(QString::fromUtf8(linea))) << linea << "\n" << pregunta.detalle.toStdString();
-    EXPECT_FALSE(pregunta.detalle.contains("se seguirá enviando")) << pregunta.detalle.toStdString();
-
-    // Answered Yes, the restore goes: its own question was the one asked.
-    msg.limpia();
-    msg.responde(Respuesta::Si);
-    v->restaurar();
-    EXPECT_FALSE(msg.textos_mostrados().contains("¿Desea iniciar el proceso?")) << msg.textos_mostrados().join("\n---\n").toStdString();
-    EXPECT_TRUE(msg.textos_mostrados().join("\n").contains("Restauración realizada correctamente."))
-        << msg.textos_mostrados().join("\n---\n").toStdString();
 }

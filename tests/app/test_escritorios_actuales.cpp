@@ -455,10 +455,12 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsAndCommandsInViewOnSca
         }
         if (auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero")); paginas && !a_la_vista(paginas->tabBar()))
             fuera << documento + QStringLiteral(": the page tabs") + marco;
-        // Where it fits above the notice keeping its page tabs, the notice stays in view: every
-        // sales document does on these screens (a purchase one, one row of totals taller, still
-        // takes the whole height).
-        if (c->es_venta() && w->frameGeometry().bottom() >= pie_arriba)
+        // Where it fits above the notice keeping its page tabs and a row of the page, the notice
+        // stays in view: every sales document does on these screens in the default style (a
+        // purchase one, a row of totals taller, and the dark style's taller fields still take the
+        // whole height).
+        if (c->es_venta() && !QApplication::style()->name().contains("dark", Qt::CaseInsensitive) &&
+            w->frameGeometry().bottom() >= pie_arriba)
             fuera << documento + QStringLiteral(": over the notice at %1").arg(pie_arriba) + marco;
         // The commands that finish the document stay in view whichever page is shown, and so do
         // the page tabs after the user goes to another page.

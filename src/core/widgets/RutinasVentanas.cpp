@@ -116,9 +116,6 @@ const QWidget* principal_bajo(const QWidget* ventana) {
     return principal;
 }
 
-// The screen's available area for a window of frame height `alto_minimo`: below the main
-// window's ribbon when the window opens over it, so that its title bar can be taken; a window
-// too tall for that goes over the ribbon rather than past the bottom of the screen.
 // The screen's available area above the main window's foot, when `ventana` opens over a main
 // window that has one: the foot (the notice of what cannot be sent) stays in view, shown or not
 // yet, so that a notice told later is not under the window either.
@@ -132,17 +129,21 @@ QRect zona_sobre_pie(const QWidget* ventana, QRect zona) {
     return zona;
 }
 
+// The screen's available area for a window of frame height `alto_minimo`: below the main
+// window's ribbon when the window opens over it, so that its title bar can be taken; a window
+// too tall for that goes over the ribbon rather than past the bottom of the screen. Within it,
+// above the main window's foot where the window can be made to fit there (`alto_menor`, the
+// least frame height it takes, its content scrolling).
 QRect zona_bajo_cinta(const QWidget* ventana, QRect zona, int alto_minimo, int alto_menor = 0) {
     const QWidget* principal = principal_bajo(ventana);
     if (!principal || !zona.isValid()) return zona;
-    // Above the foot when the window can be made to fit there (`alto_menor`, the least frame
-    // height it takes, its content scrolling).
+    const QPointer<QWidget> trabajo = principal->property(kZonaTrabajo).value<QPointer<QWidget>>();
+    if (trabajo && trabajo->window() == principal) {
+        const int arriba = trabajo->mapToGlobal(QPoint(0, 0)).y();
+        if (arriba > zona.top() && zona.bottom() + 1 - arriba >= alto_minimo) zona.setTop(arriba);
+    }
     if (const QRect sobre = zona_sobre_pie(ventana, zona); sobre.height() >= (alto_menor > 0 ? alto_menor : alto_minimo))
         zona = sobre;
-    const QPointer<QWidget> trabajo = principal->property(kZonaTrabajo).value<QPointer<QWidget>>();
-    if (!trabajo || trabajo->window() != principal) return zona;
-    const int arriba = trabajo->mapToGlobal(QPoint(0, 0)).y();
-    if (arriba > zona.top() && zona.bottom() + 1 - arriba >= alto_minimo) zona.setTop(arriba);
     return zona;
 }
 
@@ -252,9 +253,10 @@ public:
     }
     // What the window can take: the content's smallest height down to one row (or, with a head,
     // all of it).
-    // `guarda_cabeza`: never its head, even when it has one.
+    // `guarda_cabeza`: never its head, nor the first row of the fields under it.
     int puede_ceder(bool guarda_cabeza = false) const {
-        return std::max(0, alto_contenido() - (cabeza_ && !guarda_cabeza ? 0 : suelo()));
+        if (cabeza_ && guarda_cabeza) return std::max(0, alto_contenido() - suelo() - fila_bajo_cabeza());
+        return std::max(0, alto_contenido() - (cabeza_ ? 0 : suelo()));
     }
     int cedido() const { return cedido_; }
     // True when it changed.
@@ -295,6 +297,17 @@ private:
         if (fila == 0) fila = 2 * fontMetrics().height();
         const QLayout* capa = widget()->layout();
         return fila + (capa ? capa->contentsMargins().top() : 0);
+    }
+
+    // The first row of fields of what its head shows (the page in view), with the margin under it.
+    int fila_bajo_cabeza() const {
+        if (!widget()) return 0;
+        int fila = 0;
+        for (const QWidget* c : widget()->findChildren<QWidget*>())
+            if (c->isVisibleTo(widget()) && (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c)))
+                fila = std::max(fila, c->sizeHint().height());
+        if (fila == 0) fila = 2 * fontMetrics().height();
+        return fila + style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this);
     }
 
     int cedido_ = 0;

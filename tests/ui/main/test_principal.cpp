@@ -119,6 +119,16 @@ protected:
     }
     const ModeloRibbon& ribbon() { return principal().ACPRibbon1()->modelo(); }
     std::vector<Apertura>& abiertas() { return VentanaGrabadora::aperturas(); }
+    // The main window of company 01.MDB shown, with no notice told yet: the notices.
+    AvisosAgencia& avisos_en_principal() {
+        crea_empresa("01.MDB");
+        principal().Ribbon0();
+        principal().show();
+        QApplication::processEvents();
+        AvisosAgencia& a = AvisosAgencia::instancia();
+        a.olvida();
+        return a;
+    }
 
     QPointer<frmGestion> gestion;
     int instancias = 0;
@@ -490,12 +500,7 @@ TEST_F(Principal, AltAndTheNumberOfASalesCommandOpensIt) {
 // What an agency's sender cannot send is told in the status bar, without a box; its button opens
 // the records, and the notice goes when the cause no longer holds.
 TEST_F(Principal, WhatCannotBeSentIsToldInTheStatusBarAndOpensTheRecords) {
-    crea_empresa("01.MDB");
-    principal().Ribbon0();
-    principal().show();
-    QApplication::processEvents();
-    AvisosAgencia& a = AvisosAgencia::instancia();
-    a.olvida();
+    AvisosAgencia& a = avisos_en_principal();
     EXPECT_FALSE(principal().statusBar()->isVisible());
     a.no_se_envia("conexion", "VERI*FACTU: No se puede conectar con el servidor (la AEAT, prewww1.aeat.es).");
     QApplication::processEvents();
@@ -535,12 +540,7 @@ TEST_F(Principal, WhatCannotBeSentIsToldInTheStatusBarAndOpensTheRecords) {
 // A refusal looked at in the records and left uncorrected is still told by every later pass: the
 // user's look dismisses nothing. Dismissed by its own button, it is not told again until mended.
 TEST_F(Principal, ARefusalLookedAtInTheRecordsIsStillToldUntilCorrected) {
-    crea_empresa("01.MDB");
-    principal().Ribbon0();
-    principal().show();
-    QApplication::processEvents();
-    AvisosAgencia& a = AvisosAgencia::instancia();
-    a.olvida();
+    AvisosAgencia& a = avisos_en_principal();
     const QString rechazo = "La AEAT ha rechazado registros de VERI*FACTU (1 sin corregir). No se envían de nuevo solos: "
                             "ábralos en «Registros VERI*FACTU» para ver el motivo y corregirlos.";
     a.no_se_envia("rechazo", rechazo);
