@@ -59,6 +59,8 @@ set(FUENTES_core_config
 set(FUENTES_core_text
     src/core/text/CodigosBancarios.cpp
     src/core/text/CodigosBancarios.h
+    src/core/text/EstadosRegistros.cpp
+    src/core/text/EstadosRegistros.h
     src/core/text/ComprobacionesIdentidad.cpp
     src/core/text/ComprobacionesIdentidad.h
     src/core/text/FechasHoras.cpp

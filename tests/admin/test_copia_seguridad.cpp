@@ -731,7 +731,8 @@ TEST_F(CopiaSeguridad, ListsAnyArchiveSortedAndOnlyCompanyEntriesAreTickable) {
 }
 
 // The open company restored from an archive that also holds hostile names: only its entry goes
-// in, after both questions, its old content kept as "COPIA_01.MDB", and the company works after.
+// in, after its question (asked once: the general one would ask it again), its old content kept as
+// "COPIA_01.MDB", and the company works after.
 TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     const QString f = empresa_archivada();
     const QString a = archivo_python("copia.zip", {"01.MDB", f, "../evil.MDB", f, "sub/02.MDB", f,
@@ -745,9 +746,9 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
 
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList({"La empresa 01.MDB está abierta o es más reciente que la copia. ¿Desea reemplazarla?",
-                           "¿Desea iniciar el proceso?", "Restauración realizada correctamente."}));
+                           "Restauración realizada correctamente."}));
     EXPECT_EQ(msg.registro()[0].botones, Botones::SiNo);
-    EXPECT_EQ(msg.registro()[1].titulo, "Restaurar Copia");
+    EXPECT_EQ(msg.registro()[0].titulo, "Restaurar Copia");
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
     EXPECT_EQ(nombre_empresa(ruta("COPIA_01.MDB")), "Alfa");
     EXPECT_EQ(nombre_empresa(ruta("02.MDB")), "Beta");
@@ -784,11 +785,11 @@ TEST_F(CopiaSeguridad, ARestoreOverTheOpenCompanySettlesABankFileLeftOnItsWay) {
     pon_marca(lista(*v, "lvFicheros"), 0, true);
     v->restaurar();
     const QStringList dicho = msg.textos_mostrados();
-    ASSERT_EQ(dicho.size(), 4) << dicho.join(" / ").toStdString();
+    ASSERT_EQ(dicho.size(), 3) << dicho.join(" / ").toStdString();
     // Told done once it has settled.
-    EXPECT_TRUE(dicho[2].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
-        << dicho[2].toStdString();
-    EXPECT_EQ(dicho[3], "Restauración realizada correctamente.");
+    EXPECT_TRUE(dicho[1].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
+        << dicho[1].toStdString();
+    EXPECT_EQ(dicho[2], "Restauración realizada correctamente.");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos Remesados]").toInt(), 0);
@@ -857,9 +858,9 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     const Caso casos[] = {
         {"", {}, {}, {"Debe especificar un fichero de copia de seguridad."}},
         {buena, {"01.MDB"}, {Respuesta::No}, {pregunta}},
-        {buena, {"01.MDB"}, {Respuesta::Si, Respuesta::No}, {pregunta, "¿Desea iniciar el proceso?"}},
         {buena, {}, {}, {"¿Desea iniciar el proceso?", "Debe seleccionar alguna empresa para restaurar su copia de seguridad."}},
-        {mala, {"01.MDB"}, {}, {pregunta, "¿Desea iniciar el proceso?"}},
+        {buena, {}, {Respuesta::No}, {"¿Desea iniciar el proceso?"}},
+        {mala, {"01.MDB"}, {}, {pregunta}},
     };
     for (const Caso& c : casos) {
         msg.limpia();
@@ -871,7 +872,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         QStringList textos = msg.textos_mostrados();
         // A file that is no database gets the standard error message after the questions.
         if (c.archivo == mala) {
-            ASSERT_EQ(textos.size(), 3);
+            ASSERT_EQ(textos.size(), 2);
             EXPECT_TRUE(textos.takeLast().startsWith("Se ha producido el error nº "));
         }
         EXPECT_EQ(textos, c.mensajes) << c.archivo.toStdString();

@@ -11,6 +11,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "core/text/MensajesEstandar.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/QrVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
@@ -353,6 +354,46 @@ TEST_F(VerifactuPuntaAPunta, ACreditedInvoiceMakesNoCancellation) {
         EXPECT_EQ(e.numero(), ErrorNoAnulable);
         EXPECT_TRUE(e.descripcion().contains("una factura rectificada no se anula")) << e.descripcion().toStdString();
     }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong(), registros);
+    EXPECT_EQ(cabecera(2600001, "Anulada"), "0");
+}
+
+// Through the records window: the cancellation of a credited invoice is refused before it is
+// asked, in the program's words, naming the numbers the user reads on the invoice and on its
+// credit, with no error number; the writer's own refusal, met by another way in, reads the same.
+TEST_F(VerifactuPuntaAPunta, TheRecordsWindowRefusesACreditedInvoicesCancellationBeforeAskingIt) {
+    (void)emite(2600001);
+    const ResultadoDocumento r = ServicioDocumentos::convierte(*bd, ServicioDocumentos::clase("Facturas de Venta"), 2600001,
+                                                              ServicioDocumentos::clase("Facturas Rectificativas de Venta"));
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    const ResultadoDocumento e =
+        ServicioDocumentos::emite(*bd, ServicioDocumentos::clase("Facturas Rectificativas de Venta"), r.numero, "R26");
+    ASSERT_EQ(e.estado, ResultadoDocumento::Estado::Hecho) << e.texto.toStdString();
+    const QString texto = "La factura nº F26 - 1 está rectificada por la factura rectificativa nº R26 - 1, que ya dice lo que "
+                          "se debe de ella: una factura rectificada no se anula. La anulación es solo para una factura "
+                          "emitida por error; si también lo fue su rectificativa, anúlela antes (o elimínela si no se ha "
+                          "emitido).\nNo se ha anulado nada.";
+    const qint64 registros = valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong();
+    {
+        frmVerifactuHistorico w;
+        w.setTipoDocumento("Facturas de Venta");
+        w.setNumeroDocumento(2600001);
+        w.show();
+        ASSERT_GT(w.lista()->model()->rowCount(), 0);
+        w.lista()->setCurrentIndex(w.lista()->model()->index(0, 0));
+        msg.limpia();
+        w.anular();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{texto});
+        EXPECT_EQ(msg.ultimo().botones, Botones::Aceptar);
+    }
+    msg.limpia();
+    try {
+        anula_verifactu("Facturas de Venta", 2600001);
+        ADD_FAILURE() << "a credited invoice was cancelled";
+    } catch (const ErrorTarnex& x) {
+        muestra_error(x);
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{texto});
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong(), registros);
     EXPECT_EQ(cabecera(2600001, "Anulada"), "0");
 }

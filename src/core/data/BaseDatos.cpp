@@ -15,6 +15,8 @@
 
 namespace tarnex {
 
+Servicio<QString(const QString&)> servicio_escritura_retenida("escritura_retenida", "admin");
+
 using detalle::Conexion;
 using detalle::Sentencia;
 

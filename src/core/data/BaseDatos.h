@@ -29,6 +29,7 @@
 // - Transactions go through BeginTrans/CommitTrans/Rollback (or Transaccion), never through
 //   "BEGIN"/"COMMIT" statements, so that nesting is kept.
 
+#include "core/base/RegistroServicios.h"
 #include "core/data/Definiciones.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/Recordset.h"
@@ -177,6 +178,12 @@ QString ruta_base_datos(const QString& fichero);
 // A name quoted as an SQL identifier. Only for names taken from the schema (`TableDefs`,
 // `definicion_tabla`), never for text typed by a user.
 QString cita_identificador(const QString& nombre);
+
+// Whether the file at `fichero` (absolute) may take a write now: empty when it may, else what the
+// user is told (a restore of that company file runs in another program). Asked as each write
+// commits, inside the file's write lock; a refusal rolls the write back whole and is thrown as an
+// ErrorRechazo. Installed by the admin area.
+extern Servicio<QString(const QString& fichero)> servicio_escritura_retenida;
 
 // The wait for a lock held by another program before giving up with 3045/3050, in milliseconds
 // (5000 by default); applies to connections opened afterwards.

@@ -356,6 +356,7 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
         sqlite3_create_function_v2(c->h_, "like", argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                    nullptr, funcion_like, nullptr, nullptr, nullptr);
     sqlite3_set_authorizer(c->h_, &Conexion::autorizador, c.get());
+    if (!c->solo_lectura_) sqlite3_commit_hook(c->h_, &Conexion::al_confirmar, c.get());
     try {
         // Reading the schema tells a database from any other file, and a locked one.
         Sentencia(*c, QStringLiteral("SELECT count(*) FROM sqlite_master")).ejecuta();

@@ -273,6 +273,9 @@ public:
     bool comienza_lectura();
     void termina_lectura();
     int nivel() const { return nivel_; }
+    // Throws the refusal the commit hook gave a statement of this connection that failed with
+    // `rc` (SQLITE_CONSTRAINT_COMMITHOOK); nothing for any other failure.
+    void lanza_retencion(int rc);
     // Work outside the file that must follow the outermost commit (a file put in place): run at
     // once when no transaction is open, forgotten when the level it was asked at is undone.
     void tras_confirmar(std::function<void()> tarea);
@@ -301,6 +304,9 @@ private:
     std::shared_ptr<DefTabla> lee_definicion(const QString& tabla);
     int version_esquema();
     void comprueba_esquema(bool al_dia);
+    // SQLite's commit hook: a commit that `servicio_escritura_retenida` refuses becomes a
+    // rollback, its text kept for the statement that failed.
+    static int al_confirmar(void* yo);
     static int autorizador(void* yo, int accion, const char*, const char*, const char*,
                            const char*);
 
@@ -315,6 +321,7 @@ private:
     void deja_turno_fichero();
     int nivel_ = 0;
     std::uint64_t deshechas_ = 0;
+    QString retenida_;               // the commit hook's last refusal, until a statement throws it
     using EnCache = SentenciaEnCache;
     // Node-based: an entry stays in place while other statements come and go.
     std::unordered_map<QString, EnCache> cache_;

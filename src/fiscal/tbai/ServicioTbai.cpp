@@ -847,7 +847,7 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
         // Read with the file held, before any message is made: a credited invoice is not cancelled.
         if (const ClaseDocumento* c = clase_documento(tipo))
             if (const QString no = ServicioDocumentos::motivo_no_anulable(*bd, *c, numero); !no.isEmpty())
-                throw ErrorTarnex(ErrorNoAnulable, no);
+                throw ErrorRechazo(ErrorNoAnulable, no);
         auto rs = bd->OpenRecordset(QStringLiteral("SELECT SerieE, NumeroE, Fecha, QrLabel, EstadoTbai FROM %1 "
                                                    "WHERE Numero = ?")
                                         .arg(cabecera_de(tipo)),

@@ -618,11 +618,11 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     Transaccion t(bd);
     // Read with the file held, before any record is made: a credited invoice is not cancelled.
     if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
-        throw ErrorTarnex(ErrorNoAnulable, no);
+        throw ErrorRechazo(ErrorNoAnulable, no);
     const std::optional<AltaAnulable> a = alta_anulable(bd, tipo, numero);
     if (!a) throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
                                                           .arg(nombre_documento(tipo, numero)));
-    if (a->otra_en_aeat) throw ErrorTarnex(ErrorAnulacionAjena, texto_otra_en_aeat(documento, a->id));
+    if (a->otra_en_aeat) throw ErrorRechazo(ErrorAnulacionAjena, texto_otra_en_aeat(documento, a->id));
     const IdFacturaVerifactu id = a->id;
     const std::optional<UltimoRegistro> anulacion = ultimo_registro(bd, tipo, numero, Anulacion);
     // A cancellation that never went (kept from going for naming no invoice of this
