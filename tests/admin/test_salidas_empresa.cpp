@@ -397,6 +397,8 @@ class ImportacionParada : public PruebaTarnex {};
 // has marked them and stops there, before its second commit, until it is killed.
 TEST_F(ImportacionParada, DISABLED_MarcaYEspera) {
     estado().CarpetaPrograma = qEnvironmentVariable("TARNEX_CARPETA_IMPORTACION");
+    // The marks leave out what does not count, as the documents' routine says.
+    registra_documentos();
     auto bd = BaseDatos::abre("02.MDB");
     EjecucionRegistrada ejecucion(prefijo_traspaso_pendientes());
     Traspaso t{"01.MDB", "1 - Uno", ejecucion.cerrojo(), {QStringLiteral("Recibos de Clientes")}};

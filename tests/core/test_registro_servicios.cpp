@@ -46,6 +46,8 @@ TEST_F(LectoresSinServicio, EachReaderRefusesNamingTheServiceThatIsMissing) {
         {"condicion_vigente", [&] { (void)condicion_documento_vigente(*bd, "Cabecera Facturas de Venta"); }},
         {"condicion_vencimiento_vigente",
          [&] { (void)condicion_vencimiento_documento_vigente(*bd, "Recibos de Clientes"); }},
+        {"condicion_movimiento_vigente",
+         [&] { (void)condicion_movimiento_documento_vigente(*bd, "Cabecera Facturas de Venta"); }},
         {"importe_vigente", [] { (void)importe_documento_vigente(2600001, "Facturas de Venta", {}, "Total", true); }},
         {"comision_vigente", [] { (void)comision_documento_vigente(2600001, "Facturas de Venta", {}); }},
     };

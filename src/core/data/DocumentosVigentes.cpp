@@ -27,8 +27,7 @@ QString condicion_vencimiento_documento_vigente(BaseDatos& bd, const QString& ta
 
 QString condicion_movimiento_documento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias,
                                                const QString& esquema) {
-    return servicio_condicion_movimiento_vigente ? servicio_condicion_movimiento_vigente(bd, tabla, alias, esquema)
-                                                 : QString();
+    return servicio_condicion_movimiento_vigente(bd, tabla, alias, esquema);
 }
 
 std::optional<Importe> importe_documento_vigente(qint32 numero, const QString& tipo, const QString& fichero,

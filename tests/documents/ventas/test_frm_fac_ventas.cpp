@@ -1124,7 +1124,7 @@ TEST_F(VentanaFacVentas, ARectificationThatCannotBeMadeIsRefusedBeforeItsNumberI
     documento("Facturas Rectificativas de Venta", 1300001,
               {{"Fecha", QDate(2026, 1, 3)}, {"Cliente", 7}, {"facOriginal", 2600002}, {"SerieE", "R26"}, {"NumeroE", 1},
                {"Emitida", 1}},
-              {{"A", -1, 40, 0, 21}});
+              {{"A", 1, 40, 0, 21}});
     const struct {
         const char* numero;
         const char* dicho;
