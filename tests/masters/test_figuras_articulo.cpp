@@ -2,7 +2,6 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
-#include "documents/totales/FacturasVigentes.h"
 #include "masters/articles/FigurasArticulo.h"
 #include "masters/common/FigurasTercero.h"
 
@@ -14,8 +13,6 @@ class FigurasArticulo : public PruebaStock {
 protected:
     void SetUp() override {
         PruebaStock::SetUp();
-        // The article's figures read what counts through the documents' own routine.
-        instala_servicios_vigentes();
         estado().MonedaPrincipal = 2;
         estado().DecEuros = 2;
         estado().ExtensionBaseDatos = QStringLiteral("MDB");
