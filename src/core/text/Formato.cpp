@@ -400,9 +400,11 @@ namespace {
 // nothing where the rounding could come out otherwise.
 std::optional<Decimal15> decimal15_breve(double v) {
     // |v| from 10^-8 to below 10^15 scaled to 15 whole digits by an exact power of ten (up to
-    // 10^22), in one rounding: within 1/16 of the exact product, which is below 2^50. Its nearest
-    // whole number is that of the exact product but where the fraction lies within reach of a
-    // half, and it lies between 10^14 and 10^15 when the product does but at 10^14 itself.
+    // 10^22), in one rounding: within half its last place of the exact product, which is below
+    // 2^50. Both the product's halves of a whole number and the scaled value are multiples of
+    // that place, so the scaled value's nearest whole number is the exact product's unless it
+    // lies on a half itself; and it lies between 10^14 and 10^15 when the product does but at
+    // 10^14 itself.
     const double a = std::fabs(v);
     if (a >= 1e-8 && a < 1e15) {
         const auto escalado = [a](int e) {
@@ -416,9 +418,13 @@ std::optional<Decimal15> decimal15_breve(double v) {
         if (x >= 1e15 && e < 14) x = escalado(++e);
         else if (x <= 1e14 && e > -8) x = escalado(--e);
         if (x > 1e14 && x < 1e15) {
-            const double entera = std::floor(x);
+            // floor(x) without a call: the nearest whole number by adding and taking away
+            // 1.5 × 2^52 (exact, x is below 2^50), one less where that lies above x.
+            constexpr double Desplaza = 6755399441055744.0;
+            const double cercana = (x + Desplaza) - Desplaza;
+            const double entera = cercana > x ? cercana - 1 : cercana;
             const double fraccion = x - entera;
-            if (std::fabs(fraccion - 0.5) > 0.07) {
+            if (fraccion != 0.5) {
                 const auto m = static_cast<std::uint64_t>(entera) + (fraccion > 0.5 ? 1 : 0);
                 if (m == 1000000000000000ULL) return Decimal15{100000000000000ULL, e + 1};
                 return Decimal15{m, e};
