@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <tuple>
+#include <vector>
 
 namespace tarnex {
 
@@ -57,9 +59,11 @@ struct MemoriaTabla {
     std::shared_ptr<const DefTabla> definicion;
     int generacion = 0;
     std::optional<QStringList> columnas;
-    int datos = 0;  // the data version `sin_notas` and `filas` were seen at
+    int datos = 0;  // the data version `sin_notas`, `filas` and `claves` were seen at
     bool sin_notas = false;
     std::optional<qint64> filas;
+    // Keys at places of a key's order: the key's column, the place, the key.
+    std::vector<std::tuple<QString, qint64, QVariant>> claves;
 };
 
 // The table's entry, emptied when what it was kept under moved; null for a table the connection
@@ -86,6 +90,7 @@ MemoriaTabla* memoria_tabla(BaseDatos& bd, const QString& tabla) {
         m->columnas.reset();
         m->sin_notas = false;
         m->filas.reset();
+        m->claves.clear();
     }
     return m;
 }
@@ -96,6 +101,7 @@ void datos_al_dia(MemoriaTabla& m, const Conexion& c) {
     m.datos = c.version_datos();
     m.sin_notas = false;
     m.filas.reset();
+    m.claves.clear();
 }
 
 QStringList indices_del_fichero(Conexion& c) {
@@ -407,6 +413,25 @@ bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas, Avanc
 }
 
 void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla) { pon_al_dia_indices_busqueda(bd, {tabla}); }
+
+QVariant clave_busqueda_en(BaseDatos& bd, const QString& tabla, const QString& clave, qint64 posicion) {
+    const auto lee = [&] {
+        return bd.valor_consulta(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1 OFFSET ?").arg(cita(clave), cita(tabla)),
+            {posicion});
+    };
+    MemoriaTabla* m = bd.nivel_transaccion() == 0 ? memoria_tabla(bd, tabla) : nullptr;
+    if (!m) return lee();
+    const Conexion& c = *bd.conexion();
+    datos_al_dia(*m, c);
+    for (const auto& [k, p, v] : m->claves)
+        if (p == posicion && k == clave) return v;
+    const QVariant v = lee();
+    datos_al_dia(*m, c);
+    if (m->claves.size() >= 8) m->claves.erase(m->claves.begin());
+    m->claves.emplace_back(clave, posicion, v);
+    return v;
+}
 
 void adelanta_indice_busqueda(BaseDatos& bd, const QString& tabla) {
     if (bd.SoloLectura() || bd.nivel_transaccion() > 0) return;

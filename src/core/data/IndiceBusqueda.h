@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace tarnex {
@@ -77,6 +78,9 @@ void adelanta_indice_busqueda(BaseDatos& bd, const QString& tabla);
 // again only once the file has changed (or inside a transaction), a guess for a plan, never a
 // count.
 qint64 filas_busqueda(BaseDatos& bd, const QString& tabla);
+// The key at place `posicion` of the key column `clave`'s order (rows without a key left out),
+// Null past the last: kept as `filas_busqueda` is, a bound for a plan.
+QVariant clave_busqueda_en(BaseDatos& bd, const QString& tabla, const QString& clave, qint64 posicion);
 
 // Whether the index folds the letter case of the character as the program's LIKE does (the
 // index may only narrow a search by characters it folds alike).

@@ -342,11 +342,8 @@ void pagina_partida(BaseDatos& bd, const DefTabla& def, const QString& campo_cla
     const QString k = cita_identificador(clave.Nombre);
     const QString condicion_n = numera_parametros(condicion.mid(7), 1);
     const int n = static_cast<int>(c.valores.size());
-    auto clave_en = [&](qint64 posicion) {
-        return bd.valor_consulta(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1 OFFSET ?").arg(k, tabla),
-            {posicion});
-    };
+    // (Kept while the file holds still: the user typing on asks for the same places again.)
+    auto clave_en = [&](qint64 posicion) { return clave_busqueda_en(bd, def.Nombre, clave.Nombre, posicion); };
     const qint64 filas = filas_de(bd, def.Nombre);
     const qint64 muestra = std::max<qint64>(Pagina, filas / MuestraClave);
     QVariant cota = clave_en(muestra);
