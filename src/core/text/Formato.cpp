@@ -235,6 +235,8 @@ QString texto_plano(double v) {
 bool es_entero(const Decimal15& d) {
     if (d.exponente >= 14) return true;
     if (d.exponente < 0) return false;
+    // A last digit other than 0 says so without dividing by the power (most fractions).
+    if (d.mantisa % 10 != 0) return false;
     return d.mantisa % potencias10[static_cast<std::size_t>(14 - d.exponente)] == 0;
 }
 
