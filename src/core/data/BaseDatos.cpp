@@ -68,6 +68,8 @@ std::shared_ptr<BaseDatos> BaseDatos::crea(const QString& fichero) {
     }
 }
 
+int BaseDatos::version_datos() const { return conexion()->version_datos(); }
+
 const std::shared_ptr<Conexion>& BaseDatos::conexion() const {
     if (!conexion_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));
     return conexion_;

@@ -157,6 +157,11 @@ public:
     // user); an empty one takes it away. The connection is the calling thread's own.
     void interrumpe_si(std::function<bool()> parar);
 
+    // Moves whenever the file changes, by this program or another, as this object's connection
+    // last read it: a read built on what that connection kept of the file (a search's plan) that
+    // failed while this moved may be built again.
+    int version_datos() const;
+
     // For the layer's own routines.
     const std::shared_ptr<detalle::Conexion>& conexion() const;
 
