@@ -17,12 +17,14 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/empresa/FigurasEmpresa.h"
 #include "documents/modelo/Documento.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/SaldoFacturas.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/RepartoVencimientos.h"
@@ -31,9 +33,12 @@
 #include "reports/listados/ConsultaListado.h"
 #include "reports/listados/DefinicionListado.h"
 #include "reports/listados/RellenaListado.h"
+#include "treasury/remesas/RecibosRemesados.h"
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace tarnex::pruebas {
 namespace {
@@ -140,9 +145,9 @@ protected:
                                                    : QStringLiteral("Pendiente Cobro"))
             .toStdString();
     }
-    std::string saldo_cliente() {
+    std::string saldo_cliente(qint32 cliente = Tercero) {
         const QStringList titulos = filas_estadisticas_tercero(tercero_clientes(), false);
-        const QStringList fila = estadisticas_tercero(tercero_clientes(), Tercero, {std::nullopt},
+        const QStringList fila = estadisticas_tercero(tercero_clientes(), cliente, {std::nullopt},
                                                       {}, {QString()}, false, {})
                                      .front();
         const qsizetype i = titulos.indexOf(QStringLiteral("Saldo Actual"));
@@ -485,11 +490,115 @@ TEST_F(CuadreAbonos, TwoHalvesOfEachInvoiceOfACorpusCreditItWhole) {
             EXPECT_EQ(dues(fv, c.numero, "Pendiente", decimales), 0);
             for (const std::optional<Documento>& d : mitades)
                 EXPECT_EQ(dues(frv, d->numero, "Pendiente", decimales), 0);
-            // In the second currency the euros of each document's breakdown and of each of its
-            // receipts are each converted on their own.
-            if (moneda == 0) EXPECT_EQ(pendiente(fv, c.numero), "0,00");
+            EXPECT_EQ(pendiente(fv, c.numero), "0,00");
         }
         EXPECT_GT(redondeadas, 0) << "no invoice of the corpus has halves that round";
+    }
+}
+
+// Invoices of a seeded corpus kept in the second currency, some credited in part as the corpus
+// credits them, at rates to the euro that round: what a client owes of an invoice is, in the
+// invoice's pending field and in listing 8506, the euros the bank files ask for its dues and its
+// credits' still pending (each document's euro total shared among its dues), paid in part or not
+// at all; once every due is paid it reads 0,00 there, in the client's balance and statistics, and
+// the company's treasury holds the invoices' euros. Each document's dues come to its total in
+// both currencies.
+TEST_F(CuadreAbonos, WhatIsOwedInTheSecondCurrencyIsTheEurosOfItsDues) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    const QString recibos = fv.tabla_vencimientos;
+    const QString clave = campo_clave_tabla(recibos);
+    const int decimales = decimales_formato(formato_vencimiento(1));
+    const auto centimos = [](const QString& t) { return a_importe(a_doble(t), 2).unidades(2); };
+    struct Tasa {
+        double unidades;  // of the second currency in a euro
+        unsigned semilla;
+    };
+    const Tasa Tasas[] = {{166.386, 1631}, {40.3399, 1632}, {6.55957, 1633}, {1.95583, 1634}, {0.787564, 1635}};
+    for (const Tasa& tasa : Tasas) {
+        SCOPED_TRACE(tasa.unidades);
+        borra_documentos();
+        estado().RelacionMonedas = tasa.unidades;
+        std::vector<cuadre::DocumentoCorpus> corpus = cuadre::genera_corpus(tasa.semilla, 40);
+        for (cuadre::DocumentoCorpus& d : corpus) d.moneda = 1;
+        ASSERT_EQ(cuadre::guarda_corpus(bd(), corpus), "");
+        // Each invoice's dues and its credits', as (due, rectifying).
+        std::map<qint32, std::vector<qint32>> dues_de;
+        std::set<qint32> clientes;
+        qint64 facturado = 0;  // the invoices' euros, net of their credits
+        for (const cuadre::DocumentoCorpus& d : corpus) {
+            SCOPED_TRACE(d.numero);
+            const ClaseDocumento& c = d.rectificativa() ? frv : fv;
+            const TotalesDocumento t = calcula_totales_documento(d.numero, c.nombre);
+            const qint64 signo = d.rectificativa() ? -1 : 1;
+            std::vector<qint32> suyos;
+            qint64 propios = 0, en_euros = 0, leidos = 0;
+            auto rs = bd().OpenRecordset(
+                QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? AND COALESCE([Rectificativa], 0) = ?")
+                    .arg(cita_identificador(clave), cita_identificador(recibos)),
+                TipoRecordset::Dinamico, {d.numero, d.rectificativa()});
+            for (; !rs->Eof(); rs->MoveNext()) {
+                suyos.push_back(rs->valor(0).toInt());
+                propios += a_importe(rs->valor(1).toDouble(), 4).unidades(decimales);
+            }
+            ASSERT_FALSE(suyos.empty());
+            for (const auto& [n, b] : importes_banco(suyos)) {
+                en_euros += b.euros.unidades(2);
+                leidos += importe_registro(n, recibos, AmbitoEmpresa()).value_or(Importe()).unidades(2);
+            }
+            EXPECT_EQ(propios, signo * total_documento_mostrado(t).unidades(decimales)) << "in its own currency";
+            const qint64 euros = signo * total_documento_mostrado(totales_en_euros(t)).unidades(2);
+            EXPECT_EQ(en_euros, euros) << "in euros, as the bank files ask for them";
+            EXPECT_EQ(leidos, euros) << "in euros, as the readers take them";
+            facturado += euros;
+            const qint32 factura = d.rectificativa() ? d.original : d.numero;
+            dues_de[factura].insert(dues_de[factura].end(), suyos.begin(), suyos.end());
+            clientes.insert(d.cliente);
+        }
+        // What the bank would still be asked for of each invoice and its credits.
+        const auto pendiente_en_banco = [&](qint32 factura) {
+            std::vector<qint32> pendientes;
+            for (const qint32 n : dues_de[factura])
+                if (bd().valor_consulta(QStringLiteral("SELECT [Estado] FROM %1 WHERE %2 = ?")
+                                            .arg(cita_identificador(recibos), cita_identificador(clave)),
+                                        {n})
+                        .toString() != QLatin1String("Pagado"))
+                    pendientes.push_back(n);
+            qint64 s = 0;
+            for (const auto& [n, b] : importes_banco(pendientes)) s += b.euros.unidades(2);
+            return s;
+        };
+        const auto comprueba = [&](const char* paso) {
+            SCOPED_TRACE(paso);
+            const std::map<qint32, std::string> listado = pendientes_8506();
+            for (const auto& [factura, dues] : dues_de) {
+                SCOPED_TRACE(factura);
+                const std::string campo = pendiente(fv, factura);
+                EXPECT_EQ(centimos(QString::fromStdString(campo)), pendiente_en_banco(factura));
+                if (const auto l = listado.find(factura); l != listado.end()) {
+                    EXPECT_EQ(l->second, campo) << "listing 8506";
+                }
+            }
+        };
+        comprueba("nothing paid");
+        for (const auto& [factura, dues] : dues_de)
+            cambia_vencimientos(bd(), recibos, {dues.front()}, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}});
+        comprueba("the first due of each invoice paid");
+        for (const auto& [factura, dues] : dues_de)
+            cambia_vencimientos(bd(), recibos, dues, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}});
+        comprueba("every due paid");
+        for (const auto& [factura, dues] : dues_de) EXPECT_EQ(pendiente(fv, factura), "0,00") << factura;
+        EXPECT_EQ(pendientes_8506(), (std::map<qint32, std::string>{}));
+        for (const qint32 c : clientes) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(campo_calculado(QStringLiteral("Clientes"), c, QStringLiteral("Saldo Actual")), "0,00");
+            EXPECT_EQ(saldo_cliente(c), "0,00") << "the client's statistics";
+        }
+        QStringList empresa;
+        calcula_estadisticas_empresa({}, false, false, empresa);
+        EXPECT_EQ(centimos(empresa.value(filas_estadisticas_empresa(false).indexOf(QStringLiteral("Saldo Tesoreria")))),
+                  facturado)
+            << "the company's treasury";
     }
 }
 
