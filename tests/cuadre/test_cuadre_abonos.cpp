@@ -33,6 +33,8 @@
 #include "reports/listados/ConsultaListado.h"
 #include "reports/listados/DefinicionListado.h"
 #include "reports/listados/RellenaListado.h"
+#include "reports/registers/LibroFacturasIva.h"
+#include "reports/special/Listado347.h"
 #include "treasury/remesas/RecibosRemesados.h"
 
 #include <cmath>
@@ -153,13 +155,13 @@ protected:
         const qsizetype i = titulos.indexOf(QStringLiteral("Saldo Actual"));
         return i < 0 || i >= fila.size() ? "(no row)" : fila[i].toStdString();
     }
-    // Listing 8506 of the pending sales invoices as its window runs it: each row's invoice and
-    // what it shows pending.
-    std::map<qint32, std::string> pendientes_8506() {
+    // A listing of the sales documents of kind `tipo` as its window runs it: each row's document
+    // and its cells of `columnas`.
+    std::map<qint32, QStringList> listado(int modelo, const QString& tipo, const QStringList& columnas) {
         listados::DefinicionListado d;
-        d.Tabla = QStringLiteral("Cabecera Facturas de Venta");
-        d.tabla2 = documentos::FacturasVenta;
-        d.modelo = 8506;
+        d.Tabla = QStringLiteral("Cabecera ") + tipo;
+        d.tabla2 = tipo;
+        d.modelo = modelo;
         listados::prepara_listado(d, bd(), QDate(2026, 6, 15));
         const listados::ConsultaListado c =
             listados::construye_consulta(d, bd().definicion_tabla(d.Tabla));
@@ -167,16 +169,28 @@ protected:
         EXPECT_TRUE(rs);
         listados::FuenteEmpresa motor;
         const listados::ResultadoListado r = listados::rellena_listado(d, c, *rs, motor);
-        int numero = -1, col = -1;
-        for (std::size_t k = 0; k < c.columnas.size(); ++k) {
+        int numero = -1;
+        std::vector<int> cols;
+        for (std::size_t k = 0; k < c.columnas.size(); ++k)
             if (c.columnas[k].nombre == QLatin1String("Numero")) numero = static_cast<int>(k);
-            if (c.columnas[k].nombre == QLatin1String("Pendiente Cobro")) col = static_cast<int>(k);
+        for (const QString& n : columnas)
+            for (std::size_t k = 0; k < c.columnas.size(); ++k)
+                if (c.columnas[k].nombre == n) cols.push_back(static_cast<int>(k));
+        std::map<qint32, QStringList> filas;
+        if (numero < 0 || cols.size() != static_cast<std::size_t>(columnas.size())) {
+            ADD_FAILURE() << "listing " << modelo << " lacks a column";
+            return filas;
         }
-        std::map<qint32, std::string> celdas;
-        if (numero < 0 || col < 0) return celdas;
         for (const listados::FilaListado& f : r.filas)
             if (!f.celdas[numero].isEmpty())
-                celdas[a_largo(f.celdas[numero])] = f.celdas[col].toStdString();
+                for (const int k : cols) filas[a_largo(f.celdas[numero])] << f.celdas[k];
+        return filas;
+    }
+    // Listing 8506 of the pending sales invoices: each row's invoice and what it shows pending.
+    std::map<qint32, std::string> pendientes_8506() {
+        std::map<qint32, std::string> celdas;
+        for (const auto& [n, f] : listado(8506, documentos::FacturasVenta, {QStringLiteral("Pendiente Cobro")}))
+            celdas[n] = f.front().toStdString();
         return celdas;
     }
     // Every reader of what the client owes of the one invoice `numero` it owes, in euros: the
@@ -600,6 +614,107 @@ TEST_F(CuadreAbonos, WhatIsOwedInTheSecondCurrencyIsTheEurosOfItsDues) {
                   facturado)
             << "the company's treasury";
     }
+}
+
+// An invoice at two rates corrected by substitutions, each stating its new quantities, and by
+// credits by differences among them, in both currencies and issued: the VAT book, form 347 and
+// the book of issued invoices (listing 8501) state each correction by what it changes, so that
+// the invoice's rows and its corrections' come, rate by rate, to the invoice as the last
+// substitution left it less the credits after it; several substitutions are not added up.
+TEST_F(CuadreAbonos, TheBooksComeToTheInvoiceAsItsLastSubstitutionLeftIt) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    // 'S' states the invoice's new quantities of each rate; 'I' gives back quantities of them.
+    struct Correccion {
+        char como;
+        double a21, a10;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Correccion> correcciones;
+        double a21, a10;  // what the invoice comes to after them
+    };
+    const Caso Casos[] = {
+        {"one substitution", {{'S', 7, 4}}, 7, 4},
+        {"two substitutions", {{'S', 7, 4}, {'S', 8, 2}}, 8, 2},
+        {"three substitutions", {{'S', 7, 4}, {'S', 8, 2}, {'S', 5, 3}}, 5, 3},
+        {"a credit, then a substitution", {{'I', 1, 1}, {'S', 6, 4}}, 6, 4},
+        {"a substitution, a credit and another", {{'S', 9, 4}, {'I', 2, 0}, {'S', 6, 1}}, 6, 1},
+        {"two substitutions, then a credit", {{'S', 9, 3}, {'S', 8, 4}, {'I', 1, 1}}, 7, 3},
+    };
+    // 10 units at 100,00 € and 21 %, 4 at 50,00 € and 10 %; a substitution stores what it takes
+    // off them.
+    const auto documento_de = [&](const QString& tipo, const Moneda& m, double a21, double a10, qint32 rectificada,
+                                  const char* como) {
+        std::vector<std::pair<double, double>> lineas;
+        if (a21 != 0) lineas.push_back({a21, 100 * m.unidad});
+        if (a10 != 0) lineas.push_back({a10, 50 * m.unidad});
+        Documento d = documento(tipo, m.moneda, lineas, rectificada, como);
+        for (LineaDocumento& l : d.lineas)
+            if (l.precio == 50 * m.unidad) {
+                l.articulo = QStringLiteral("B");
+                l.iva = 10;
+            }
+        return d;
+    };
+    const auto emitida = [&](Documento& d, const QString& serie) {
+        const ResultadoDocumento g = guarda(d);
+        ASSERT_TRUE(g.ok()) << g.texto.toStdString();
+        const ResultadoDocumento e = ServicioDocumentos::emite(bd(), *d.clase, d.numero, serie);
+        ASSERT_TRUE(e.ok()) << e.texto.toStdString();
+    };
+    const auto centimos = [](const QString& t) { return a_importe(a_doble(t), 2).unidades(2); };
+    for (const Moneda& m : Monedas)
+        for (const Caso& caso : Casos) {
+            SCOPED_TRACE(std::string(m.nombre) + ", " + caso.nombre);
+            borra_documentos();
+            Documento f = documento_de(fv.nombre, m, 10, 4, 0, "I");
+            emitida(f, QStringLiteral("F26"));
+            if (HasFatalFailure()) return;
+            for (const Correccion& c : caso.correcciones) {
+                Documento r = c.como == 'S' ? documento_de(frv.nombre, m, 10 - c.a21, 4 - c.a10, f.numero, "S")
+                                            : documento_de(frv.nombre, m, c.a21, c.a10, f.numero, "I");
+                emitida(r, QStringLiteral("R26"));
+                if (HasFatalFailure()) return;
+            }
+            const qint64 base21 = std::llround(caso.a21 * 10000), base10 = std::llround(caso.a10 * 5000);
+            const qint64 total = base21 * 121 / 100 + base10 * 110 / 100;
+
+            // The VAT book: each rate's base and VAT, and each document's total once.
+            std::map<std::string, std::pair<qint64, qint64>> tipos;
+            std::map<std::pair<QString, qint32>, qint64> totales;
+            for (const informes::FilaFacturaIva& x :
+                 informes::libro_facturas_iva(bd(), QDate(2026, 1, 1), QDate(2026, 12, 31), {})) {
+                std::pair<qint64, qint64>& t = tipos[x.textos.value(4).toStdString()];
+                t.first += centimos(x.textos.value(5));
+                t.second += centimos(x.textos.value(6));
+                totales[{x.tipo, x.numero}] = centimos(x.textos.value(8));
+            }
+            std::erase_if(tipos, [](const auto& t) { return t.second == std::pair<qint64, qint64>{0, 0}; });
+            std::map<std::string, std::pair<qint64, qint64>> esperado;
+            if (base21 != 0) esperado["21"] = {base21, base21 * 21 / 100};
+            if (base10 != 0) esperado["10"] = {base10, base10 / 10};
+            EXPECT_EQ(tipos, esperado) << "the VAT book, rate by rate";
+            qint64 libro = 0;
+            for (const auto& [d, t] : totales) libro += t;
+            EXPECT_EQ(libro, total) << "the VAT book's totals";
+
+            // Form 347.
+            const std::vector<informes::Fila347> filas =
+                informes::listado_347(bd(), QStringLiteral("Cliente"), QStringLiteral("Venta"), 2026, QString());
+            ASSERT_EQ(filas.size(), 1u);
+            EXPECT_EQ(std::llround(filas[0].total * 100), total) << "form 347";
+
+            // The book of issued invoices, of the invoices and of the rectifying invoices.
+            qint64 bases = 0, importes = 0;
+            for (const QString& tipo : {fv.nombre, frv.nombre})
+                for (const auto& [n, celdas] : listado(8501, tipo, {QStringLiteral("Base Imponible"), QStringLiteral("Total")})) {
+                    bases += centimos(celdas.value(0));
+                    importes += centimos(celdas.value(1));
+                }
+            EXPECT_EQ(bases, base21 + base10) << "listing 8501's bases";
+            EXPECT_EQ(importes, total) << "listing 8501's totals";
+        }
 }
 
 }  // namespace
