@@ -469,6 +469,21 @@ std::map<qint32, Importe> euros_de_vencimientos(const AmbitoEmpresa& ambito, con
     return r;
 }
 
+std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave) {
+    double x = 0;
+    qint16 d = 0;
+    DocumentoDeFila documento;
+    if (tabla == QLatin1String("Partes de Trabajo") || !lee_importe(clave, tabla, ambito, false, x, d, &documento))
+        return std::nullopt;
+    // A due with no currency is in the main one.
+    if ((d == 0 ? estado().MonedaPrincipal : d) != formato::Pesetas) return std::nullopt;
+    if (documento.numero > 0) {
+        const std::map<qint32, Importe> euros = euros_de_vencimientos(ambito, tabla, documento.numero, documento.rectificativa);
+        if (const auto it = euros.find(clave); it != euros.end()) return it->second;
+    }
+    return importe_en_euros(a_importe(x, 4), formato::Pesetas).redondeado(estado().DecEuros);
+}
+
 QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito) {
     double x = 0;
     qint16 d = 0;

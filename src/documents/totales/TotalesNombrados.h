@@ -98,6 +98,12 @@ std::optional<Importe> importe_registro(qint32 clave, const QString& tabla, cons
 // document of its own (an agent's payments).
 std::map<qint32, Importe> euros_de_vencimientos(const AmbitoEmpresa& ambito, const QString& tabla_vencimientos,
                                                 qint32 documento, bool rectificativa);
+// The row of a dues table whose key is `clave`, kept in the other currency, in euros as the files
+// that speak euros state it (the bank's, the accounting links'): its share of its document's euros
+// (euros_de_vencimientos), or converted alone when it names no document of that currency. Nothing
+// for a row kept in euros (its amount is its euros), for no row, and for a table outside the amount
+// readers' list.
+std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave);
 // `Precio` (rounded to the row's currency) × `Horas` of a work report, in the main currency.
 QString importe_trabajo_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
 

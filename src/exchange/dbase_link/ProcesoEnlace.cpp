@@ -10,6 +10,7 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -273,6 +274,11 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                 d.Fecha = rs->valor(QStringLiteral("Vencimiento")).toDate();
                 d.Tercero = rs->valor(recibo ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"));
                 d.Importe = rs->valor(QStringLiteral("Importe"));
+                // The journal is kept in euros: a due of a document in the other currency as its
+                // share of the document's euros, as the bank is asked for it.
+                if (!d.Importe.isNull())
+                    if (const std::optional<Importe> e = euros_de_vencimiento(AmbitoEmpresa(), p.tipo, d.Numero))
+                        d.Importe = e->a_doble();
                 if (recibo) d.Clausulas = rs->valor(QStringLiteral("Clausulas"));
                 a = asiento_cobro_pago(recibo, d, p.cuentas, asien,
                                        terceros.busca(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),

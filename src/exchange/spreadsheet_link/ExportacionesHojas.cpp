@@ -8,6 +8,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -229,7 +230,11 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
         r[5] = Celda::de_valor_numerico(rs->valor(3));
         r[6] = cuenta;
         r[8] = vencimiento;
-        r[9] = Celda::de_valor_numerico(rs->valor(5));
+        // In euros, as the bank is asked for it: a due of a document in the other currency as its
+        // share of the document's euros.
+        const std::optional<Importe> euros =
+            rs->valor(5).isNull() ? std::nullopt : euros_de_vencimiento(AmbitoEmpresa(), tabla, rs->valor(0).toInt());
+        r[9] = euros ? Celda::de_numero(euros->a_doble()) : Celda::de_valor_numerico(rs->valor(5));
         r[12] = dia;
         h.filas.push_back(std::move(r));
     }
