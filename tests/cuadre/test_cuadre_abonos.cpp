@@ -511,12 +511,13 @@ TEST_F(CuadreAbonos, TwoHalvesOfEachInvoiceOfACorpusCreditItWhole) {
 }
 
 // Invoices of a seeded corpus kept in the second currency, some credited in part as the corpus
-// credits them, at rates to the euro that round: what a client owes of an invoice is, in the
-// invoice's pending field and in listing 8506, the euros the bank files ask for its dues and its
-// credits' still pending (each document's euro total shared among its dues), paid in part or not
-// at all; once every due is paid it reads 0,00 there, in the client's balance and statistics, and
-// the company's treasury holds the invoices' euros. Each document's dues come to its total in
-// both currencies.
+// credits them and a few corrected by two substitutions, at rates to the euro that round: what a
+// client owes of an invoice is, in the invoice's pending field and in listing 8506, the euros the
+// bank files ask for its dues and its corrections' still pending (each document's euros shared
+// among its dues), paid in part or not at all; once every due is paid it reads 0,00 there, in the
+// client's balance and statistics, and the company's treasury holds the invoices' euros. Each
+// document's dues come to what it counts for in both currencies: its total, or what a
+// substitution changes of the substitution before it.
 TEST_F(CuadreAbonos, WhatIsOwedInTheSecondCurrencyIsTheEurosOfItsDues) {
     const ClaseDocumento& fv = clase(documentos::FacturasVenta);
     const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
@@ -536,39 +537,86 @@ TEST_F(CuadreAbonos, WhatIsOwedInTheSecondCurrencyIsTheEurosOfItsDues) {
         std::vector<cuadre::DocumentoCorpus> corpus = cuadre::genera_corpus(tasa.semilla, 40);
         for (cuadre::DocumentoCorpus& d : corpus) d.moneda = 1;
         ASSERT_EQ(cuadre::guarda_corpus(bd(), corpus), "");
-        // Each invoice's dues and its credits', as (due, rectifying).
+        // Two substitutions of a few invoices no credit names: the first takes 30 % of each line
+        // off, the second (in its place) half.
+        std::set<qint32> abonadas;
+        for (const cuadre::DocumentoCorpus& d : corpus)
+            if (d.rectificativa()) abonadas.insert(d.original);
+        struct Sustitucion {
+            qint32 factura, numero;
+            qint64 propios, euros;  // what it changes of the invoice, in both currencies
+        };
+        std::vector<Sustitucion> sustituciones;
+        for (const cuadre::DocumentoCorpus& c : corpus) {
+            if (c.rectificativa() || abonadas.count(c.numero) || sustituciones.size() >= 8) continue;
+            const TotalesDocumento propia = calcula_totales_documento(c.numero, fv.nombre);
+            if (total_documento_mostrado(propia).signo() <= 0) continue;
+            Importe antes, antes_euros;  // what the substitution before this one took off
+            for (const double parte : {0.3, 0.5}) {
+                std::optional<Documento> d = ServicioDocumentos::carga(bd(), fv, c.numero);
+                ASSERT_TRUE(d);
+                d->clase = &frv;
+                d->numero = Documento::compone(26, 0);
+                d->rectificada = c.numero;
+                d->tipo_rectificacion = QStringLiteral("S");
+                d->serie_emitida.clear();
+                d->numero_emitido = 0;
+                d->vencimientos.clear();
+                d->planificar_vencimientos = true;
+                d->portes = d->gastos = 0;
+                for (LineaDocumento& l : d->lineas) l.cantidad = std::trunc(l.cantidad * parte * 100.0) / 100.0;
+                std::erase_if(d->lineas, [](const LineaDocumento& l) { return l.cantidad == 0; });
+                d->fecha = corpus.back().fecha;  // after every issued document of the corpus
+                const ResultadoDocumento g = guarda(*d);
+                ASSERT_TRUE(g.ok()) << g.texto.toStdString();
+                const ResultadoDocumento e = ServicioDocumentos::emite(bd(), frv, d->numero, QStringLiteral("R26"));
+                ASSERT_TRUE(e.ok()) << e.texto.toStdString();
+                const TotalesDocumento t = calcula_totales_documento(d->numero, frv.nombre);
+                const Importe total = total_documento_mostrado(t), euros = total_documento_mostrado(totales_en_euros(t));
+                sustituciones.push_back({c.numero, d->numero, (total - antes).unidades(decimales), (euros - antes_euros).unidades(2)});
+                antes = total;
+                antes_euros = euros;
+            }
+        }
+        ASSERT_FALSE(sustituciones.empty());
+        // Each invoice's dues and its corrections'.
         std::map<qint32, std::vector<qint32>> dues_de;
         std::set<qint32> clientes;
-        qint64 facturado = 0;  // the invoices' euros, net of their credits
-        for (const cuadre::DocumentoCorpus& d : corpus) {
-            SCOPED_TRACE(d.numero);
-            const ClaseDocumento& c = d.rectificativa() ? frv : fv;
-            const TotalesDocumento t = calcula_totales_documento(d.numero, c.nombre);
-            const qint64 signo = d.rectificativa() ? -1 : 1;
+        qint64 facturado = 0;  // the invoices' euros, net of their corrections
+        // The document's dues come to `propios` in its currency, and to `euros` as the bank files
+        // ask for them and the readers take them.
+        const auto suyos_suman = [&](qint32 numero, bool rectificativa, qint32 factura, qint64 propios, qint64 euros) {
+            SCOPED_TRACE(numero);
             std::vector<qint32> suyos;
-            qint64 propios = 0, en_euros = 0, leidos = 0;
+            qint64 en_propia = 0, en_euros = 0, leidos = 0;
             auto rs = bd().OpenRecordset(
                 QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? AND COALESCE([Rectificativa], 0) = ?")
                     .arg(cita_identificador(clave), cita_identificador(recibos)),
-                TipoRecordset::Dinamico, {d.numero, d.rectificativa()});
+                TipoRecordset::Dinamico, {numero, rectificativa});
             for (; !rs->Eof(); rs->MoveNext()) {
                 suyos.push_back(rs->valor(0).toInt());
-                propios += a_importe(rs->valor(1).toDouble(), 4).unidades(decimales);
+                en_propia += a_importe(rs->valor(1).toDouble(), 4).unidades(decimales);
             }
             ASSERT_FALSE(suyos.empty());
             for (const auto& [n, b] : importes_banco(suyos)) {
                 en_euros += b.euros.unidades(2);
                 leidos += importe_registro(n, recibos, AmbitoEmpresa()).value_or(Importe()).unidades(2);
             }
-            EXPECT_EQ(propios, signo * total_documento_mostrado(t).unidades(decimales)) << "in its own currency";
-            const qint64 euros = signo * total_documento_mostrado(totales_en_euros(t)).unidades(2);
+            EXPECT_EQ(en_propia, propios) << "in its own currency";
             EXPECT_EQ(en_euros, euros) << "in euros, as the bank files ask for them";
             EXPECT_EQ(leidos, euros) << "in euros, as the readers take them";
             facturado += euros;
-            const qint32 factura = d.rectificativa() ? d.original : d.numero;
             dues_de[factura].insert(dues_de[factura].end(), suyos.begin(), suyos.end());
+        };
+        for (const cuadre::DocumentoCorpus& d : corpus) {
+            const TotalesDocumento t = calcula_totales_documento(d.numero, (d.rectificativa() ? frv : fv).nombre);
+            const qint64 signo = d.rectificativa() ? -1 : 1;
+            suyos_suman(d.numero, d.rectificativa(), d.rectificativa() ? d.original : d.numero,
+                        signo * total_documento_mostrado(t).unidades(decimales),
+                        signo * total_documento_mostrado(totales_en_euros(t)).unidades(2));
             clientes.insert(d.cliente);
         }
+        for (const Sustitucion& x : sustituciones) suyos_suman(x.numero, true, x.factura, -x.propios, -x.euros);
         // What the bank would still be asked for of each invoice and its credits.
         const auto pendiente_en_banco = [&](qint32 factura) {
             std::vector<qint32> pendientes;

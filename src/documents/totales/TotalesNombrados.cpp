@@ -9,6 +9,7 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/MemoriaCalculos.h"
 
 #include <QHash>
@@ -454,7 +455,20 @@ std::map<qint32, Importe> euros_de_vencimientos(const AmbitoEmpresa& ambito, con
                 suyos.push_back(static_cast<qint32>(numero(f[0])));
                 importes.push_back(a_importe(numero(f[1]), 4));
             });
-        const std::vector<Importe> partes = vencimientos_en_euros(t, importes);
+        // A substitution's dues give back what it changes of what stood before it: they share the
+        // euros of that change (what the books state of it), not of its own total.
+        std::vector<Importe> partes;
+        const std::optional<CifrasVigentes> sustituida =
+            clase->rectificativa ? sustituida_por(ambito, *clase, documento) : std::nullopt;
+        if (sustituida && !sustituida->otra_moneda) {
+            const auto total = [](const TotalesDocumento& x) { return total_documento_mostrado(x); };
+            partes = vencimientos_en_euros(
+                sustituida->efecto(documento, total),
+                sustituida->efecto(documento, [&](const TotalesDocumento& x) { return total(totales_en_euros(x)); }),
+                importes);
+        } else {
+            partes = vencimientos_en_euros(t, importes);
+        }
         for (std::size_t i = 0; i < suyos.size(); ++i) v << suyos[i] << static_cast<qlonglong>(partes[i].unidades(4));
         return v;
     };
