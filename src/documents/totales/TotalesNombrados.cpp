@@ -272,11 +272,12 @@ bool lee_importe(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito
     return true;
 }
 
-// A due kept in the other currency, with the euro as main currency, as its share of its
-// document's euros; nothing for any other row.
+// A due kept in the other currency as its share of its document's euros; nothing for any other
+// row, or one that names no document of that currency.
 std::optional<Importe> parte_en_euros(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito, qint16 d,
                                       const DocumentoDeFila& documento) {
-    if (estado().MonedaPrincipal != formato::Euros || d != formato::Pesetas || documento.numero <= 0) return std::nullopt;
+    // A due with no currency is in the main one.
+    if ((d == 0 ? estado().MonedaPrincipal : d) != formato::Pesetas || documento.numero <= 0) return std::nullopt;
     const std::map<qint32, Importe> euros = euros_de_vencimientos(ambito, tabla, documento.numero, documento.rectificativa);
     const auto it = euros.find(clave);
     if (it == euros.end()) return std::nullopt;
@@ -489,12 +490,8 @@ std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const Q
     DocumentoDeFila documento;
     if (tabla == QLatin1String("Partes de Trabajo") || !lee_importe(clave, tabla, ambito, false, x, d, &documento))
         return std::nullopt;
-    // A due with no currency is in the main one.
     if ((d == 0 ? estado().MonedaPrincipal : d) != formato::Pesetas) return std::nullopt;
-    if (documento.numero > 0) {
-        const std::map<qint32, Importe> euros = euros_de_vencimientos(ambito, tabla, documento.numero, documento.rectificativa);
-        if (const auto it = euros.find(clave); it != euros.end()) return it->second;
-    }
+    if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento)) return e;
     return importe_en_euros(a_importe(x, 4), formato::Pesetas).redondeado(estado().DecEuros);
 }
 
@@ -505,8 +502,9 @@ QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpres
     if (tabla == QLatin1String("Partes de Trabajo") ||
         !lee_importe(clave, tabla, ambito, false, x, d, &documento))
         return {};
-    if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento))
-        return formatea(e->a_doble(), estado().MonedaPrincipal);
+    if (estado().MonedaPrincipal == formato::Euros)
+        if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento))
+            return formatea(e->a_doble(), estado().MonedaPrincipal);
     return en_moneda_principal(x, d);
 }
 
@@ -516,8 +514,9 @@ std::optional<Importe> importe_registro(qint32 clave, const QString& tabla, cons
     DocumentoDeFila documento;
     if (tabla == QLatin1String("Partes de Trabajo") || !lee_importe(clave, tabla, ambito, false, x, d, &documento))
         return std::nullopt;
-    if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento))
-        return e->redondeado(decimales_formato(estado().MonedaPrincipal));
+    if (estado().MonedaPrincipal == formato::Euros)
+        if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento))
+            return e->redondeado(decimales_formato(estado().MonedaPrincipal));
     double v = 0;
     if (!a_moneda_principal(x, d, v)) return std::nullopt;
     return a_importe(v, decimales_formato(estado().MonedaPrincipal));
