@@ -484,15 +484,13 @@ std::map<qint32, Importe> euros_de_vencimientos(const AmbitoEmpresa& ambito, con
     return r;
 }
 
-std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave) {
-    double x = 0;
-    qint16 d = 0;
-    DocumentoDeFila documento;
-    if (tabla == QLatin1String("Partes de Trabajo") || !lee_importe(clave, tabla, ambito, false, x, d, &documento))
-        return std::nullopt;
+std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave,
+                                            const QVariant& importe, const QVariant& moneda, qint32 documento,
+                                            bool rectificativa) {
+    const qint16 d = static_cast<qint16>(numero(moneda));
     if ((d == 0 ? estado().MonedaPrincipal : d) != formato::Pesetas) return std::nullopt;
-    if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento)) return e;
-    return importe_en_euros(a_importe(x, 4), formato::Pesetas).redondeado(estado().DecEuros);
+    if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, {documento, rectificativa})) return e;
+    return importe_en_euros(a_importe(numero(importe), 4), formato::Pesetas).redondeado(estado().DecEuros);
 }
 
 QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito) {

@@ -98,12 +98,15 @@ std::optional<Importe> importe_registro(qint32 clave, const QString& tabla, cons
 // document of its own (an agent's payments).
 std::map<qint32, Importe> euros_de_vencimientos(const AmbitoEmpresa& ambito, const QString& tabla_vencimientos,
                                                 qint32 documento, bool rectificativa);
-// The row of a dues table whose key is `clave`, kept in the other currency, in euros as the files
-// that speak euros state it (the bank's, the accounting links'): its share of its document's euros
-// (euros_de_vencimientos), or converted alone when it names no document of that currency. Nothing
-// for a row kept in euros (its amount is its euros), for no row, and for a table outside the amount
-// readers' list.
-std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave);
+// A due of `tabla` (its key `clave`, `importe` and `moneda` as stored) kept in the other
+// currency, in euros as the files that speak euros state it (the bank's, the accounting links'):
+// its share of the euros of the document it names (`documento`, of the rectifying kind when
+// `rectificativa`; euros_de_vencimientos), or `importe` converted alone when that is no document
+// of that currency. Nothing for a due kept in euros (`moneda` 2, or none in a company in euros):
+// its amount is its euros. Throws ErrorTarnex when the rate between the currencies is not valid.
+std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave,
+                                            const QVariant& importe, const QVariant& moneda, qint32 documento,
+                                            bool rectificativa);
 // `Precio` (rounded to the row's currency) × `Horas` of a work report, in the main currency.
 QString importe_trabajo_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
 
