@@ -10,8 +10,9 @@
 // rectifies: on its own it counts with the sign reversed.
 //
 // Readers that list documents each on its own row (the VAT book, form 347, the accounting link)
-// take the condition and each document's own figures with its sign; readers of what is still
-// sold or owed of an invoice (balances, pending lists, commissions, Facturae) take its net figures.
+// take the condition and each document's own figures with its sign, a substitution as what it
+// changes (sustituida_por); readers of what is still sold or owed of an invoice (balances, pending
+// lists, commissions, Facturae) take its net figures.
 // The SQL texts bind nothing and name only the schema's tables, and every look-up goes through the
 // primary index of a header or the rectifying invoices' index of the invoice they credit.
 
