@@ -499,6 +499,55 @@ TEST_F(PruebaVerifactu, RectifyingInvoicesGoByTheirCauseByDifferencesOrBySubstit
     }
 }
 
+// Several corrections of one invoice through the issue, by substitution and by differences: each
+// substitution's record declares as rectified what the invoice stood at before it (its amounts as
+// the corrections issued before left them: the first its own, the second what the first stated,
+// the third what the second stated less the credit between them), and as the invoice's new
+// amounts what it states; every record validates against the AEAT's schema.
+TEST_F(PruebaVerifactu, EachSubstitutionRectifiesWhatTheCorrectionsBeforeItLeft) {
+    // 10 at 10,00 with 21 % and its 5,2 % surcharge; 2 at 50,00 with 10 %.
+    guardado(1, {{{10, 10, 21, 5.2}}, {{2, 50, 10, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    const ClaseDocumento& clase = ServicioDocumentos::clase(Rectificativa);
+    struct Caso {
+        const char* que;
+        const char* como;
+        QList<std::array<double, 4>> lineas;  // a substitution's: what it takes off the invoice
+        const char* rectificado;              // "base|cuota|recargo"; empty by differences
+        const char* importe;
+    };
+    const Caso casos[] = {
+        {"a first substitution", "S", {{{3, 10, 21, 5.2}}}, "200.00|31.00|5.20", "198.34"},
+        {"a second", "S", {{{1, 50, 10, 0}}}, "170.00|24.70|3.64", "181.20"},
+        {"a credit by differences", "I", {{{2, 10, 21, 5.2}}}, "", "-25.24"},
+        {"a third, after the credit", "S", {{{5, 10, 21, 5.2}}, {{1, 50, 10, 0}}}, "130.00|21.80|4.16", "118.10"},
+    };
+    qint32 n = 10;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        guardado(++n, c.lineas, 1, Rectificativa, 1);
+        std::optional<Documento> d = ServicioDocumentos::carga(*bd, clase, n);
+        ASSERT_TRUE(d.has_value());
+        d->tipo_rectificacion = c.como;
+        ASSERT_TRUE(ServicioDocumentos::guarda(*bd, *d, false, true).ok());
+        const ResultadoDocumento r = emite(n, Rectificativa);
+        ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+        const Fila f = registros(*bd).last();
+        EXPECT_EQ(f.numero, n);
+        EXPECT_EQ(f.importe, c.importe);
+        QStringList rectificado;
+        if (f.xml.contains("<sum1:ImporteRectificacion>"))
+            for (const char* campo : {"BaseRectificada", "CuotaRectificada", "CuotaRecargoRectificado"}) {
+                const QRegularExpression e(QStringLiteral("<sum1:%1>([^<]*)</sum1:%1>").arg(campo));
+                rectificado << e.match(f.xml).captured(1);
+            }
+        EXPECT_EQ(rectificado.join('|').toStdString(), c.rectificado) << f.xml.toStdString();
+        const Salida s = valida(f.xml);
+        EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    }
+    comprueba_cadena(registros(*bd));
+}
+
 // Through the issue: the cause and kind the rectifying invoice was saved with (through the
 // document service, as its window saves them), a substitution's amounts read from the rectified
 // invoice's breakdown, a stored invoice of before read as R1 by differences, and a rectified
@@ -534,10 +583,11 @@ TEST_F(PruebaVerifactu, ARectifyingInvoiceIsIssuedAsItsSavedCauseAndKindSays) {
     EXPECT_EQ(filas[1].importe, "-60.50");
     EXPECT_EQ(filas[2].tipo_factura, "R2");
     EXPECT_TRUE(filas[2].xml.contains("<sum1:TipoRectificativa>S</sum1:TipoRectificativa>"));
-    // Invoice 1 declared 110.00 and 22.00; corrected by this one it is 50.00 + 10.50 at 21 % and
-    // 10.00 + 1.00 at 10 %.
-    EXPECT_TRUE(filas[2].xml.contains("<sum1:ImporteRectificacion><sum1:BaseRectificada>110.00</sum1:BaseRectificada>"
-                                      "<sum1:CuotaRectificada>22.00</sum1:CuotaRectificada></sum1:ImporteRectificacion>"))
+    // Invoice 1 declared 110.00 and 22.00, and the credit before this one left it at 60.00 and
+    // 11.50: what it rectifies. Corrected by this one it is 50.00 + 10.50 at 21 % and 10.00 +
+    // 1.00 at 10 %.
+    EXPECT_TRUE(filas[2].xml.contains("<sum1:ImporteRectificacion><sum1:BaseRectificada>60.00</sum1:BaseRectificada>"
+                                      "<sum1:CuotaRectificada>11.50</sum1:CuotaRectificada></sum1:ImporteRectificacion>"))
         << filas[2].xml.toStdString();
     EXPECT_EQ(filas[2].cuota, "11.50");
     EXPECT_EQ(filas[2].importe, "71.50");

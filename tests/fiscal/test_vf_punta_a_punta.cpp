@@ -191,10 +191,14 @@ TEST_F(VerifactuPuntaAPunta, RectifyingInvoicesOfEachCauseAndKindAreDeclaredAndA
             << columna(id, "Codigo").toStdString() << " " << columna(id, "Descripcion").toStdString();
         EXPECT_TRUE(columna(id, "Xml").contains("<sum1:NumSerieFactura>" + rectificada + "</sum1:NumSerieFactura>"));
     }
-    // By substitution: 100,00 + 21,00 rectified, the invoice left at 80,00 + 16,80.
-    EXPECT_EQ(columna(ids[1], "ImporteTotal"), "96.80");
-    EXPECT_TRUE(columna(ids[1], "Xml").contains("<sum1:BaseRectificada>100.00</sum1:BaseRectificada>"
-                                                "<sum1:CuotaRectificada>21.00</sum1:CuotaRectificada>"));
+    // By substitution after the first credit: 80,00 + 16,80 rectified (what that credit left of
+    // 100,00 + 21,00), the invoice left at 80,00 + 16,80; the second after the third record's
+    // credit: 60,00 + 12,60 rectified, the invoice left at 80,00 + 16,80 again.
+    for (const qint64 id : {ids[1], ids[3]}) EXPECT_EQ(columna(id, "ImporteTotal"), "96.80");
+    EXPECT_TRUE(columna(ids[1], "Xml").contains("<sum1:BaseRectificada>80.00</sum1:BaseRectificada>"
+                                                "<sum1:CuotaRectificada>16.80</sum1:CuotaRectificada>"));
+    EXPECT_TRUE(columna(ids[3], "Xml").contains("<sum1:BaseRectificada>60.00</sum1:BaseRectificada>"
+                                                "<sum1:CuotaRectificada>12.60</sum1:CuotaRectificada>"));
     EXPECT_EQ(columna(ids[0], "ImporteTotal"), "-24.20");
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
