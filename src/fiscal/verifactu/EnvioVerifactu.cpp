@@ -1042,7 +1042,7 @@ void avisa(const ResultadoEnvioVerifactu& r, const QString& ruta) {
 QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::function<void(const QString&)> fin) {
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
     auto cerrojo = std::make_shared<CerrojoEnvio>(p->ruta);
-    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (!cerrojo->tomado()) return cerrojo->por_que_no();
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [p](void*) {
         // What cannot go until corrected, counted as the pass leaves it.
