@@ -8,15 +8,19 @@
 // file) is told at once, naming the folder or the file.
 
 #include "PruebaTarnex.h"
+#include "RespuestaInterfaz.h"
 
 #include "core/base/ErrorTarnex.h"
 #include "core/base/TurnoSistema.h"
 #include "core/platform/CerrojosEjecucion.h"
+#include "core/widgets/VentanasNucleo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -221,6 +225,44 @@ TEST_F(TurnoCadena, ATurnHeldIsHeldForEveryOtherProgramAndThreadWhateverElseOpen
     EXPECT_EQ(QString::fromUtf8(otro.readAll()).trimmed(), "tomado");
     EXPECT_EQ(otro.exitCode(), 0);
     EXPECT_FALSE(turno_ocupado(cerrojo()));
+}
+
+// On the interface thread a turn another program holds is waited for under the run's panel,
+// which shows what it waits for; its «Cancelar» stops the wait, and the turn is refused with the
+// words that say who holds it, while that program goes on holding it.
+TEST_F(TurnoCadena, AWaitForATurnAnotherHoldsStopsAtTheUsersCancelar) {
+    registra_ventanas_nucleo();
+    QProcess otro;
+    ASSERT_EQ(pide_en_otro_programa(otro, cerrojo(), "tomado"), "parado tomado");
+    QString error, texto;
+    const bool pulsado = cancela_cuando(
+        [&] {
+            try {
+                const TurnoSistema turno = espera_turno_cadena(cerrojo(), "Otro puesto está encadenando");
+                error = "tomado";
+            } catch (const ErrorTarnex& e) {
+                error = QString::number(e.numero()) + " " + e.descripcion();
+            }
+        },
+        [&]() -> QPushButton* {
+            QPushButton* b = cancelar_del_panel();
+            if (b && b->window()) {
+                const QStringList l = [&] {
+                    QStringList r;
+                    for (const QLabel* e : b->window()->findChildren<QLabel*>()) r << e->text();
+                    return r;
+                }();
+                texto = l.join(" | ");
+            }
+            return b;
+        },
+        [] { return true; }, [&] { otro.kill(); });
+    EXPECT_TRUE(pulsado);
+    EXPECT_EQ(error, "3045 Otro puesto está encadenando");
+    EXPECT_TRUE(texto.contains("Esperando a que otro puesto termine de encadenar su registro fiscal")) << texto.toStdString();
+    EXPECT_TRUE(turno_ocupado(cerrojo()));
+    otro.kill();
+    otro.waitForFinished(60000);
 }
 
 }  // namespace
