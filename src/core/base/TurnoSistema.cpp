@@ -12,7 +12,7 @@
 #include <QThread>
 #include <QUuid>
 
-#include <atomic>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -125,6 +125,9 @@ struct FicheroTurnos {
     int fd = -1;
     dev_t dev = 0;
     ino_t ino = 0;
+    // Its locks are record locks (a system or a network folder without open-file-description
+    // locks): every lock of the file is asked for the same way, so that its release finds it.
+    bool sin_ofd = false;
     ~FicheroTurnos() {
         if (fd >= 0) ::close(fd);
     }
@@ -172,6 +175,10 @@ bool dueno_corre_aqui(const QByteArray& contenido) {
 enum class Hallado { Listo, Crear, Antiguo, Otra, Ocupado };
 
 #ifdef Q_OS_WIN
+
+// A file open here, and none.
+using Abierto = HANDLE;
+const Abierto Ninguno = INVALID_HANDLE_VALUE;
 
 std::wstring nativo(const QString& ruta) { return QDir::toNativeSeparators(ruta).toStdWString(); }
 
@@ -301,6 +308,9 @@ std::vector<quint64> ocupados_fuera(FicheroTurnos& f, quint64 desde, quint64 has
 
 #else
 
+using Abierto = int;
+constexpr Abierto Ninguno = -1;
+
 std::string nativo(const QString& ruta) { return QFile::encodeName(ruta).toStdString(); }
 
 [[noreturn]] void falla(int e, const QString& ruta, const QString& uso) {
@@ -312,24 +322,6 @@ std::string nativo(const QString& ruta) { return QFile::encodeName(ruta).toStdSt
 // Open-file-description locks where the system has them: another descriptor of the file closed
 // elsewhere in the process never lets them go. Elsewhere, record locks, which the registry
 // keeps safe by never closing a file that holds one.
-#ifdef F_OFD_SETLK
-std::atomic<bool> g_sin_ofd{false};
-#endif
-
-int orden_fija() {
-#ifdef F_OFD_SETLK
-    if (!g_sin_ofd) return F_OFD_SETLK;
-#endif
-    return F_SETLK;
-}
-
-int orden_mira() {
-#ifdef F_OFD_GETLK
-    if (!g_sin_ofd) return F_OFD_GETLK;
-#endif
-    return F_GETLK;
-}
-
 struct flock cerrojo(short tipo, quint64 posicion, quint64 largo) {
     struct flock c {};
     c.l_type = tipo;
@@ -339,23 +331,31 @@ struct flock cerrojo(short tipo, quint64 posicion, quint64 largo) {
     return c;
 }
 
-int pide(int fd, int orden, struct flock& c) {
-    int r;
-    do r = ::fcntl(fd, orden, &c);
-    while (r < 0 && errno == EINTR);
+int pide(FicheroTurnos& f, bool mira, struct flock& c) {
+    for (;;) {
 #ifdef F_OFD_SETLK
-    if (r < 0 && errno == EINVAL && (orden == F_OFD_SETLK || orden == F_OFD_GETLK) && !g_sin_ofd) {
-        g_sin_ofd = true;
-        return pide(fd, orden == F_OFD_SETLK ? F_SETLK : F_GETLK, c);
-    }
+        const int orden = f.sin_ofd ? (mira ? F_GETLK : F_SETLK) : (mira ? F_OFD_GETLK : F_OFD_SETLK);
+#else
+        const int orden = mira ? F_GETLK : F_SETLK;
 #endif
-    return r;
+        int r;
+        do r = ::fcntl(f.fd, orden, &c);
+        while (r < 0 && errno == EINTR);
+#ifdef F_OFD_SETLK
+        // Asked before any lock of the file is held, so no lock of it is ever of the other kind.
+        if (r < 0 && !f.sin_ofd && f.tomadas.empty() && (errno == EINVAL || errno == EOPNOTSUPP || errno == ENOLCK)) {
+            f.sin_ofd = true;
+            continue;
+        }
+#endif
+        return r;
+    }
 }
 
 // False while someone else holds it.
 bool bloquea(FicheroTurnos& f, quint64 posicion, const QString& uso) {
     struct flock c = cerrojo(F_WRLCK, posicion, 1);
-    if (pide(f.fd, orden_fija(), c) == 0) return true;
+    if (pide(f, false, c) == 0) return true;
     if (errno == EAGAIN || errno == EACCES) return false;
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) sin_cerrojos(f.ruta, uso);
     falla(errno, f.ruta, uso);
@@ -363,7 +363,7 @@ bool bloquea(FicheroTurnos& f, quint64 posicion, const QString& uso) {
 
 void desbloquea(FicheroTurnos& f, quint64 posicion) {
     struct flock c = cerrojo(F_UNLCK, posicion, 1);
-    pide(f.fd, orden_fija(), c);
+    pide(f, false, c);
 }
 
 QByteArray lee(int fd) {
@@ -510,7 +510,7 @@ bool sigue_en_su_sitio(const FicheroTurnos& f) {
 void ocupados_fuera(FicheroTurnos& f, quint64 desde, quint64 hasta, std::vector<quint64>& r) {
     if (desde >= hasta) return;
     struct flock c = cerrojo(F_WRLCK, desde, hasta - desde);
-    if (pide(f.fd, orden_mira(), c) != 0 || c.l_type == F_UNLCK) return;
+    if (pide(f, true, c) != 0 || c.l_type == F_UNLCK) return;
     const quint64 inicio = std::max<quint64>(quint64(c.l_start), Base + desde) - Base;
     const quint64 fin = c.l_len == 0 ? hasta : std::min<quint64>(quint64(c.l_start + c.l_len) - Base, hasta);
     for (quint64 p = inicio; p < fin && r.size() < 4096; ++p) r.push_back(p);
@@ -526,7 +526,7 @@ std::vector<quint64> ocupados_fuera(FicheroTurnos& f, quint64 desde, quint64 has
 
 bool ocupado_fuera(FicheroTurnos& f, quint64 posicion) {
     struct flock c = cerrojo(F_WRLCK, posicion, 1);
-    return pide(f.fd, orden_mira(), c) == 0 && c.l_type != F_UNLCK;
+    return pide(f, true, c) == 0 && c.l_type != F_UNLCK;
 }
 
 #endif
@@ -539,11 +539,7 @@ std::shared_ptr<FicheroTurnos> para_mirar(const QString& ruta, bool* antiguo) {
     if (fi.isSymLink() || !fi.isFile()) return nullptr;
     std::shared_ptr<FicheroTurnos> f;
     QByteArray contenido;
-#ifdef Q_OS_WIN
-    HANDLE a = INVALID_HANDLE_VALUE;
-#else
-    int a = -1;
-#endif
+    Abierto a = Ninguno;
     try {
         const Hallado h = busca(ruta, QString(), &f, &a, &contenido);
         if (h == Hallado::Ocupado) *antiguo = true;
@@ -589,11 +585,7 @@ std::optional<TurnoSistema> intenta_turno(const QString& ruta_dada, const QStrin
     for (;;) {
         std::shared_ptr<FicheroTurnos> f;
         QByteArray contenido;
-#ifdef Q_OS_WIN
-        HANDLE antiguo = INVALID_HANDLE_VALUE;
-#else
-        int antiguo = -1;
-#endif
+        Abierto antiguo = Ninguno;
         Hallado h;
         {
             const std::lock_guard<std::mutex> l(cerrojo_registro());
@@ -603,7 +595,7 @@ std::optional<TurnoSistema> intenta_turno(const QString& ruta_dada, const QStrin
         if (h == Hallado::Ocupado) return std::nullopt;
         if (h == Hallado::Otra) continue;
         if (h == Hallado::Crear) {
-            crea_valla(ruta, uso, decltype(antiguo)(-1));
+            crea_valla(ruta, uso, Ninguno);
             continue;
         }
         if (h == Hallado::Antiguo) {

@@ -117,9 +117,9 @@ std::unique_ptr<CerrojoAntiguo> toma_cerrojo_antiguo(const QString& ruta);
 quint64 posicion_turno(const QString& nombre);
 
 // For the tests: called on the taking thread at each point of a turn's taking, with the lock
-// file's path, outside any hold of the process: "hecho" (a new lock file written under its temporary name, before it takes
-// its own), "nombrado" (the lock file in place, before its lock is asked for), "tomado" (held).
-// It may stop there for good. Empty: nothing is called.
+// file's path, outside any hold of the process: "hecho" (a new lock file written under its
+// temporary name, before it takes its own), "nombrado" (the lock file in place, before its lock
+// is asked for), "tomado" (held). It may stop there for good. Empty: nothing is called.
 void fija_pausa_turnos(std::function<void(const char* punto, const QString& ruta)> pausa);
 
 }  // namespace tarnex
