@@ -175,7 +175,7 @@ TEST_F(ComprobacionSellos, WhatAnotherWorkstationWritesBeforeTheUpgradesHoldIsJu
 
 // The program's own steps that add the invoices' fields, run as the chain runs them beside
 // another workstation's program that saves a client: once while the seals are read before the
-// hold (its save lands at once), once while the upgrade holds the file (it waits, its name left
+// hold (its save lands at once), once while the upgrade holds the file (it waits, its turn held
 // beside the file, and lands after the upgrade's commit). Neither save is refused, and every
 // seal keeps its verdict: the headers' seals made from what was read before the hold.
 TEST_F(ComprobacionSellos, AColleaguesSavesDuringAnUpgradeOfSealedInvoicesLandAndTheSealsAreKept) {

@@ -267,7 +267,7 @@ void crea_valla(const QString& ruta, const QString& uso, HANDLE antiguo) {
     if (t == INVALID_HANDLE_VALUE) falla(GetLastError(), ruta, uso);
     DWORD escritos = 0;
     const bool bien = WriteFile(t, valla().constData(), DWORD(valla().size()), &escritos, nullptr) &&
-                      escritos == DWORD(valla().size()) && FlushFileBuffers(t);
+                      escritos == DWORD(valla().size());
     const DWORD error = GetLastError();
     CloseHandle(t);
     if (!bien) {
@@ -458,7 +458,6 @@ void crea_valla(const QString& ruta, const QString& uso, int antiguo) {
     if (fd < 0) falla(errno, ruta, uso);
     try {
         escribe_todo(fd, valla());
-        if (::fsync(fd) != 0 && errno != EINVAL) throw errno;
     } catch (int e) {
         ::close(fd);
         ::unlink(t.c_str());

@@ -182,7 +182,8 @@ QString cita_identificador(const QString& nombre);
 // (5000 by default); applies to connections opened afterwards.
 void fija_espera_bloqueo(int milisegundos);
 // For the tests of two programs on one file: called on the waiting thread each time a statement of
-// this program starts waiting for a lock another program holds. Empty: nothing is called.
+// this program starts waiting for a lock another program holds, its turn beside the file held.
+// Empty: nothing is called.
 void fija_aviso_espera_bloqueo(std::function<void()> aviso);
 // For the tests: called on the writing thread when a writer that keeps taking a file, where no
 // turn can be held beside it by those who wait, leaves the file free for them. Empty: nothing.
