@@ -25,6 +25,8 @@ set(FUENTES_core_base
     src/core/base/Reloj.h
     src/core/base/TextosDocumentos.h
     src/core/base/TiposValor.h
+    src/core/base/TurnoSistema.cpp
+    src/core/base/TurnoSistema.h
     src/core/base/Twips.h
     src/core/base/VentanaMensajes.cpp
     src/core/base/VentanaMensajes.h

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/base/TurnoSistema.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
@@ -20,7 +21,6 @@
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 
 #include <map>
@@ -195,10 +195,7 @@ public:
         } catch (const std::exception&) {
             return false;
         }
-        QLockFile turno(QFileInfo(bd_->Name()).absolutePath() + QStringLiteral("/Cadenas.lock"));
-        if (!turno.tryLock(0)) return true;
-        turno.unlock();
-        return false;
+        return turno_ocupado(QFileInfo(bd_->Name()).absolutePath() + QStringLiteral("/Cadenas.lock"));
     }
 
 private:

@@ -293,7 +293,7 @@ TEST_F(CopiaSeguridad, AFailedBackupLeavesNoFile) {
         EXPECT_TRUE(QDir(c.carpeta).entryList({"*Copia_Tarnex*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
     EXPECT_TRUE(QDir(destino).isEmpty());
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A company of some megabytes, so that its backup takes a while.
@@ -360,7 +360,7 @@ TEST_F(CopiaSeguridad, AnUnreadableCompanyFileIsToldAsAnInputOutputErrorOfThatFi
     EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 75.\nError de entrada/salida en el archivo " +
                                       QDir::toNativeSeparators(fichero) + ".");
     EXPECT_TRUE(QDir(destino).isEmpty());
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) {
@@ -388,7 +388,7 @@ TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) 
               QStringList({"¿Desea iniciar el proceso?", "Proceso cancelado. No se ha hecho la copia de seguridad."}));
     EXPECT_EQ(contenido(archivo), anterior);
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
     EXPECT_TRUE(campo(*v, "bdCampo0")->isEnabled());
 }
 
@@ -466,7 +466,7 @@ TEST_F(CopiaSeguridad, AnArchiveThatDoesNotReadBackAsWrittenIsRefused) {
         EXPECT_EQ(contenido(archivo), anterior);
         EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNothing) {
@@ -486,7 +486,7 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha restaurado ninguna empresa.");
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
     EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB")));
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 
     msg.limpia();
     const auto r = pruebas::mide_respuesta([&] { v->restaurar(); });
@@ -762,7 +762,7 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
         despues.removeAll("cnfg");
     }
     EXPECT_EQ(despues, antes);
-    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
     ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta());
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
@@ -881,7 +881,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB")));
         ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) << c.archivo.toStdString();
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A backup whose company record, or register of upgrades, is a view or carries a trigger is
@@ -987,7 +987,7 @@ TEST_F(CopiaSeguridad, ARestoredCompanyHasItsSearchIndexUpToDate) {
                   "R50")
             << n;
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A copy carries the company's TicketBAI settings but not the certificate file nor the password

@@ -194,11 +194,15 @@ extern Servicio<QString(const QString& fichero)> servicio_escritura_retenida;
 // (5000 by default); applies to connections opened afterwards.
 void fija_espera_bloqueo(int milisegundos);
 // For the tests of two programs on one file: called on the waiting thread each time a statement of
-// this program starts waiting for a lock another program holds. Empty: nothing is called.
+// this program starts waiting for a lock another program holds, its turn beside the file held.
+// Empty: nothing is called.
 void fija_aviso_espera_bloqueo(std::function<void()> aviso);
-// For the tests: called on the writing thread while a writer that keeps taking a file, where no
-// name can be left beside it for those who wait, leaves the file free for them. Empty: nothing.
+// For the tests: called on the writing thread when a writer that keeps taking a file, where no
+// turn can be held beside it by those who wait, leaves the file free for them. Empty: nothing.
 void fija_aviso_hueco_turnos(std::function<void()> aviso);
+// Whether a connection (of this program or another, here or at another workstation) waits now
+// for the file `ruta`, holding its turn beside it.
+bool hay_esperas_turno(const QString& ruta);
 
 // While one lives, called on its thread before each change of a table's fields (a field added, or
 // the table rebuilt to remove, change or move one), with the file and the table: for a routine

@@ -12,6 +12,7 @@
 //   AnalisisSql.cpp            the few facts about an SQL text that the statement cannot tell
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/TurnoSistema.h"
 #include "core/data/Definiciones.h"
 
 #include <sqlite3.h>
@@ -256,12 +257,12 @@ public:
     static bool diferir();
 
     // Turns between workstations (ConexionTurnos.cpp): while it waits for a file another
-    // connection holds, this one leaves its name beside the file (`pide_turno`, from the busy
-    // handler) and takes it away once its statement has run (`deja_turno`); before it takes the
-    // file for a new write transaction it lets those waiting go first (`cede_turno`).
+    // connection holds, this one holds a turn of its own on the lock file beside it (`pide_turno`,
+    // from the busy handler) and lets it go once its statement has run (`deja_turno`); before it
+    // takes the file for a new write transaction it lets those waiting go first (`cede_turno`).
     void pide_turno();
     void deja_turno() {
-        if (!turno_.isEmpty()) deja_turno_fichero();
+        if (turno_) deja_turno_fichero();
     }
     void cede_turno();
 
@@ -315,8 +316,8 @@ private:
     std::thread::id hilo_;
     bool de_fondo_ = false;
     bool solo_lectura_ = false;
-    QString turno_;                  // the name this connection left while it waits
-    std::set<QString> ignorados_;    // names it gave their turn and that did not take it
+    TurnoSistema turno_;             // the turn this connection holds while it waits
+    std::set<quint64> ignorados_;    // waiters it gave their turn and that did not take it
     QElapsedTimer escrito_;          // since this connection's last write transaction ended
     void deja_turno_fichero();
     int nivel_ = 0;

@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -789,7 +788,7 @@ QString arranca_pase(const std::shared_ptr<ConexionPase>& c, FuenteEnviosAgencia
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
     if (const QString no = pase_envio::rechazo_fichero(c->ruta); !no.isEmpty()) return no;
     auto cerrojo = std::make_shared<CerrojoEnvio>(c->ruta);
-    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (!cerrojo->tomado()) return cerrojo->por_que_no();
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [c](void*) { c->bd.reset(); });
     auto propia = [cerrojo, cierre, fuente = std::move(fuente)] { return fuente(); };

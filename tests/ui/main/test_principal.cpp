@@ -824,8 +824,10 @@ TEST_F(Principal, StartAndExitClearWhatDeadBackupsLeft) {
     };
     const auto quedan = [&] {
         QStringList r;
+        // The lock file of the runs stays for good.
         for (const char* d : {"tmp", "destino", "COPIAS"})
-            for (const QString& n : QDir(ruta(d)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            for (const QString& n :
+                 sin_cerrojo_ejecuciones(QDir(ruta(d)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)))
                 r << QString(d) + "/" + n;
         return r.join(" ").toStdString();
     };
