@@ -2,7 +2,8 @@
 // the last one's amount, the count and the sum of the invoices), run by the listing engine, beside
 // one bare grouped query on the sqlite3 C API giving the same figures per client, timed in
 // alternating rounds in the same process. 15,000 clients and 25,000 invoices of two lines
-// (60,000 and 100,000 with TARNEX_BENCH_GRANDE). Counters: `razon` and `razon_cpu` (medians of the
+// (60,000 and 100,000 with TARNEX_BENCH_GRANDE), some cancelled, some credited whole, in part or by
+// substitution. Counters: `razon` and `razon_cpu` (medians of the
 // rounds, listing / bare query), `por_cliente_us` and `por_factura_us` of the listing. The rows
 // are checked: one per client, the counts adding up to the invoices, and, once, every calculated
 // cell against the engine's own field for that client read alone (no listing's memory).
@@ -52,6 +53,22 @@ BaseDatos* prepara() {
         inserta_facturas_clientes(*b, facturas(), clientes() - clientes() / 10);
         // A few invoices without lines.
         b->Execute(QStringLiteral("DELETE FROM [Lineas Facturas de Venta] WHERE [Numero] % 997 = 0"));
+        // One in 41 cancelled; one in 13 credited whole (a copy of it, a day later), one in 17
+        // credited its first line, one in 19 of those by substitution; a credit of a cancelled one.
+        b->Execute(QStringLiteral("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = '1' WHERE [Numero] % 41 = 0"));
+        const QString abonadas = QStringLiteral("(H.[Numero] % 13 = 0 OR H.[Numero] % 17 = 0)");
+        b->Execute(QStringLiteral("INSERT INTO [Cabecera Facturas Rectificativas de Venta] ([Numero],[Fecha],[Cliente],"
+                                  "[Moneda],[facOriginal],[TipoRectificacion]) "
+                                  "SELECT H.[Numero], date(H.[Fecha], '+1 day'), H.[Cliente], 2, H.[Numero], "
+                                  "CASE WHEN H.[Numero] % 19 = 0 THEN 'S' ELSE 'I' END "
+                                  "FROM [Cabecera Facturas de Venta] AS H WHERE ") +
+                   abonadas);
+        b->Execute(QStringLiteral("INSERT INTO [Lineas Facturas Rectificativas de Venta] ([Numero],[Linea],[Articulo],"
+                                  "[Cantidad],[Precio],[Descuento],[IVA],[RE]) "
+                                  "SELECT L.[Numero], L.[Linea], L.[Articulo], L.[Cantidad], L.[Precio], L.[Descuento], "
+                                  "L.[IVA], L.[RE] FROM [Lineas Facturas de Venta] AS L "
+                                  "INNER JOIN [Cabecera Facturas de Venta] AS H ON H.[Numero] = L.[Numero] WHERE ") +
+                   abonadas + QStringLiteral(" AND (H.[Numero] % 13 = 0 OR L.[Linea] = 1)"));
         tr.confirma();
         return b;
     }();
@@ -113,15 +130,21 @@ QString compara_con_el_motor(BaseDatos& bd) {
     return {};
 }
 
-// The same figures in one grouped query: each invoice's total from its lines (none without lines),
-// then per client the first and last date, the last invoice's total, the count and the sum; every
-// cell read as text. Prepared on each repetition's own connection, outside the timed rounds.
+// The same figures in one grouped query: each invoice's total from its lines (none without lines,
+// none of a cancelled one) less its credits' (a substitution's the invoice's own less its), then
+// per client the first and last date, the last invoice's total, the count and the sum; every cell
+// read as text. Prepared on each repetition's own connection, outside the timed rounds.
 sqlite3_stmt* prepara_desnuda(Desnuda& d) {
     return d.prepara(QStringLiteral(
-        "WITH T AS (SELECT H.[Numero] AS n, H.[Cliente] AS c, H.[Fecha] AS f, "
+        "WITH P AS (SELECT H.[Numero] AS n, H.[Cliente] AS c, H.[Fecha] AS f, "
         "ROUND(SUM(ROUND(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0), 2) * (1 + L.[IVA] / 100.0)), 2) AS t "
         "FROM [Cabecera Facturas de Venta] AS H LEFT JOIN [Lineas Facturas de Venta] AS L ON L.[Numero] = H.[Numero] "
-        "GROUP BY H.[Numero]), "
+        "WHERE COALESCE(CAST(H.[Anulada] AS INTEGER), 0) = 0 GROUP BY H.[Numero]), "
+        "A AS (SELECT R.[facOriginal] AS o, R.[TipoRectificacion] = 'S' AS s, "
+        "ROUND(SUM(ROUND(L.[Cantidad] * L.[Precio] * (1 - L.[Descuento] / 100.0), 2) * (1 + L.[IVA] / 100.0)), 2) AS t "
+        "FROM [Cabecera Facturas Rectificativas de Venta] AS R "
+        "LEFT JOIN [Lineas Facturas Rectificativas de Venta] AS L ON L.[Numero] = R.[Numero] GROUP BY R.[Numero]), "
+        "T AS (SELECT P.n, P.c, P.f, P.t - COALESCE(A.t, 0) AS t FROM P LEFT JOIN A ON A.o = P.n), "
         "R AS (SELECT c, f, t, ROW_NUMBER() OVER (PARTITION BY c ORDER BY f DESC) AS k FROM T), "
         "G AS (SELECT c, MIN(f) AS primera, MAX(f) AS ultima, COUNT(*) AS k, SUM(t) AS s, "
         "MAX(CASE WHEN k = 1 THEN t END) AS tu FROM R GROUP BY c) "

@@ -25,6 +25,8 @@ set(FUENTES_core_base
     src/core/base/Reloj.h
     src/core/base/TextosDocumentos.h
     src/core/base/TiposValor.h
+    src/core/base/TurnoSistema.cpp
+    src/core/base/TurnoSistema.h
     src/core/base/Twips.h
     src/core/base/VentanaMensajes.cpp
     src/core/base/VentanaMensajes.h
@@ -59,6 +61,8 @@ set(FUENTES_core_config
 set(FUENTES_core_text
     src/core/text/CodigosBancarios.cpp
     src/core/text/CodigosBancarios.h
+    src/core/text/EstadosRegistros.cpp
+    src/core/text/EstadosRegistros.h
     src/core/text/ComprobacionesIdentidad.cpp
     src/core/text/ComprobacionesIdentidad.h
     src/core/text/FechasHoras.cpp
@@ -118,6 +122,8 @@ set(FUENTES_core_data
     src/core/data/DocumentosVigentes.h
     src/core/data/DepuracionDocumentos.h
     src/core/data/EmpresaEscrita.h
+    src/core/data/EnviosEnCurso.cpp
+    src/core/data/EnviosEnCurso.h
     src/core/data/LecturaAcotada.cpp
     src/core/data/LecturaAcotada.h
     src/core/data/ModBasedatos.cpp
@@ -801,6 +807,7 @@ set(FUENTES_documents
     src/documents/compras/frmFacCompras.ui
     src/documents/compras/frmFacRectificativasCompras.cpp
     src/documents/compras/frmFacRectificativasCompras.h
+    src/documents/compras/frmFacRectificativasCompras.ui
     src/documents/compras/frmFacturarProveedor.cpp
     src/documents/compras/frmFacturarProveedor.h
     src/documents/compras/frmFacturarProveedor.ui
@@ -1177,6 +1184,8 @@ set(FUENTES_fiscal
     src/fiscal/tbai/RegistroTbai.cpp
     src/fiscal/tbai/RespuestaTbai.cpp
     src/fiscal/tbai/RespuestaTbai.h
+    src/fiscal/tbai/RespuestasTbai.cpp
+    src/fiscal/tbai/RespuestasTbai.h
     src/fiscal/tbai/ServicioTbai.cpp
     src/fiscal/tbai/ServicioTbai.h
     src/fiscal/tbai/VentanasTbai.cpp

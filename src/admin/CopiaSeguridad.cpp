@@ -9,6 +9,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/EnviosEnCurso.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/IndiceBusqueda.h"
 #include "core/data/ReemplazoBase.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace tarnex {
 
@@ -560,9 +562,16 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     const EjecucionConRestos ejecucion(prefijo_restauracion());
     // Each company to be replaced tells a colleague who opens it that a restore of it runs, from
     // now until the restore ends.
-    std::vector<std::unique_ptr<AvisoRestauracion>> avisos;
+    std::vector<std::unique_ptr<AvisoRestauracion>> avisos(static_cast<std::size_t>(nombres.size()));
+    for (qsizetype k = 0; k < nombres.size(); ++k)
+        if (const QString vivo = ruta_fichero_empresa(nombres[k]); !vivo.isEmpty())
+            avisos[static_cast<std::size_t>(k)] = std::make_unique<AvisoRestauracion>(vivo);
+    // The agencies' passes of this program leave those files before anything of them is read, and
+    // none starts again until the restore ends: an answer written meanwhile would be lost with
+    // the content it was read from, or land in the restored one by what the old one was.
+    std::vector<std::shared_ptr<void>> envios;
     for (const QString& n : nombres)
-        if (const QString vivo = ruta_fichero_empresa(n); !vivo.isEmpty()) avisos.push_back(std::make_unique<AvisoRestauracion>(vivo));
+        if (const QString vivo = ruta_fichero_empresa(n); !vivo.isEmpty()) envios.push_back(detiene_envios(vivo));
     pausa_restauracion("anunciada");
     std::vector<std::unique_ptr<QTemporaryFile>> extraidos;
     if (avance) {
@@ -615,13 +624,30 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
         if (avance && avance->para()) return restauradas;
         if (avance) avance->fija_texto(QStringLiteral("Restaurando ") + nombres[static_cast<qsizetype>(k)]);
         const qint64 tamano = tamanos[k];
+        const QString vivo = ruta_fichero_empresa(nombres[static_cast<qsizetype>(k)]);
+        // The live company's safety copy is taken before its hold, its colleagues saving
+        // meanwhile; the hold brings it up to what they saved since and writes the new content.
+        // Half of the company's share of the bar each.
+        std::unique_ptr<CopiaPrevia> previa;
+        if (!vivo.isEmpty()) {
+            previa = std::make_unique<CopiaPrevia>(vivo);
+            bool empezada = false;
+            const bool tomada = previa->toma([&](qint64 hecho, qint64 total) {
+                if (!std::exchange(empezada, true)) pausa_restauracion("copiando");
+                if (!avance) return true;
+                avance->fija_hecho(std::max(avance->hecho(), escrito + (total > 0 ? tamano / 2 * std::min(hecho, total) / total : 0)));
+                return !avance->para();
+            });
+            if (!tomada) return restauradas;
+            pausa_restauracion("copiada");
+        }
+        const qint64 antes = previa ? tamano / 2 : 0;
         SeguimientoCopia seguimiento;
         if (avance)
-            seguimiento = [avance, escrito, tamano](qint64 hechas, qint64 total) {
-                avance->fija_hecho(escrito + (total > 0 ? tamano * std::min(hechas, total) / total : 0));
+            seguimiento = [avance, escrito, tamano, antes](qint64 hechas, qint64 total) {
+                avance->fija_hecho(escrito + antes + (total > 0 ? (tamano - antes) * std::min(hechas, total) / total : 0));
                 return !avance->para();
             };
-        const QString vivo = ruta_fichero_empresa(nombres[static_cast<qsizetype>(k)]);
         // What left the company since its copy (records the AEAT holds, items another company
         // took) is written into what comes back, with the live file held from its last read to
         // its writing: a colleague's issue meanwhile waits and lands in the restored company.
@@ -674,8 +700,13 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             }
         } else {
             // A stop while it writes rolls that company's writing back: it stays as it was.
-            escrita = reemplaza_contenido_base(vivo, extraidos[k]->fileName(), reserva.get(), seguimiento, archivo);
+            // Checked whole as it was extracted; what wrote it since is this restore's own.
+            escrita = reemplaza_contenido_base(vivo, extraidos[k]->fileName(), reserva.get(), seguimiento, archivo,
+                                               previa.get(), true);
         }
+        // Written (or left as it was): a colleague waiting for the file writes into it once it is
+        // let go, and is not told a restore runs.
+        avisos[k].reset();
         if (!escrita) return restauradas;
         ++restauradas;
         escrito += tamano;

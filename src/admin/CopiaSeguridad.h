@@ -101,9 +101,10 @@ PreguntaRestauracion pregunta_restauracion(const QString& archivo, const QString
 QString salidas_tras_copia(const QString& archivo, const QString& nombre);
 
 // Test hook: called at the restore's named points ("anunciada": the restore of the existing
-// companies told to every workstation, before anything is extracted; "retenida": an existing
-// company's file held for writing, before what left it is read), so that a test can make a
-// colleague work there.
+// companies told to every workstation, before anything is extracted; "copiando": the safety copy
+// of an existing company's file past its first chunk; "copiada": that copy taken, the file not yet
+// held; "retenida": the file held for writing, before what left it is read), so that a test can
+// make a colleague work there.
 void fija_pausa_restauracion(void (*pausa)(const char* punto));
 
 }  // namespace tarnex

@@ -3,6 +3,7 @@
 #include "core/platform/LibroSalidas.h"
 
 #include "core/data/DepuracionDocumentos.h"
+#include "core/data/DocumentosVigentes.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -396,9 +396,16 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
         servicio_depura_documentos(*bd, tipo, t.conservar ? QStringLiteral("[Facturado] = 1") : QString());
     sigue_o_para(a, 70);
     for (const QString& x : tablas_vencimientos()) {
-        // Kept: the paid ones go and the rest are numbered anew; otherwise every one goes.
-        const NumerosTraspasados numeros = servicio_traspasa_vencimientos(
-            *bd, x, t.conservar ? QStringLiteral("[Estado] = ?") : QString(), {QStringLiteral("Pagado")});
+        // Kept: the paid ones go, and those of documents that do not count (a cancelled invoice's,
+        // which the old company's marks leave out too), and the rest are numbered anew; otherwise
+        // every one goes. Read while the copy still holds the year's documents.
+        QString van;
+        if (t.conservar) {
+            van = QStringLiteral("[Estado] = ?");
+            if (const QString vigente = condicion_vencimiento_documento_vigente(*bd, x); !vigente.isEmpty())
+                van += QStringLiteral(" OR NOT (1 = 1%1)").arg(vigente);
+        }
+        const NumerosTraspasados numeros = servicio_traspasa_vencimientos(*bd, x, van, {QStringLiteral("Pagado")});
         if (x == QLatin1String("Recibos de Clientes")) sigue_recibos(*bd, numeros);
         sigue_o_para(a, a.hecho() + 2);
     }

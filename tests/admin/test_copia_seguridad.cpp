@@ -1,5 +1,6 @@
 #include "EmpresasManipuladas.h"
 #include "LecturaFallida.h"
+#include "OtroPrograma.h"
 #include "PruebaTarnex.h"
 #include "RespuestaInterfaz.h"
 #include "VistasPrueba.h"
@@ -49,6 +50,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -292,7 +294,7 @@ TEST_F(CopiaSeguridad, AFailedBackupLeavesNoFile) {
         EXPECT_TRUE(QDir(c.carpeta).entryList({"*Copia_Tarnex*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
     EXPECT_TRUE(QDir(destino).isEmpty());
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A company of some megabytes, so that its backup takes a while.
@@ -359,7 +361,7 @@ TEST_F(CopiaSeguridad, AnUnreadableCompanyFileIsToldAsAnInputOutputErrorOfThatFi
     EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 75.\nError de entrada/salida en el archivo " +
                                       QDir::toNativeSeparators(fichero) + ".");
     EXPECT_TRUE(QDir(destino).isEmpty());
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) {
@@ -387,7 +389,7 @@ TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) 
               QStringList({"¿Desea iniciar el proceso?", "Proceso cancelado. No se ha hecho la copia de seguridad."}));
     EXPECT_EQ(contenido(archivo), anterior);
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
     EXPECT_TRUE(campo(*v, "bdCampo0")->isEnabled());
 }
 
@@ -465,7 +467,7 @@ TEST_F(CopiaSeguridad, AnArchiveThatDoesNotReadBackAsWrittenIsRefused) {
         EXPECT_EQ(contenido(archivo), anterior);
         EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNothing) {
@@ -485,7 +487,7 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha restaurado ninguna empresa.");
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
     EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB")));
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 
     msg.limpia();
     const auto r = pruebas::mide_respuesta([&] { v->restaurar(); });
@@ -544,6 +546,73 @@ TEST_F(CopiaSeguridad, ARestoreWritingBackMovesByPagesAndAStopThereLeavesTheComp
             ASSERT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
         }
     }
+}
+
+namespace {
+
+// What a colleague's program did at each named point of a restore of 01.MDB: a save with no wait
+// (client 900001 at the safety copy's first chunk, 900002 once the copy is taken: either lands at
+// once, or is kept out, "espera"), and, in the hold, a look at whether it may write (900003, no
+// wait) and a save that waits for the file as a colleague's does (900004).
+struct ColegaEnPuntos {
+    QString fichero;
+    std::map<std::string, QByteArray> dicho;
+    QProcess esperando;
+};
+ColegaEnPuntos* colega_en_puntos = nullptr;
+
+void colega_guarda(const char* punto) {
+    ColegaEnPuntos& c = *colega_en_puntos;
+    const std::string p(punto);
+    if (p == "copiando") c.dicho[p] = pruebas::otro_programa_guarda(c.fichero, 900001);
+    if (p == "copiada") c.dicho[p] = pruebas::otro_programa_guarda(c.fichero, 900002);
+    if (p == "retenida") {
+        c.dicho[p] = pruebas::otro_programa_guarda(c.fichero, 900003);
+        pruebas::otro_programa_guarda_cuando_pueda(c.esperando, c.fichero, 900004);
+    }
+}
+
+}  // namespace
+
+// The restore holds the live company only to write its new content: a colleague's saves while its
+// safety copy is taken, and between the copy and the hold, land at once; one during the hold waits
+// and lands in the restored company, none refused. The safety copy «COPIA_» holds what the file
+// held when it was replaced, the saves made after the copy was first taken included.
+TEST_F(CopiaSeguridad, AColleaguesSavesLandDuringARestoreAndTheSafetyCopyHoldsWhatWasReplaced) {
+    const QString f = empresa_archivada();
+    const QString a = archivo_python("copia.zip", {"01.MDB", f});
+    // Several of the copy's chunks, so that a save lands in the middle of it.
+    llena_articulos(*bd, 30000);
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    ColegaEnPuntos colega{ruta("01.MDB"), {}, {}};
+    colega_en_puntos = &colega;
+    fija_pausa_restauracion(colega_guarda);
+    const int restauradas = restaura_copia(a, {"01.MDB"});
+    fija_pausa_restauracion(nullptr);
+    colega_en_puntos = nullptr;
+    ASSERT_EQ(restauradas, 1);
+    ASSERT_TRUE(colega.esperando.waitForFinished(60000));
+    EXPECT_EQ(colega.dicho["copiando"], "guarda");
+    EXPECT_EQ(colega.dicho["copiada"], "guarda");
+    EXPECT_EQ(colega.dicho["retenida"], "espera");
+    EXPECT_EQ(colega.esperando.readAll().trimmed(), "guarda") << colega.esperando.readAllStandardError().toStdString();
+
+    const auto clientes = [](BaseDatos& b) {
+        QList<int> c;
+        b.recorre_consulta("SELECT Codigo FROM Clientes WHERE Codigo >= 900000 ORDER BY Codigo", {},
+                           [&c](std::vector<QVariant>& fila) { c << fila[0].toInt(); });
+        return c;
+    };
+    auto vivo = BaseDatos::abre(ruta("01.MDB"), true);
+    EXPECT_EQ(vivo->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
+    EXPECT_EQ(clientes(*vivo), QList<int>({900004}));
+    auto copia = BaseDatos::abre(ruta("COPIA_01.MDB"), true);
+    EXPECT_EQ(copia->valor_consulta("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(copia->valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Alfa");
+    EXPECT_EQ(copia->valor_consulta("SELECT count(*) FROM Articulos").toInt(), 30000);
+    EXPECT_EQ(clientes(*copia), QList<int>({900001, 900002}));
+    EXPECT_FALSE(QFile::exists(ruta("COPIA_01.MDB.tmp")));
 }
 
 // With the program's own dialogs: the question answered before a run (the backup's, the
@@ -663,7 +732,8 @@ TEST_F(CopiaSeguridad, ListsAnyArchiveSortedAndOnlyCompanyEntriesAreTickable) {
 }
 
 // The open company restored from an archive that also holds hostile names: only its entry goes
-// in, after both questions, its old content kept as "COPIA_01.MDB", and the company works after.
+// in, after its question (asked once: the general one would ask it again), its old content kept as
+// "COPIA_01.MDB", and the company works after.
 TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     const QString f = empresa_archivada();
     const QString a = archivo_python("copia.zip", {"01.MDB", f, "../evil.MDB", f, "sub/02.MDB", f,
@@ -677,9 +747,9 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
 
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList({"La empresa 01.MDB está abierta o es más reciente que la copia. ¿Desea reemplazarla?",
-                           "¿Desea iniciar el proceso?", "Restauración realizada correctamente."}));
+                           "Restauración realizada correctamente."}));
     EXPECT_EQ(msg.registro()[0].botones, Botones::SiNo);
-    EXPECT_EQ(msg.registro()[1].titulo, "Restaurar Copia");
+    EXPECT_EQ(msg.registro()[0].titulo, "Restaurar Copia");
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
     EXPECT_EQ(nombre_empresa(ruta("COPIA_01.MDB")), "Alfa");
     EXPECT_EQ(nombre_empresa(ruta("02.MDB")), "Beta");
@@ -688,8 +758,10 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     despues.removeAll("tmp");  // the program's own temporary folder, left empty
     // The program's own ledger of what left the companies, beside them.
     if (!antes.contains("LibroSalidas.db")) despues.removeAll("LibroSalidas.db");
+    // And the lock file of its turn, made once and never removed.
+    if (!antes.contains("LibroSalidas.lock")) despues.removeAll("LibroSalidas.lock");
     EXPECT_EQ(despues, antes);
-    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
     ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta());
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
@@ -712,11 +784,11 @@ TEST_F(CopiaSeguridad, ARestoreOverTheOpenCompanySettlesABankFileLeftOnItsWay) {
     pon_marca(lista(*v, "lvFicheros"), 0, true);
     v->restaurar();
     const QStringList dicho = msg.textos_mostrados();
-    ASSERT_EQ(dicho.size(), 4) << dicho.join(" / ").toStdString();
+    ASSERT_EQ(dicho.size(), 3) << dicho.join(" / ").toStdString();
     // Told done once it has settled.
-    EXPECT_TRUE(dicho[2].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
-        << dicho[2].toStdString();
-    EXPECT_EQ(dicho[3], "Restauración realizada correctamente.");
+    EXPECT_TRUE(dicho[1].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
+        << dicho[1].toStdString();
+    EXPECT_EQ(dicho[2], "Restauración realizada correctamente.");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos Remesados]").toInt(), 0);
@@ -787,9 +859,9 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     const Caso casos[] = {
         {"", {}, {}, {"Debe especificar un fichero de copia de seguridad."}},
         {buena, {"01.MDB"}, {Respuesta::No}, {pregunta}},
-        {buena, {"01.MDB"}, {Respuesta::Si, Respuesta::No}, {pregunta, "¿Desea iniciar el proceso?"}},
         {buena, {}, {}, {"¿Desea iniciar el proceso?", "Debe seleccionar alguna empresa para restaurar su copia de seguridad."}},
-        {mala, {"01.MDB"}, {}, {pregunta, "¿Desea iniciar el proceso?"}},
+        {buena, {}, {Respuesta::No}, {"¿Desea iniciar el proceso?"}},
+        {mala, {"01.MDB"}, {}, {pregunta}},
     };
     for (const Caso& c : casos) {
         msg.limpia();
@@ -801,7 +873,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         QStringList textos = msg.textos_mostrados();
         // A file that is no database gets the standard error message after the questions.
         if (c.archivo == mala) {
-            ASSERT_EQ(textos.size(), 3);
+            ASSERT_EQ(textos.size(), 2);
             EXPECT_TRUE(textos.takeLast().startsWith("Se ha producido el error nº "));
         }
         EXPECT_EQ(textos, c.mensajes) << c.archivo.toStdString();
@@ -810,7 +882,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB")));
         ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) << c.archivo.toStdString();
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A backup whose company record, or register of upgrades, is a view or carries a trigger is
@@ -916,7 +988,7 @@ TEST_F(CopiaSeguridad, ARestoredCompanyHasItsSearchIndexUpToDate) {
                   "R50")
             << n;
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A copy carries the company's TicketBAI settings but not the certificate file nor the password

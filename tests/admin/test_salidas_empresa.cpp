@@ -357,7 +357,7 @@ TEST_F(SalidasEmpresa, ARestoreOlderThanWhatLeftTheCompanyDeclaresEachInvoiceOnc
     // The question named what the restore would undo, and what happens to each.
     const QString pregunta = dicho[0];
     for (const char* t : {"recibo 5 (49,61)", "- Factura F26 - 2 del 15/06/2026, 242,00 € (ya en la AEAT: Correcto)",
-                          "- Factura F26 - 3 del 15/06/2026, 363,00 € (Pendiente: se seguirá enviando)",
+                          "- Factura F26 - 3 del 15/06/2026, 363,00 € (pendiente: se enviará)",
                           "sus números no se darán a otra factura", "A la empresa «2 - Nueva» (02.MDB):\n- Albarán nº 2600007",
                           "esta empresa no lo volverá a facturar"})
         EXPECT_TRUE(pregunta.contains(QString::fromUtf8(t))) << t << "\n" << pregunta.toStdString();
@@ -432,6 +432,8 @@ class ImportacionParada : public PruebaTarnex {};
 // has marked them and stops there, before its second commit, until it is killed.
 TEST_F(ImportacionParada, DISABLED_MarcaYEspera) {
     estado().CarpetaPrograma = qEnvironmentVariable("TARNEX_CARPETA_IMPORTACION");
+    // The marks leave out what does not count, as the documents' routine says.
+    registra_documentos();
     auto bd = BaseDatos::abre("02.MDB");
     EjecucionRegistrada ejecucion(prefijo_traspaso_pendientes());
     Traspaso t{"01.MDB", "1 - Uno", ejecucion.cerrojo(), {QStringLiteral("Recibos de Clientes")}};
@@ -621,8 +623,8 @@ TEST_F(SalidasEmpresa, AFilePutBackByHandGetsBackEveryInvoiceIssuedSinceWhole) {
     ASSERT_EQ(dicho.size(), 1) << dicho.join("\n---\n").toStdString();
     for (const char* t : {"- Factura F26 - 2 del 15/06/2026, 242,00 € (ya en la AEAT: Correcto)",
                           "- Factura F26 - 3 del 15/06/2026, 363,00 € (ya en la AEAT: Correcto)",
-                          "- Factura F26 - 4 del 15/06/2026, 484,00 € (Pendiente: se seguirá enviando)",
-                          "- Factura F26 - 5 del 15/06/2026, 605,00 € (Pendiente: se seguirá enviando)",
+                          "- Factura F26 - 4 del 15/06/2026, 484,00 € (pendiente: se enviará)",
+                          "- Factura F26 - 5 del 15/06/2026, 605,00 € (pendiente: se enviará)",
                           "- F26 - 5 (Factura de Venta nº 2600005)"})
         EXPECT_TRUE(dicho[0].contains(QString::fromUtf8(t))) << t << "\n" << dicho[0].toStdString();
     // What the copy lacked is back, and its numbers are held.
@@ -1073,6 +1075,27 @@ TEST_F(SalidasEmpresa, ACopyMadeBeforeAnythingLeftTheCompanyIsReconciledWithIt) 
     envia_todo();
     EXPECT_EQ(aeat.problemas(), "");
     EXPECT_EQ(aeat.veces("F26 - 1"), 1);
+}
+
+// A company whose file keeps no identity yet (nothing has left it), restored from its backup
+// while a colleague in another program saves: whatever the restore gives the file it gives inside
+// its own hold and transaction, never through a connection of its own that would wait for that
+// very hold; the restore lands whole and the colleague's invoice after it.
+TEST_F(SalidasEmpresa, ARestoreOverAFileWithoutIdentityWritesWithinItsOwnHoldBesideAColleague) {
+    reloj(tras_copia());
+    aeat.reloj(tras_copia());
+    ASSERT_EQ(valor("SELECT COALESCE(IdentidadEmpresa, '') FROM [Datos Empresa]").toString(), "");
+    const QString archivo = archiva("copia.zip");
+    ASSERT_NO_FATAL_FAILURE(restaura_mientras_guarda_colega(ruta("01.MDB"), ruta("colega"), archivo));
+    const QString hecho = msg.textos_mostrados().join("\n");
+    EXPECT_TRUE(hecho.contains("Restauración realizada correctamente.")) << hecho.toStdString();
+    EXPECT_FALSE(hecho.contains("bloquead")) << hecho.toStdString();
+    abre_de_nuevo();
+    // The colleague's invoice landed in the restored file, the first of its series.
+    EXPECT_EQ(valor("SELECT group_concat(SerieE || ' - ' || NumeroE) FROM [Cabecera Facturas de Venta] WHERE NumeroE IS NOT NULL")
+                  .toString(),
+              "F26 - 1");
+    EXPECT_EQ(num_serie(guarda_y_emite(*bd, 200)), "F26 - 2");
 }
 
 // A copy kept by hand while an invoice was a draft, put back after the draft was changed and

@@ -37,6 +37,39 @@ planta reports/Catalogo.cpp 1 'const QString s = QStringLiteral("SELECT SUM([Imp
 # Receipts summed by client.
 planta treasury/Recibos.cpp 1 'const QVariant v = bd.valor_consulta(QStringLiteral("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Cliente] = ?"), {c});'
 
+# Whatever names the table. A variable (the kinds' own name joined in), every invoice totalled.
+planta reports/Variable.cpp 3 'void f(const QString& tipo) {
+  const QString tabla = QStringLiteral("Cabecera ") + tipo;
+  auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero] FROM %1 WHERE [Fecha] >= ?").arg(cita_identificador(tabla)), T, {d});
+  for (; !rs->Eof(); rs->MoveNext()) s += calcula_totales_documento(rs->valor(0).toInt(), tipo).total; }'
+# A name joined by + after the literal, and a FROM handed in from elsewhere.
+planta reports/Junta.cpp 2 'void f(const QString& tabla) {
+  const QVariant v = bd.valor_consulta(QStringLiteral("SELECT SUM([Gastos]) FROM ") + tabla); }'
+planta masters/Desde.cpp 2 'void f(const QString& desde) {
+  auto rs = bd.OpenRecordset(QStringLiteral("SELECT TOTAL(M.[Cantidad]) %1").arg(desde), T, {a}); }'
+# One of two names, the invoices' among them.
+planta reports/Ternaria.cpp 3 'void f(bool venta) {
+  const QString tabla = venta ? QStringLiteral("Albaranes de Venta") : QStringLiteral("Facturas de Venta");
+  bd.OpenRecordset(QStringLiteral("SELECT L.[Precio] FROM [Lineas %1] AS L WHERE L.[Articulo] = ?").arg(tabla), T, {a}); }'
+# The schema's catalogue: the invoice tables picked by their names, then read each by its name.
+planta fiscal/Catalogo.cpp 2 'void f() {
+  auto t = bd.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = '"'"'table'"'"' AND name LIKE '"'"'Cabecera Factura%'"'"'"));
+  for (; !t->Eof(); t->MoveNext())
+    s += bd.valor_consulta(QStringLiteral("SELECT SUM([Gastos]) FROM [%1]").arg(t->valor(0).toString())).toDouble(); }'
+esperados+=("src/fiscal/Catalogo.cpp:4:")
+# A view of the invoices, refused where it is made and where it is read.
+planta admin/Vista.cpp 1 'void f() { bd.Execute(QStringLiteral("CREATE TEMP VIEW VentasVistas AS SELECT C.[Numero], C.[Fecha] FROM [Cabecera Facturas de Venta] AS C")); }'
+planta reports/LeeVista.cpp 2 'void f() {
+  auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero] FROM VentasVistas WHERE [Fecha] >= ?"), T, {d});
+  for (; !rs->Eof(); rs->MoveNext()) s += importe_documento(rs->valor(0).toInt(), QStringLiteral("Facturas de Venta")); }'
+# A table recordset, of an invoice table by name or of a table in a variable.
+planta reports/Recordset.cpp 1 'void f() { auto rs = bd.OpenRecordset(QStringLiteral("Cabecera Facturas de Venta"), TipoRecordset::Tabla); }'
+planta reports/RecordsetVariable.cpp 1 'void f(const QString& tabla) { auto rs = bd.OpenRecordset(tabla, TipoRecordset::Tabla); }'
+# The mark of a read that names no invoice never lets one through that names an invoice table.
+planta reports/Marcada.cpp 3 'void f() {
+  // Reads no invoice: the clients.
+  const QString s = QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta] WHERE [Cliente] = ?"); }'
+
 # Through the routine, one document by its key, a table that is not an invoice's, or no amount: passes.
 pasa reports/Vigente.cpp 'void f() { bd.OpenRecordset(QStringLiteral("SELECT * FROM [Cabecera Facturas de Venta] AS C WHERE C.[Fecha] >= ?%1")
   .arg(condicion_vigente(bd, QStringLiteral("Cabecera Facturas de Venta"), QStringLiteral("C"))), T, {d}); }'
@@ -44,6 +77,24 @@ pasa reports/Una.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera 
 pasa reports/Albaranes.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera Albaranes de Venta] WHERE [Cliente] = ?");'
 pasa reports/AlbaranesArg.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera %1] WHERE [Cliente] = ?").arg(documentos::AlbaranesVenta);'
 pasa reports/Serie.cpp 'const QString s = QStringLiteral("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [SerieE] = ?");'
+
+# A text that receives the routine's condition further on, a value made by a helper that goes
+# through it, a read marked as naming no invoice, one of two tables neither an invoice's.
+pasa reports/Despues.cpp 'void f(const QString& tabla) {
+  QString sql = QStringLiteral("SELECT * FROM %1 WHERE [Fecha] >= ?").arg(cita_identificador(tabla));
+  sql += condicion_documento_vigente(bd, tabla);
+  bd.OpenRecordset(sql, T, {d}); }'
+pasa masters/Ayudante.cpp 'QString desde(BaseDatos& bd, const QString& tipo) {
+  return QStringLiteral("FROM [Lineas %1] AS M WHERE 1 = 1").arg(tipo) + condicion_documento_vigente(bd, tipo, QStringLiteral("M")); }
+void f(BaseDatos& bd, const QString& tipo) {
+  const QString d = desde(bd, tipo);
+  bd.OpenRecordset(QStringLiteral("SELECT TOTAL(M.[Cantidad]) %1").arg(d), T, {}); }'
+pasa masters/Marcada.cpp 'void f(const QString& tabla) {
+  // Reads no invoice: the special prices.
+  bd.OpenRecordset(QStringLiteral("SELECT [Precio] FROM [%1] WHERE [Articulo] = ?").arg(tabla), T, {a}); }'
+pasa reports/TernariaAlbaranes.cpp 'void f(bool compra) {
+  const QString clase = compra ? QStringLiteral("Albaranes de Compra") : QStringLiteral("Albaranes de Venta");
+  bd.OpenRecordset(QStringLiteral("SELECT L.[Precio] FROM [Lineas %1] AS L WHERE L.[Articulo] = ?").arg(clase), T, {a}); }'
 
 comprueba_plantas "$comprobar" "the planted reads passed" "refused what goes through the routine or reads no amount"
 
@@ -53,6 +104,15 @@ if salida=$("$comprobar" "$tmp/src"); then
   echo "a stale allowed entry passed"; fallos=1
 elif ! grep -q "ActualizacionCostes.cpp is allowed" <<<"$salida"; then
   echo "stale entry not named"; echo "$salida"; fallos=1
+fi
+
+# Likewise a file listed as naming its tables at run time that no longer does.
+copia
+printf '%s\n' '// nothing read here' > "$tmp/src/ui/controls/ModeloListaPaginada.cpp"
+if salida=$("$comprobar" "$tmp/src"); then
+  echo "a stale run-time entry passed"; fallos=1
+elif ! grep -q "ModeloListaPaginada.cpp is listed as naming tables at run time" <<<"$salida"; then
+  echo "stale run-time entry not named"; echo "$salida"; fallos=1
 fi
 
 exit $fallos

@@ -7,6 +7,7 @@
 // breakdown of the sources.
 
 #include "Corpus.h"
+#include "EmpresaCuadre.h"
 #include "Lectores.h"
 
 #include "PlantillaPrueba.h"
@@ -48,21 +49,14 @@ struct LineaNota {
 
 qint64 centimos(double v) { return std::llround(v * 100); }
 
-class CuadreOrigenes : public PruebaTarnex {
+class CuadreOrigenes : public EmpresaCuadre {
 protected:
     void SetUp() override {
-        PruebaTarnex::SetUp();
-        borra_registro_ventanas();
-        registra_programa();
-        bd_ = empresa_de_plantilla(QStringLiteral("01.MDB"));
-        ASSERT_TRUE(bd_);
+        EmpresaCuadre::SetUp();
+        if (HasFatalFailure()) return;
         EstadoPrograma& e = estado();
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        fija_euros(true);
-        e.UsuarioActual = QStringLiteral("ana");
         e.EstadoInicialRecibos = QStringLiteral("Pendiente");
         e.CajaRecibos = 1;
-        reloj(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         prepara_empresa(bd());
         // A client whose receipts the bank debits, and a supplier.
         bd().Execute(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [NIF], [Domicilio], "
@@ -78,13 +72,6 @@ protected:
             bd().Execute(QStringLiteral("INSERT INTO [Articulos] ([Referencia], [Descripcion]) VALUES (?, ?)"),
                          {QString::fromLatin1(a), QStringLiteral("Artículo %1").arg(QString::fromLatin1(a))});
     }
-    void TearDown() override {
-        bd_.reset();
-        cierra_base_datos_auxiliar();
-        estado().BaseDatosEmpresa.reset();
-        PruebaTarnex::TearDown();
-    }
-    BaseDatos& bd() { return base_datos_empresa(); }
 
     // A sales document with its lines, straight into its tables (`tipo` the stem).
     void documento(const QString& tipo, qint32 numero, const QVariantMap& cabecera, const std::vector<LineaNota>& lineas) {
@@ -192,8 +179,6 @@ protected:
         EXPECT_EQ(centimos_de(remesa->valor(QStringLiteral("CstmrDrctDbtInitn/GrpHdr/CtrlSum")), QLatin1Char('.')), suma);
         return suma;
     }
-
-    std::shared_ptr<BaseDatos> bd_;
 };
 
 // One note paid at the counter (121,00) and 50,00 left on account of another (242,00): every

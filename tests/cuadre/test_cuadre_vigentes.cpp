@@ -6,6 +6,7 @@
 // statistics, the VAT book, form 347, the listing models of issued and pending invoices, the bank
 // files' choice of receipts and Facturae.
 
+#include "EmpresaCuadre.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
 #include "app/RegistroPrograma.h"
@@ -73,34 +74,16 @@ const Caso Casos[] = {
      "1.815,00", "150,00", "8320", "1.815,00"},
 };
 
-class CuadreVigentes : public PruebaTarnex {
+class CuadreVigentes : public cuadre::EmpresaCuadre {
 protected:
     void SetUp() override {
-        PruebaTarnex::SetUp();
-        borra_registro_ventanas();
-        registra_programa();
-        bd_ = empresa_de_plantilla(QStringLiteral("01.MDB"));
-        ASSERT_TRUE(bd_);
-        EstadoPrograma& e = estado();
-        e.FicheroEmpresa = QStringLiteral("01.MDB");
-        fija_euros(true);
-        e.RelacionMonedas = 166.386;
-        e.DecPesetas = 0;
-        e.UsuarioActual = QStringLiteral("ana");
-        reloj(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        cuadre::EmpresaCuadre::SetUp();
+        if (HasFatalFailure()) return;
         bd().Execute(QStringLiteral("INSERT INTO [Clientes] ([Codigo], [Razon Social], [NIF]) VALUES (?, 'CLIENTE SESENTA SL', "
                                     "'B00000060')"),
                      {Cliente});
         bd().Execute(QStringLiteral("INSERT INTO [Representantes] ([Codigo], [Nombre]) VALUES (?, 'Agente Siete')"), {Agente});
     }
-    void TearDown() override {
-        bd_.reset();
-        cierra_base_datos_auxiliar();
-        estado().BaseDatosEmpresa.reset();
-        PruebaTarnex::TearDown();
-    }
-    BaseDatos& bd() { return base_datos_empresa(); }
-
     // A header with one line of `base` at 21 %, the agent's 10 % of the base.
     void documento(const QString& tipo, qint32 numero, int moneda, double base, const QVariantMap& mas = {}) {
         QStringList campos{"[Numero]", "[Fecha]", "[Cliente]", "[Moneda]", "[Representante]", "[Comision]",
@@ -145,6 +128,15 @@ protected:
         const qsizetype i = titulos.indexOf(titulo);
         return i < 0 || i >= valores.size() ? QStringLiteral("(no row %1)").arg(titulo) : valores[i];
     }
+    // The client's statistics read its balance and its three invoices that count.
+    void lee_cliente(const Caso& c) {
+        const QStringList titulos = filas_estadisticas_tercero(tercero_clientes(), false);
+        const QStringList cliente = estadisticas_tercero(tercero_clientes(), Cliente, {std::nullopt}, {}, {QString()}, false, {})
+                                        .front();
+        EXPECT_EQ(fila(titulos, cliente, "Saldo Actual"), c.saldo);
+        EXPECT_EQ(fila(titulos, cliente, "Nº Total Facturas"), "3");
+        EXPECT_EQ(fila(titulos, cliente, "Importe Total Facturas"), c.facturado);
+    }
     std::set<qint32> numeros_libro(const QString& tipo) {
         std::set<qint32> r;
         for (const informes::FilaFacturaIva& f : informes::libro_facturas_iva(bd(), Dia, Dia, {}))
@@ -178,9 +170,6 @@ protected:
             if (!f.celdas[numero].isEmpty()) celdas[a_largo(f.celdas[numero])] = f.celdas[col];
         return celdas;
     }
-
-private:
-    std::shared_ptr<BaseDatos> bd_;
 };
 
 TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {
@@ -214,12 +203,7 @@ TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {
         EXPECT_EQ(parte.total(), parte.total_propio() - cifras_vigentes(rectificativa, AbonoParcial).total_propio().abs());
 
         // The client's statistics and the same calculated fields of listings and formats.
-        const QStringList titulos = filas_estadisticas_tercero(tercero_clientes(), false);
-        const QStringList cliente = estadisticas_tercero(tercero_clientes(), Cliente, {std::nullopt}, {}, {QString()}, false, {})
-                                        .front();
-        EXPECT_EQ(fila(titulos, cliente, "Saldo Actual"), c.saldo);
-        EXPECT_EQ(fila(titulos, cliente, "Nº Total Facturas"), "3");
-        EXPECT_EQ(fila(titulos, cliente, "Importe Total Facturas"), c.facturado);
+        lee_cliente(c);
         EXPECT_EQ(campo_calculado("Clientes", Cliente, "Saldo Actual"), c.saldo);
         EXPECT_EQ(campo_calculado("Clientes", Cliente, "Nº Total Facturas"), "3");
         EXPECT_EQ(campo_calculado("Clientes", Cliente, "Importe Total Facturas"), c.facturado);
@@ -278,6 +262,69 @@ TEST_F(CuadreVigentes, CadaLectorLeeLoQueCuentaDeCadaFactura) {
         const ResultadoFacturae e = GenerarFacturae(Anulada);
         EXPECT_FALSE(e.generada);
         EXPECT_TRUE(e.motivo.contains("está anulada")) << e.motivo.toStdString();
+    }
+}
+
+// In a company that issues into series, a draft is no invoice yet: beside the same four invoices
+// and their credits, now issued, a draft invoice with its pending receipt and a draft credit of the
+// issued one are read by no reader (the figures of the case above stand). A company that never
+// issued reads its drafts as it always did.
+TEST_F(CuadreVigentes, UnBorradorNoLoLeeNingunLectorEnUnaEmpresaQueEmite) {
+    enum : qint32 { Borrador = 5, AbonoBorrador = 4 };
+    const ClaseDocumento& factura = ServicioDocumentos::clase(documentos::FacturasVenta);
+    const ClaseDocumento& rectificativa = ServicioDocumentos::clase(documentos::RectificativasVenta);
+    for (const Caso& c : {Casos[0], Casos[3]}) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"Recibos de Clientes", "Lineas Facturas de Venta", "Cabecera Facturas de Venta",
+                              "Lineas Facturas Rectificativas de Venta", "Cabecera Facturas Rectificativas de Venta"})
+            bd().Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        prepara(c);
+        documento(documentos::FacturasVenta, Borrador, c.moneda, c.base, {{"Anulada", "0"}});
+        documento(documentos::RectificativasVenta, AbonoBorrador, c.moneda, c.parcial,
+                  {{"facOriginal", Emitida}, {"Anulada", "0"}});
+        recibo(8, Borrador, false, c.recibo, "Pendiente", c.moneda);
+        recibo(9, AbonoBorrador, true, -c.recibo_parcial, "Pendiente", c.moneda);
+        // Every document issued but the drafts.
+        for (const QString& tipo : {documentos::FacturasVenta, documentos::RectificativasVenta}) {
+            const bool facturas = tipo == documentos::FacturasVenta;
+            bd().Execute(QStringLiteral("UPDATE [Cabecera %1] SET [SerieE] = 'F26', [NumeroE] = [Numero] + ? "
+                                        "WHERE [Numero] <> ?")
+                             .arg(tipo),
+                         {facturas ? 0 : 10, facturas ? Borrador : AbonoBorrador});
+        }
+
+        EXPECT_FALSE(documento_vigente(bd(), factura, Borrador));
+        EXPECT_FALSE(documento_vigente(bd(), rectificativa, AbonoBorrador));
+        EXPECT_TRUE(cifras_vigentes(factura, Emitida).abonos.empty()) << "the draft credit gives nothing back";
+        lee_cliente(c);
+        EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", Emitida, "Pendiente Cobro"), c.total);
+        EXPECT_EQ(campo_calculado("Cabecera Facturas de Venta", Borrador, "Pendiente Cobro"), "0,00");
+        const QStringList agente = estadisticas_representante(Agente, {}, {QString()}, false);
+        EXPECT_EQ(fila(filas_estadisticas_representante(false), agente, "Importe Comisiones Facturas"), c.comisiones);
+        QStringList empresa;
+        calcula_estadisticas_empresa({}, false, false, empresa);
+        EXPECT_EQ(fila(filas_estadisticas_empresa(false), empresa, "Importe Total Facturas Venta"), c.facturado);
+        EXPECT_EQ(numeros_libro(factura.nombre), (std::set<qint32>{Emitida, AbonadaEntera, AbonadaEnParte}));
+        EXPECT_EQ(numeros_libro(rectificativa.nombre), (std::set<qint32>{AbonoEntero, AbonoParcial}));
+        const std::vector<informes::Fila347> f347 = informes::listado_347(bd(), "Cliente", "Venta", 2026, "", {});
+        ASSERT_EQ(f347.size(), 1u);
+        EXPECT_EQ(formatea(QVariant(f347[0].total), formato::Euros), c.contraprestacion);
+        EXPECT_EQ(modelo(8501, "Total").count(Borrador), 0u);
+        EXPECT_EQ(modelo(8509, "Total").count(Borrador), 0u);
+        EXPECT_EQ(modelo(8506, "Pendiente Cobro"), (std::map<qint32, QString>{{Emitida, c.total}, {AbonadaEnParte, c.queda}}));
+        EXPECT_EQ(vencimientos_no_vigentes(bd(), "Recibos de Clientes", {1, 5, 6, 7, 8, 9}), (std::set<qint32>{7, 8, 9}));
+        const ResultadoFacturae e = GenerarFacturae(Borrador);
+        EXPECT_FALSE(e.generada);
+        EXPECT_TRUE(e.motivo.contains("no está emitida")) << e.motivo.toStdString();
+
+        // Nothing issued: the drafts count as they are stored.
+        for (const QString& tipo : {documentos::FacturasVenta, documentos::RectificativasVenta})
+            bd().Execute(QStringLiteral("UPDATE [Cabecera %1] SET [SerieE] = NULL, [NumeroE] = NULL").arg(tipo));
+        EXPECT_TRUE(documento_vigente(bd(), factura, Borrador));
+        EXPECT_TRUE(documento_vigente(bd(), rectificativa, AbonoBorrador));
+        EXPECT_EQ(numeros_libro(factura.nombre), (std::set<qint32>{Emitida, AbonadaEntera, AbonadaEnParte, Borrador}));
+        EXPECT_EQ(modelo(8501, "Total").count(Borrador), 1u);
+        EXPECT_EQ(vencimientos_no_vigentes(bd(), "Recibos de Clientes", {1, 5, 6, 7, 8, 9}), (std::set<qint32>{7}));
     }
 }
 

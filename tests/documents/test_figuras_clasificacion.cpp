@@ -10,6 +10,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/RegistroDocumentos.h"
+#include "masters/articles/FigurasArticulo.h"
 #include "masters/classification/FigurasClasificacion.h"
 #include "masters/common/BaseAnalisis.h"
 
@@ -165,6 +166,39 @@ TEST_F(FigurasClasificacion, AFamilyAddsItsArticlesLinesRoundingEachQuery) {
     // A delivery note before the first invoice does not start the months.
     documento("Albaranes de Venta", 2, V{{"Fecha", QDate(2023, 6, 1)}, {"Cliente", 1}}, {{"T2", 1, 1, 0, 0, 0}});
     EXPECT_EQ(acumulados_familia(bd(), 7, false, false).front().titulo, "marzo 2024");
+}
+
+// The article's and the family's figures read the invoices that count, as the listings' fields of
+// the same article do: an invoice cancelled at its agency sold nothing, and in a company that issues
+// into series a draft has sold nothing yet; the delivery notes and the purchases stand.
+TEST_F(FigurasClasificacion, ElArticuloYSuFamiliaLeenLasFacturasQueCuentan) {
+    fila("Familias", {{"Codigo", 5}, {"Nombre", "Tornillos"}});
+    fila("Articulos", {{"Referencia", "T1"}, {"Familia", 5}});
+    documento("Facturas de Venta", 1, V{{"Fecha", QDate(2024, 1, 5)}, {"Cliente", 1}, {"SerieE", "F24"}, {"NumeroE", 1}},
+              {{"T1", 2, 10, 0, 21, 0}});
+    documento("Facturas de Venta", 2, V{{"Fecha", QDate(2024, 1, 8)}, {"Cliente", 1}, {"SerieE", "F24"}, {"NumeroE", 2},
+                                        {"Anulada", "4"}},
+              {{"T1", 1, 100, 0, 21, 0}});
+    documento("Facturas de Venta", 3, V{{"Fecha", QDate(2024, 1, 9)}, {"Cliente", 1}}, {{"T1", 5, 100, 0, 21, 0}});
+    documento("Albaranes de Venta", 1, V{{"Fecha", QDate(2024, 1, 6)}, {"Cliente", 1}}, {{"T1", 1, 10, 0, 21, 0}});
+    FiltroFiguras f;
+    f.articulo = QStringLiteral("T1");
+    const QStringList filas = filas_estadisticas(false);
+    const QStringList articulo = calcula_estadisticas(bd(), f, {}, {{std::nullopt}}).front();
+    EXPECT_EQ(articulo[filas.indexOf("Stock Vendido")], "3,00");
+    EXPECT_EQ(articulo[filas.indexOf("Importe Total Ventas")], "30,00");
+    EXPECT_EQ(articulo[filas.indexOf("Fecha Ultima Venta")], "06-01-2024");
+    const DocumentosArticulo documentos = calcula_documentos(bd(), f, QStringLiteral("Facturas de Venta"));
+    ASSERT_EQ(documentos.filas.size(), 1u);
+    EXPECT_EQ(documentos.filas[0].numero, 1);
+    EXPECT_EQ(estadisticas_familia(bd(), 5, {}, false, false).mid(1, 2), QStringList({"3,00", "30,00"}));
+    const auto meses = acumulados_familia(bd(), 5, false, false);
+    ASSERT_FALSE(meses.empty());
+    EXPECT_EQ(cifras(meses[0]), QStringList({"enero 2024", "3", "30", "0", "0"}));
+
+    // A company that never issued reads its drafts as stored: the third invoice sold five more.
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = NULL, [NumeroE] = NULL");
+    EXPECT_EQ(estadisticas_familia(bd(), 5, {}, false, false).mid(1, 2), QStringList({"8,00", "530,00"}));
 }
 
 TEST_F(FigurasClasificacion, AFamilyInAnotherCompanyCountsThroughThatFilesOwnFamily) {

@@ -367,9 +367,17 @@ QString movimientos(const QString& columnas_extra) {
     for (const auto& [tabla, signo] : {std::pair{"Albaranes de Venta", "-"}, std::pair{"Facturas de Venta", "-"},
                                        std::pair{"Notas de Venta", "-"}, std::pair{"Facturas Rectificativas de Venta", ""},
                                        std::pair{"Albaranes de Compra", ""}, std::pair{"Facturas de Compra", ""},
-                                       std::pair{"Facturas Rectificativas de Compra", "-"}})
-        partes << QStringLiteral("SELECT Articulo AS ar%1, %2COALESCE(Cantidad, 0) AS c FROM [Lineas %3]")
-                      .arg(columnas_extra, QString::fromLatin1(signo), QString::fromLatin1(tabla));
+                                       std::pair{"Facturas Rectificativas de Compra", "-"}}) {
+        // A cancelled invoice gave its goods back: its lines move nothing.
+        const QString t = QString::fromLatin1(tabla);
+        const QString anuladas = t.endsWith(QLatin1String("de Venta")) && t.startsWith(QLatin1String("Facturas"))
+                                     ? QStringLiteral(" WHERE Numero NOT IN (SELECT Numero FROM [Cabecera %1] WHERE "
+                                                      "COALESCE(CAST(Anulada AS INTEGER), 0) <> 0)")
+                                           .arg(t)
+                                     : QString();
+        partes << QStringLiteral("SELECT Articulo AS ar%1, %2COALESCE(Cantidad, 0) AS c FROM [Lineas %3]%4")
+                      .arg(columnas_extra, QString::fromLatin1(signo), t, anuladas);
+    }
     return partes.join(QStringLiteral(" UNION ALL "));
 }
 
@@ -421,13 +429,18 @@ QStringList existencias(Contexto& x) {
     return r;
 }
 
+QString vigentes(Conductor& c, const QString& tipo, const QString& alias);
+
 // Each delivery note of `albaranes` stands in the invoices of `facturas` by one reference line at
 // most, and is marked invoiced exactly when it stands in one.
 QStringList facturados_una_vez(Conductor& c, const QStringList& facturas, const QString& albaranes, const QString& nombre) {
     QStringList r;
     std::map<qint32, int> veces;
+    // A cancelled invoice bills nothing: its notes are pending again.
     for (const QString& t : facturas)
-        for (const QVariantList& f : c.filas(QStringLiteral("SELECT Articulo FROM [Lineas %1] WHERE Articulo LIKE 'Albara%'").arg(t)))
+        for (const QVariantList& f : c.filas(QStringLiteral("SELECT l.Articulo FROM [Lineas %1] l JOIN [Cabecera %1] h ON h.Numero = "
+                                                            "l.Numero WHERE l.Articulo LIKE 'Albara%'%2")
+                                                 .arg(t, vigentes(c, t, QStringLiteral("h")))))
             if (const qint32 a = albaran_de_linea(n(f[0]))) ++veces[a];
     std::set<qint32> marcados;
     for (const QVariantList& f : c.filas(QStringLiteral("SELECT Numero FROM [Cabecera %1] WHERE COALESCE(Facturado, 0) <> 0").arg(albaranes)))

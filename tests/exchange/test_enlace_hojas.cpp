@@ -35,6 +35,8 @@
 #include <QThread>
 #include <cmath>
 #include <iostream>
+#include <set>
+#include <tuple>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -276,6 +278,24 @@ TEST_F(EnlaceHojas, ReceivablesAndPayables) {
     EXPECT_EQ(p.numero(2, 7), 57000001);
 }
 
+// The receivables leave out a receipt still owed of an invoice that does not count (cancelled at
+// its agency): the accountant's program would book a debt nobody owes. Paid, it stays paid.
+TEST_F(EnlaceHojas, ReceivablesLeaveOutWhatACancelledInvoiceStillOwes) {
+    cliente(12, QStringLiteral("García SL"));
+    factura(Ventas, 2400015, {{"Cliente", 12}, {"Anulada", "4"}}, {{1, 100, 0, 21, 0}});
+    factura(Ventas, 2400016, {{"Cliente", 12}}, {{1, 100, 0, 21, 0}});
+    for (const auto& [n, f, estado] : {std::tuple{501, 2400015, "Pendiente"}, std::tuple{502, 2400016, "Pendiente"},
+                                       std::tuple{503, 2400015, "Pagado"}})
+        fila("Recibos de Clientes", {{"Numero", n}, {"Cliente", 12}, {"Factura", f}, {"Vencimiento", QDate(2024, 4, 5)},
+                                     {"Importe", 121}, {"Estado", QString::fromLatin1(estado)}});
+    auto* v = ventana<frm_Contasol>();
+    pulsa(v, "CmdGenerarEfeaCobrar");
+    const Libro c = lee(QStringLiteral("EFC.xlsx"));
+    std::set<qint64> recibos;
+    for (int r = 2; r <= c.filas_n(); ++r) recibos.insert(static_cast<qint64>(c.numero(r, 1)));
+    EXPECT_EQ(recibos, (std::set<qint64>{502, 503}));
+}
+
 TEST_F(EnlaceHojas, JournalOfInvoices) {
     cliente(12, QStringLiteral("García SL"));
     proveedor(15, QStringLiteral("Norte"));
@@ -445,6 +465,27 @@ TEST_F(EnlaceHojas, OutputVatBook) {
     EXPECT_EQ(l.numero(2, 9), 100);
     for (int c : {10, 13, 15, 19}) EXPECT_TRUE(l.vacia(2, c)) << c;
     EXPECT_TRUE(msg.textos_mostrados().isEmpty());
+}
+
+// In a company that issues into series the output VAT holds the invoices issued, never a draft; one
+// that never issued books its invoices as they are stored.
+TEST_F(EnlaceHojas, OutputVatBookLeavesADraftOutOnceTheCompanyIssues) {
+    cliente(12, QStringLiteral("García SL"));
+    for (const qint32 n : {2400012, 2400013})
+        factura(Ventas, n, {{"Cliente", 12}, {"Razon Social", QStringLiteral("García SL")}}, {{1, 100, 0, 21, 0}});
+    auto* v = ventana<frm_Contasol>();
+    fechas(v, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const auto numeros = [&] {
+        pulsa(v, "CmdGenerarIVARepercutido");
+        const Libro l = lee(QStringLiteral("IVR.xlsx"));
+        std::set<qint64> r;
+        for (int f = 2; f <= l.filas_n(); ++f) r.insert(static_cast<qint64>(l.numero(f, 5)));
+        return r;
+    };
+    EXPECT_EQ(numeros(), (std::set<qint64>{2400012, 2400013}));
+    factura(Ventas, 2400014, {{"Cliente", 12}, {"Razon Social", QStringLiteral("García SL")}, {"SerieE", "F24"}, {"NumeroE", 1}},
+            {{1, 100, 0, 21, 0}});
+    EXPECT_EQ(numeros(), (std::set<qint64>{2400014}));
 }
 
 TEST_F(EnlaceHojas, VatBookSlotsAndWhatTheyLeaveOut) {

@@ -97,6 +97,17 @@ TEST_F(ProcesoEnlace, SalesInvoiceBecomesItsWorkedEntryAndIsMarkedKeepingItsSeal
     EXPECT_EQ(SelloHashDocumento(Ventas, 2400015, false), "Emitida");
 }
 
+// In a company that issues into series a draft is no sale to post: the run posts the issued
+// invoice alone and leaves the draft unmarked, to be posted once issued.
+TEST_F(ProcesoEnlace, ADraftIsNotPostedOnceTheCompanyIssues) {
+    factura_dos_tipos(2400015);
+    factura(Ventas, 2400016, {{"Cliente", 12}, {"SerieE", "F24"}, {"NumeroE", 1}}, {{1, 20, 0, 10, 0}});
+    ASSERT_EQ(exporta(peticion(Ventas, 2400015, 2400016)), 1);
+    for (int i = 0; i < diario().filas.size(); ++i) EXPECT_EQ(txt(diario().fila(i), "DOCUMENTO"), "F.2400016");
+    EXPECT_FALSE(registro("Cabecera Facturas de Venta", 2400015).value("Facturado").toBool());
+    EXPECT_TRUE(registro("Cabecera Facturas de Venta", 2400016).value("Facturado").toBool());
+}
+
 TEST_F(ProcesoEnlace, SurchargeSlotBooksItsTypeCodeAndAWithholdingHasItsOwnRow) {
     factura(Ventas, 1, {{"Cliente", 12}}, {{1, 100, 0, 21, 5.2}});
     factura(Ventas, 2, {{"Cliente", 12}, {"Retencion", 15}}, {{1, 100, 0, 21, 0}});

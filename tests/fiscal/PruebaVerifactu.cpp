@@ -1,5 +1,7 @@
 #include "PruebaVerifactu.h"
 
+#include "../procesos/FacturaUnaLinea.h"
+
 #include "core/config/Configuracion.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
@@ -94,6 +96,21 @@ int AeatPrueba::peticiones() const {
     return n;
 }
 
+int AeatPrueba::consultas(int desde) const {
+    int n = 0;
+    for (int i = desde; i <= peticiones(); ++i)
+        if (peticion(i).contains("ConsultaFactuSistemaFacturacion")) ++n;
+    return n;
+}
+
+void AeatPrueba::siembra(const QString& json) {
+    QFile f(dir_->path() + "/siembra");
+    QByteArray antes;
+    if (f.open(QIODevice::ReadOnly)) antes = f.readAll();
+    f.close();
+    pon(QStringLiteral("siembra"), QString::fromUtf8(antes) + json + QLatin1Char('\n'));
+}
+
 QByteArray AeatPrueba::peticion(int n) const {
     QFile f(dir_->path() + QStringLiteral("/peticion_%1.xml").arg(n));
     f.open(QIODevice::ReadOnly);
@@ -143,31 +160,22 @@ void PruebaEmpresaVerifactu::emite_como_el_programa() {
 }
 
 qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha, const QString& serie) {
-    const QString factura = QStringLiteral("Facturas de Venta");
-    BaseDatos& e = base_datos_empresa();
-    const qint32 numero = guardada_una_linea(precio, fecha);
-    const ResultadoDocumento r = ServicioDocumentos::emite(e, ServicioDocumentos::clase(factura), numero, serie);
+    qint32 numero = 0;
+    const ResultadoDocumento r = intenta_emitir_una_linea(precio, fecha, serie, &numero);
     EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
     return numero;
 }
 
 qint32 PruebaEmpresaVerifactu::guardada_una_linea(double precio, const QDate& fecha) {
-    const QString factura = QStringLiteral("Facturas de Venta");
+    return guarda_factura_una_linea(base_datos_empresa(), precio, fecha);
+}
+
+ResultadoDocumento PruebaEmpresaVerifactu::intenta_emitir_una_linea(double precio, const QDate& fecha, const QString& serie,
+                                                                    qint32* numero_hecho) {
     BaseDatos& e = base_datos_empresa();
-    qint32 numero = 0;
-    {
-        Transaccion t(e);
-        numero = ServicioDocumentos::numero_nuevo(e, ServicioDocumentos::clase(factura), 26);
-        e.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, [Razon Social], Domicilio, "
-                  "[Codigo Postal], Moneda) VALUES (?, ?, 1, 'CLIENTE ESPAÑOL SA', 'Gran Vía 1', 48001, 2)",
-                  {numero, fecha});
-        e.Execute("INSERT INTO [Lineas Facturas de Venta] (Numero, Linea, Articulo, Descripcion, Cantidad, Precio, "
-                  "Descuento, IVA, RE) VALUES (?, 1, 'A1', 'Tornillo de acero', 1, ?, 0, 21, 0)",
-                  {numero, precio});
-        SelloHashDocumento(factura, numero, true);
-        t.confirma();
-    }
-    return numero;
+    const qint32 numero = guarda_factura_una_linea(e, precio, fecha);
+    if (numero_hecho) *numero_hecho = numero;
+    return ServicioDocumentos::emite(e, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), numero, serie);
 }
 
 QString PruebaEmpresaVerifactu::num_serie(qint32 numero) {

@@ -8,11 +8,16 @@
 #include "PruebaTbai.h"
 #include "RegistroPruebaVerifactu.h"
 
+#include "documents/servicio/ServicioDocumentos.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
 
 namespace tarnex::pruebas {
+
+// An address where no AEAT answers (nothing listens there).
+inline const QString UrlSinAeat = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
 
 class AeatPrueba {
 public:
@@ -42,6 +47,11 @@ public:
     QString problemas_no_admitidos() const;
     int peticiones() const;
     QByteArray peticion(int n) const;   // 1-based
+    // How many of the requests were queries (ConsultaFactuSistemaFacturacion), from request `desde` on.
+    int consultas(int desde = 1) const;
+    // Records made elsewhere sown into what the AEAT holds: one JSON object (see servidor_aeat.py's
+    // siembra()).
+    void siembra(const QString& json);
     QString carpeta() const;
 
 private:
@@ -69,6 +79,8 @@ protected:
     qint32 emite_una_linea(double precio, const QDate& fecha, const QString& serie = QStringLiteral("F26"));
     // The same invoice saved and not issued: its number.
     qint32 guardada_una_linea(double precio, const QDate& fecha);
+    // The same, its issue's outcome as the document service gave it (the invoice saved, in `numero`).
+    ResultadoDocumento intenta_emitir_una_linea(double precio, const QDate& fecha, const QString& serie, qint32* numero);
     // The series and number an invoice of the open company was issued with ("F26 - 2").
     QString num_serie(qint32 numero);
     // Sends until the queue has nothing the AEAT has not answered.

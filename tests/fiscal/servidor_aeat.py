@@ -14,7 +14,9 @@ TiempoEsperaEnvio of the last answer to its issuer, and checks the 240 s of
 FechaHoraHusoGenRegistro against its own clock: a record older than that in a request without
 Incidencia is accepted with errors (2004); one made less than 180 s before (the sender leaves a
 minute for the request's way and a clock behind), in a request with Incidencia «S» (which covers
-every record of the request), is a problem. What it finds wrong in a request that it would not refuse is written
+every record of the request), is a problem. A cancellation of an invoice it holds from another installation
+(the same NIF, another NumeroInstalacion) is a problem: it would cancel what that installation declared.
+What it finds wrong in a request that it would not refuse is written
 to <folder>/problemas (one line each), which the tests expect empty. The same request coming more
 than 100 times (a sender resending without end) is a problem too, and the server then closes for
 good, so that the sender stops and the test fails at once instead of hanging.
@@ -36,19 +38,24 @@ The answer to a registration follows the text of <folder>/modo, read per request
   corta       keeps the records, then closes the connection with no answer
   tarde       keeps the records and answers 6 s late
   ilegible    keeps the records and answers 200 with a body that is no answer
+  enorme      keeps the records and answers with a body of 17 MB
   ninguna     keeps nothing and answers Correcto naming none of the records
   retenida    keeps nothing until <folder>/suelta exists (50 s at most), then closes
   guarda_y_retiene  keeps the records, then holds the answer as retenida does and closes
 <folder>/rechazar holds NumSerieFactura values (one a line) refused with 1109 in any mode that answers.
 <folder>/esquema_rechaza holds NumSerieFactura values (one a line): a request carrying any of them is
 refused whole with «Codigo[4102]», as a schema the program does not know would.
-<folder>/espera holds TiempoEsperaEnvio (default 0). <folder>/modo_consulta: normal | error503 | corta | fallo
-(a SOAP Fault refusing the query, as the AEAT's own answer would).
+<folder>/espera holds TiempoEsperaEnvio (default 0). <folder>/modo_consulta: normal | error503 | html (an HTML page
+with HTTP 200) | corta | retenida (held until <folder>/suelta exists, then closed) | fallo (a SOAP Fault refusing the
+query, as the AEAT's own answer would) | bucle (every page says there is more, from the same paging key) | sin_fin
+(every page one record more and a new paging key, without end). A query's answer carries each record's data as
+received (with its SistemaInformatico when the query asks for it), and honours the query's number, its dates from
+RangoFechaExpedicion/Desde and its paging key. <folder>/siembra (JSON lines) sows records made elsewhere: see siembra().
 <folder>/pagina: records per page of a query (default 10000).
 <folder>/adelanto: seconds the AEAT's clock runs ahead of this machine's (default 0), so that a test
 moves it on with the program's clock.
 """
-import datetime, hashlib, http.server, os, subprocess, sys, tempfile, threading, time
+import copy, datetime, hashlib, http.server, json, os, subprocess, sys, tempfile, threading, time
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
@@ -229,6 +236,12 @@ def marcas(r, operacion, previo, clave_f):
     sin_previo = t(r, sf("SinRegistroPrevio")) == "S"
     if sin_previo and tenido:
         problema("%s: anulación con SinRegistroPrevio y la AEAT tiene su alta" % num)
+    # A cancellation names its invoice by number and date alone: one of another installation's
+    # invoice cancels what that installation declared.
+    if tenido and previo.get("sistema") is not None:
+        suya = t(previo["sistema"], "{%s}NumeroInstalacion" % SF)
+        if suya != t(r, sf("SistemaInformatico", "NumeroInstalacion")):
+            problema("%s: anulación de la factura de otra instalación (%s)" % (num, suya))
     if rechazo == "S" and not any(o == "Anulacion" for o, _ in antes):
         problema("%s: anulación con RechazoPrevio S sin una anulación rechazada" % num)
     return None
@@ -359,6 +372,7 @@ def registra(peticion, modo):
                                   else ("AceptadaConErrores" if estado == "AceptadoConErrores" else "Correcta"),
                                   "codigo": codigo, "texto": texto, "nombre": nombre_cab,
                                   "fechahora": t(r, sf("FechaHoraHusoGenRegistro")),
+                                  "elemento": r, "sistema": r.find(sf("SistemaInformatico")),
                                   "anterior": tuple(t(r, sf("Encadenamiento", "RegistroAnterior", n))
                                                     for n in ("IDEmisorFactura", "NumSerieFactura",
                                                               "FechaExpedicionFactura", "Huella"))
@@ -409,7 +423,194 @@ def encadenamiento_xml(anterior):
             % (escape(nif), escape(num), escape(fecha), escape(huella)))
 
 
-def consulta(peticion):
+# The elements of a record's data in the query's answer, in the order its schema gives them.
+ORDEN_DATOS = ["NombreRazonEmisor", "RefExterna", "Subsanacion", "RechazoPrevio", "SinRegistroPrevio", "GeneradoPor",
+               "Generador", "TipoFactura", "TipoRectificativa", "FacturasRectificadas", "FacturasSustituidas",
+               "ImporteRectificacion", "FechaOperacion", "DescripcionOperacion", "FacturaSimplificadaArt7273",
+               "FacturaSinIdentifDestinatarioArt61d", "Macrodato", "EmitidaPorTerceroODestinatario", "Tercero",
+               "Destinatarios", "Cupon", "Desglose", "CuotaTotal", "ImporteTotal", "Encadenamiento", "SistemaInformatico",
+               "FechaHoraHusoGenRegistro", "NumRegistroAcuerdoFacturacion", "IdAcuerdoSistemaInformatico", "TipoHuella",
+               "Huella"]
+# Those whose items are elements of the answer's own schema (their items' content is SuministroInformacion's).
+LOCALES = {"Destinatarios", "FacturasRectificadas", "FacturasSustituidas"}
+PREFIJOS = {SF: "tik", RESPC: "tikLRRC"}
+
+
+def local(tag):
+    return tag.split("}", 1)[1]
+
+
+def xml_de(e, ns):
+    """The element `e` written in namespace `ns`, its content in SuministroInformacion's."""
+    nombre = "%s:%s" % (PREFIJOS[ns], local(e.tag))
+    hijos = list(e)
+    if not hijos:
+        return "<%s>%s</%s>" % (nombre, escape((e.text or "").strip()), nombre)
+    return "<%s>%s</%s>" % (nombre, "".join(xml_de(h, SF) for h in hijos), nombre)
+
+
+def xml_local(e):
+    nombre = "tikLRRC:" + local(e.tag)
+    return "<%s>%s</%s>" % (nombre, "".join(xml_de(h, RESPC) for h in e), nombre)
+
+
+def datos_xml(v, con_sistema):
+    """The record's data as the query gives them: what the record received carried (or what the
+    test sowed), its chain, its system when asked for, its time and fingerprint."""
+    if "datos" in v:
+        return v["datos"].replace("{SISTEMA}", xml_de(v["sistema"], RESPC) if con_sistema and v.get("sistema") is not None else "")
+    hijos = {}
+    if v.get("elemento") is not None:
+        for h in v["elemento"]:
+            hijos.setdefault(local(h.tag), h)
+    partes = []
+    for n in ORDEN_DATOS:
+        if n == "Encadenamiento":
+            partes.append(encadenamiento_xml(v.get("anterior")))
+        elif n == "SistemaInformatico":
+            if con_sistema and v.get("sistema") is not None:
+                partes.append(xml_de(v["sistema"], RESPC))
+        elif n == "FechaHoraHusoGenRegistro":
+            partes.append("<tikLRRC:FechaHoraHusoGenRegistro>%s</tikLRRC:FechaHoraHusoGenRegistro>" % v["fechahora"])
+        elif n == "Huella":
+            partes.append("<tikLRRC:Huella>%s</tikLRRC:Huella>" % v["huella"])
+        elif n in hijos:
+            partes.append(xml_local(hijos[n]) if n in LOCALES else xml_de(hijos[n], RESPC))
+    return "".join(partes)
+
+
+# What the test sows in what the AEAT holds (<folder>/siembra, one JSON object a line, read as it
+# grows): records made elsewhere (another computer of this installation, another installation,
+# another issuer), with what the AEAT keeps of each.
+sembradas = [0]
+
+
+def huella_texto(nif, num, fecha, tipo, cuota, importe, previa, fechahora):
+    texto = ("IDEmisorFactura=%s&NumSerieFactura=%s&FechaExpedicionFactura=%s&TipoFactura=%s&CuotaTotal=%s"
+             "&ImporteTotal=%s&Huella=%s&FechaHoraHusoGenRegistro=%s") % (nif, num, fecha, tipo, cuota, importe, previa,
+                                                                           fechahora)
+    return hashlib.sha256(texto.encode("utf-8")).hexdigest().upper()
+
+
+def sistema_sembrado(o):
+    """The SistemaInformatico of the record `como` names, with another installation's number when asked."""
+    como = o.get("como")
+    base = None
+    for (n, num, f), v in guardados.items():
+        if num == como and v.get("sistema") is not None:
+            base = v["sistema"]
+            break
+    if base is None:
+        return None
+    s = copy.deepcopy(base)
+    if o.get("instalacion"):
+        s.find("{%s}NumeroInstalacion" % SF).text = o["instalacion"]
+    if o.get("id_sistema"):
+        s.find("{%s}IdSistemaInformatico" % SF).text = o["id_sistema"]
+    return s
+
+
+def cadena_de(nif, sistema):
+    s = lambda n: (sistema.find("{%s}%s" % (SF, n)).text or "").strip() if sistema is not None else ""
+    return cadenas.setdefault((nif, s("NIF"), s("IdSistemaInformatico"), s("NumeroInstalacion")), ([], set()))
+
+
+def datos_generados(o, num, k, previa_id, huella, fechahora):
+    """A record of an ordinary invoice as the program makes it: a text, one recipient, one rate."""
+    base = "%d.00" % (100 + k % 900)
+    cuota = "%.2f" % (float(base) * 0.21)
+    importe = "%.2f" % (float(base) + float(cuota))
+    if previa_id is None:
+        enc = "<tikLRRC:Encadenamiento><tikLRRC:PrimerRegistro>S</tikLRRC:PrimerRegistro></tikLRRC:Encadenamiento>"
+    else:
+        enc = encadenamiento_xml(previa_id)
+    return ("<tikLRRC:TipoFactura>F1</tikLRRC:TipoFactura>"
+            "<tikLRRC:DescripcionOperacion>Venta de tornillería y herrajes de acero inoxidable según el pedido %d del "
+            "cliente, con entrega en su almacén de la calle Gran Vía</tikLRRC:DescripcionOperacion>"
+            "<tikLRRC:Destinatarios><tikLRRC:IDDestinatario><tik:NombreRazon>CLIENTE ESPAÑOL DE FERRETERÍA E INDUSTRIA "
+            "SOCIEDAD LIMITADA</tik:NombreRazon><tik:NIF>A58818501</tik:NIF></tikLRRC:IDDestinatario></tikLRRC:Destinatarios>"
+            "<tikLRRC:Desglose><tik:DetalleDesglose><tik:Impuesto>01</tik:Impuesto><tik:ClaveRegimen>01</tik:ClaveRegimen>"
+            "<tik:CalificacionOperacion>S1</tik:CalificacionOperacion><tik:TipoImpositivo>21.00</tik:TipoImpositivo>"
+            "<tik:BaseImponibleOimporteNoSujeto>%s</tik:BaseImponibleOimporteNoSujeto><tik:CuotaRepercutida>%s"
+            "</tik:CuotaRepercutida></tik:DetalleDesglose></tikLRRC:Desglose>"
+            "<tikLRRC:CuotaTotal>%s</tikLRRC:CuotaTotal><tikLRRC:ImporteTotal>%s</tikLRRC:ImporteTotal>%s{SISTEMA}"
+            "<tikLRRC:FechaHoraHusoGenRegistro>%s</tikLRRC:FechaHoraHusoGenRegistro><tikLRRC:TipoHuella>01"
+            "</tikLRRC:TipoHuella><tikLRRC:Huella>%s</tikLRRC:Huella>"
+            % (k, base, cuota, cuota, importe, enc, fechahora, huella)), cuota, importe
+
+
+def siembra():
+    """Sows what <folder>/siembra holds past the lines already sown. Each line is a record
+    {"nif", "num", "fecha", "estado", "como" (the record whose system it copies), "instalacion",
+    "id_sistema", "sin_sistema", "colar" (given in any issuer's query), "tras" (the number it
+    chains after)}, or a run of records {"genera": n, "serie", "desde", "fecha", "como", "tras",
+    "instalacion"} of ordinary invoices chained one after another, as one computer makes them."""
+    lineas = [l for l in lee("siembra").splitlines() if l.strip()]
+    for linea in lineas[sembradas[0]:]:
+        o = json.loads(linea)
+        sistema = None if o.get("sin_sistema") else sistema_sembrado(o)
+        nif = o.get("nif") or next(iter(guardados))[0]
+        previa = None
+        if o.get("tras"):
+            for (n, num, f), v in guardados.items():
+                if num == o["tras"]:
+                    previa = (n, num, f, v["huella"])
+        ahora = ahora_madrid().replace(microsecond=0).isoformat()
+        cadena, huellas = cadena_de(nif, sistema)
+        if "genera" in o:
+            for i in range(o["genera"]):
+                num = "%s - %d" % (o["serie"], o["desde"] + i)
+                fecha = o["fecha"]
+                base = "%d.00" % (100 + i % 900)
+                cuota = "%.2f" % (float(base) * 0.21)
+                importe = "%.2f" % (float(base) + float(cuota))
+                huella = huella_texto(nif, num, fecha, "F1", cuota, importe, previa[3] if previa else "", ahora)
+                datos, _, _ = datos_generados(o, num, i, previa, huella, ahora)
+                guardados[(nif, num, fecha)] = {"huella": huella, "operacion": "Alta", "id_peticion": "S%08d" % i,
+                                                "estado": "Correcta", "codigo": "", "texto": "", "nombre": "",
+                                                "fechahora": ahora, "sistema": sistema, "datos": datos,
+                                                "anterior": previa}
+                cadena.append((nif, num, fecha, huella))
+                huellas.add(huella)
+                previa = (nif, num, fecha, huella)
+        else:
+            huella = o.get("huella") or hashlib.sha256(linea.encode("utf-8")).hexdigest().upper()
+            guardados[(nif, o["num"], o["fecha"])] = {
+                "huella": huella, "operacion": "Anulacion" if o.get("estado") == "Anulada" else "Alta",
+                "id_peticion": "S0", "estado": o.get("estado", "Correcta"), "codigo": "", "texto": "", "nombre": "",
+                "fechahora": ahora, "sistema": sistema, "anterior": previa, "colar": o.get("colar", False),
+                "elemento": None}
+            # Only a record sown as its chain's next (after "tras") is on the chain; the others are
+            # what a faulty answer would give.
+            if sistema is not None and previa is not None:
+                cadena.append((nif, o["num"], o["fecha"], huella))
+                huellas.add(huella)
+    sembradas[0] = len(lineas)
+
+
+def registro_consultado_xml(n, num, fecha, v, con_sistema):
+    return ("<tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>%s<tikLRRC:DatosRegistroFacturacion>%s"
+            "</tikLRRC:DatosRegistroFacturacion>"
+            "<tikLRRC:EstadoRegistro><tikLRRC:TimestampUltimaModificacion>%s</tikLRRC:TimestampUltimaModificacion>"
+            "<tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>"
+            "</tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>"
+            % (id_factura_xml("tikLRRC", n, num, fecha), datos_xml(v, con_sistema), v["fechahora"], v["estado"],
+               ("<tikLRRC:CodigoErrorRegistro>%s</tikLRRC:CodigoErrorRegistro><tikLRRC:DescripcionErrorRegistro>%s"
+                "</tikLRRC:DescripcionErrorRegistro>" % (v["codigo"], escape(v["texto"][:500]))) if v["codigo"] else ""))
+
+
+def clave_xml(n, num, fecha):
+    return ("<tikLRRC:ClavePaginacion><tik:IDEmisorFactura>%s</tik:IDEmisorFactura><tik:NumSerieFactura>%s"
+            "</tik:NumSerieFactura><tik:FechaExpedicionFactura>%s</tik:FechaExpedicionFactura>"
+            "</tikLRRC:ClavePaginacion>" % (escape(n), escape(num), fecha))
+
+
+# The query modes whose pages never end: the page a looping key gives again, and the ever-new
+# keys' count.
+sin_fin = [0]
+
+
+def consulta(peticion, modo):
     cab = peticion.find("{%s}Cabecera" % CON)
     nif = t(cab, sf("ObligadoEmision", "NIF"))
     nombre = t(cab, sf("ObligadoEmision", "NombreRazon"))
@@ -417,37 +618,44 @@ def consulta(peticion):
     ejercicio = t(filtro, "{%s}PeriodoImputacion/{%s}Ejercicio" % (CON, SF))
     periodo = t(filtro, "{%s}PeriodoImputacion/{%s}Periodo" % (CON, SF))
     numero = t(filtro, "{%s}NumSerieFactura" % CON)
+    rango = t(filtro, "{%s}FechaExpedicionFactura/{%s}RangoFechaExpedicion/{%s}Desde" % (CON, SF, SF))
+    con_sistema = t(peticion, "{%s}DatosAdicionalesRespuesta/{%s}MostrarSistemaInformatico" % (CON, CON)) == "S"
     clave = filtro.find("{%s}ClavePaginacion" % CON)
     desde = None
     if clave is not None:
         desde = (t(clave, sf("NumSerieFactura")), t(clave, sf("FechaExpedicionFactura")))
     pagina = int(lee("pagina", "10000") or "10000")
+    dia = lambda f: f[6:10] + f[3:5] + f[0:2]
     with bloqueo:
+        siembra()
         todos = sorted((k, v) for k, v in guardados.items()
-                       if k[0] == nif and k[2][6:10] == ejercicio and k[2][3:5] == periodo and (not numero or k[1] == numero))
-    if desde:
-        todos = [(k, v) for k, v in todos if (k[1], k[2]) > desde]
-    mas = len(todos) > pagina
-    todos = todos[:pagina]
-    filas = []
-    for (n, num, fecha), v in todos:
-        filas.append(
-            "<tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>%s<tikLRRC:DatosRegistroFacturacion>"
-            "%s<tikLRRC:FechaHoraHusoGenRegistro>%s</tikLRRC:FechaHoraHusoGenRegistro>"
-            "<tikLRRC:Huella>%s</tikLRRC:Huella></tikLRRC:DatosRegistroFacturacion>"
-            "<tikLRRC:EstadoRegistro><tikLRRC:TimestampUltimaModificacion>%s</tikLRRC:TimestampUltimaModificacion>"
-            "<tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>%s</tikLRRC:EstadoRegistro>"
-            "</tikLRRC:RegistroRespuestaConsultaFactuSistemaFacturacion>"
-            % (id_factura_xml("tikLRRC", n, num, fecha), encadenamiento_xml(v.get("anterior")), v["fechahora"],
-               v["huella"], v["fechahora"], v["estado"],
-               ("<tikLRRC:CodigoErrorRegistro>%s</tikLRRC:CodigoErrorRegistro><tikLRRC:DescripcionErrorRegistro>%s"
-                "</tikLRRC:DescripcionErrorRegistro>" % (v["codigo"], escape(v["texto"][:500]))) if v["codigo"] else ""))
+                       if (k[0] == nif or v.get("colar")) and k[2][6:10] == ejercicio and k[2][3:5] == periodo
+                       and (not numero or k[1] == numero) and (not rango or dia(k[2]) >= dia(rango)))
     siguiente = ""
-    if mas and todos:
-        (n, num, fecha), _ = todos[-1]
-        siguiente = ("<tikLRRC:ClavePaginacion><tik:IDEmisorFactura>%s</tik:IDEmisorFactura><tik:NumSerieFactura>%s"
-                     "</tik:NumSerieFactura><tik:FechaExpedicionFactura>%s</tik:FechaExpedicionFactura>"
-                     "</tikLRRC:ClavePaginacion>" % (escape(n), escape(num), fecha))
+    if modo == "sin_fin":
+        # Ever-new keys, each page one record more.
+        sin_fin[0] += 1
+        k = sin_fin[0]
+        fecha = "01-%s-%s" % (periodo, ejercicio)
+        v = {"huella": hashlib.sha256(b"%d" % k).hexdigest().upper(), "fechahora": ahora_madrid().replace(microsecond=0).isoformat(),
+             "estado": "Correcta", "codigo": "", "anterior": None, "elemento": None, "sistema": None}
+        todos = [((nif, "Z27 - %d" % k, fecha), v)]
+        mas = True
+        siguiente = clave_xml(nif, "Z27 - %d" % k, fecha)
+    elif modo == "bucle":
+        # Every page says there is more, from the same key.
+        todos = todos[:pagina]
+        mas = True
+        siguiente = clave_xml(nif, todos[0][0][1], todos[0][0][2]) if todos else clave_xml(nif, "F1 - 1", "01-%s-%s" % (periodo, ejercicio))
+    else:
+        if desde:
+            todos = [(k, v) for k, v in todos if (k[1], k[2]) > desde]
+        mas = len(todos) > pagina
+        todos = todos[:pagina]
+        if mas and todos:
+            (n, num, fecha), _ = todos[-1]
+            siguiente = clave_xml(n, num, fecha)
+    filas = [registro_consultado_xml(n, num, fecha, v, con_sistema) for (n, num, fecha), v in todos]
     cuerpo = ('<tikLRRC:RespuestaConsultaFactuSistemaFacturacion xmlns:tikLRRC="%s" xmlns:tik="%s">' % (RESPC, SF) +
               cabecera_xml("tikLRRC", nombre, nif, True) +
               "<tikLRRC:PeriodoImputacion><tikLRRC:Ejercicio>%s</tikLRRC:Ejercicio><tikLRRC:Periodo>%s</tikLRRC:Periodo>"
@@ -456,6 +664,13 @@ def consulta(peticion):
               "<tikLRRC:ResultadoConsulta>%s</tikLRRC:ResultadoConsulta>" % ("ConDatos" if filas else "SinDatos") +
               "".join(filas) + siguiente + "</tikLRRC:RespuestaConsultaFactuSistemaFacturacion>")
     return sobre(cuerpo)
+
+
+def retiene():
+    """Holds the answer until <folder>/suelta exists (50 s at most)."""
+    plazo = time.monotonic() + 50
+    while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
+        time.sleep(0.01)
 
 
 PAGINA_401 = (b"<!DOCTYPE html><html><head><title>401 Unauthorized</title></head><body><h1>No autorizado</h1>"
@@ -530,13 +745,21 @@ class Aeat(http.server.BaseHTTPRequestHandler):
             if m == "error503":
                 self.responde(503, b"<html><body>Servicio no disponible</body></html>", "text/html")
                 return
+            if m == "html":
+                self.responde(200, b"<!DOCTYPE html><html><head><title>Mantenimiento</title></head><body><p>Servicio en "
+                                   b"mantenimiento</p></body></html>", "text/html; charset=utf-8")
+                return
             if m == "corta":
+                self.close_connection = True
+                return
+            if m == "retenida":
+                retiene()
                 self.close_connection = True
                 return
             if m == "fallo":
                 self.responde(500, fallo("Codigo[4134].El servicio de consulta no está activo para este obligado."))
                 return
-            datos = consulta(peticion)
+            datos = consulta(peticion, m)
             error = valida(ET.tostring(list(ET.fromstring(datos).find("{%s}Body" % SOAP))[0]), "offline-ConsultaLR.xsd")
             if error:
                 problema("respuesta de consulta no valida: " + error)
@@ -544,9 +767,7 @@ class Aeat(http.server.BaseHTTPRequestHandler):
             return
         m = lee("modo", "acepta")
         if m == "retenida":
-            plazo = time.monotonic() + 50
-            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
-                time.sleep(0.01)
+            retiene()
             self.close_connection = True
             return
         if m == "fallo4102":
@@ -567,6 +788,7 @@ class Aeat(http.server.BaseHTTPRequestHandler):
             self.responde(503, b"<html><body><h1>503 Service Unavailable</h1></body></html>", "text/html")
             return
         with bloqueo:
+            siembra()
             espera_cumplida(peticion, k)
             if m == "ninguna":
                 cab = peticion.find("{%s}Cabecera" % LR)
@@ -586,14 +808,15 @@ class Aeat(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             return
         if m == "guarda_y_retiene":
-            plazo = time.monotonic() + 50
-            while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
-                time.sleep(0.01)
+            retiene()
             self.close_connection = True
             return
         if m == "ilegible":
             self.responde(200, b"<html><body>Mantenimiento</body></html>", "text/html")
             return
+        if m == "enorme":
+            # An answer past what any answer of the AEAT to a request weighs (17 MB).
+            datos = datos.replace(b"<env:Body>", b"<env:Body><!--" + b"x" * (17 * 1024 * 1024) + b"-->", 1)
         if m == "tarde":
             time.sleep(6)
         self.responde(200, datos)

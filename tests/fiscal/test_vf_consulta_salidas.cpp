@@ -6,7 +6,9 @@
 // version took as held on a 3000 is asked about after the upgrade.
 
 #include "PruebaVerifactu.h"
+#include "RespuestaInterfaz.h"
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/FilasPreparadas.h"
@@ -18,18 +20,23 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosVerifactu.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "fiscal/verifactu/ComprobacionRegistroVerifactu.h"
 #include "fiscal/agencia/PaseEnvio.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
+#include "fiscal/verifactu/frmVerifactuHistorico.h"
 #include "schema/ConfiguracionEmpresa.h"
 #include "schema/PasoEsquema.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace tarnex;
 using namespace tarnex::pruebas;
@@ -37,6 +44,20 @@ using namespace tarnex::pruebas;
 namespace {
 
 const QString Factura = QStringLiteral("Facturas de Venta");
+
+// The ways the AEAT's question goes unanswered, and what the user is told of each.
+const struct SinRespuesta {
+    const char* como;
+    const char* modo_consulta;
+    bool sin_red, cancelada;
+    const char* dicho;
+} sin_respuesta[] = {
+    {"sin red", "normal", true, false, "No se puede conectar con el servidor"},
+    {"página HTML", "html", false, false, "respuesta no reconocida"},
+    {"error del servidor", "error503", false, false, "error HTTP 503"},
+    {"respuesta lenta cancelada", "retenida", false, true, "cancelado"},
+    {"fallo SOAP", "fallo", false, false, "4134"},
+};
 
 class ConsultaSalidas : public PruebaEmpresaVerifactu {
 protected:
@@ -97,7 +118,7 @@ protected:
         }
         if (carpeta == Carpeta::DeOtraEmpresa) {
             auto libro = BaseDatos::abre(ruta("LibroSalidas.db"));
-            for (const char* t : {"Cabezas", "Instalaciones", "Registros", "Numeros", "Esperas", "Elecciones", "Debidas"})
+            for (const char* t : {"Cabezas", "Instalaciones", "Registros", "Numeros", "Esperas", "Elecciones", "Debidas", "Indicadas"})
                 libro->Execute(QStringLiteral("UPDATE %1 SET Emisor = 'A58818501'").arg(QString::fromLatin1(t)));
             libro->Execute("DELETE FROM Encarnaciones");
         }
@@ -111,6 +132,47 @@ protected:
     }
     qint64 declarados(const QString& serie, qint64 numero) {
         return valor("SELECT count(*) FROM [Numeros Declarados] WHERE SerieE = ? AND NumeroE = ?", {serie, numero}).toLongLong();
+    }
+    // The file's only series.
+    void solo_la_serie(const QString& serie) {
+        bd->Execute("DELETE FROM SeriesFacturacion");
+        bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES (?, 'Facturas', "
+                    "'Facturas de Venta', 0)",
+                    {serie});
+    }
+    // The months from `desde`'s to today's: a question asks each once.
+    static int meses_desde(const QDate& desde) {
+        const QDate h = QDate::currentDate();
+        return (h.year() - desde.year()) * 12 + h.month() - desde.month() + 1;
+    }
+    static QString hoy_aeat() { return QDate::currentDate().toString("dd-MM-yyyy"); }
+    // The fingerprint the AEAT received for a number's record of an operation.
+    QString huella_en_aeat(const QString& n, const QString& operacion) {
+        for (const QString& l : aeat.recibidos())
+            if (l.section('|', 0, 0) == n && l.section('|', 1, 1) == operacion) return l.section('|', 2, 2);
+        return {};
+    }
+    // A record sown at the AEAT as made by the installation that made `como` (another one's when
+    // `instalacion` is given), of this firm unless `nif` says otherwise.
+    void siembra(const QString& num, const QString& como, const QString& instalacion = {}, const QString& extra = {}) {
+        aeat.siembra(QStringLiteral("{\"num\": \"%1\", \"fecha\": \"%2\", \"como\": \"%3\"%4%5}")
+                         .arg(num, hoy_aeat(), como,
+                              instalacion.isEmpty() ? QString() : QStringLiteral(", \"instalacion\": \"%1\"").arg(instalacion),
+                              extra));
+    }
+    // What the folder's ledger keeps of the firm's chains gone: a new installation, no record,
+    // no number, nothing owed.
+    void olvida_cadenas() {
+        auto libro = BaseDatos::abre(ruta("LibroSalidas.db"));
+        for (const char* t : {"Cabezas", "Instalaciones", "Registros", "Numeros", "Esperas", "Elecciones", "Debidas", "Indicadas"})
+            libro->Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    }
+    // The company as a new firm: no record, no invoice, a new installation.
+    void empresa_nueva() {
+        bd->Execute("DELETE FROM [Registros VeriFactu]");
+        for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Numeros Declarados"})
+            bd->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        olvida_cadenas();
     }
 };
 
@@ -126,10 +188,14 @@ TEST_F(ConsultaSalidas, OnAnotherComputerTheAeatIsAskedAndNoDeclaredNumberIsGive
     ASSERT_EQ(num_serie(segunda), "F26 - 2");
     ASSERT_EQ(del_registro(segunda, "Estado"), "Correcto");
 
+    const int antes = aeat.peticiones();
     const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
     EXPECT_TRUE(dicho.join("\n").contains("F26 - 2")) << dicho.join("\n").toStdString();
     EXPECT_EQ(declarados("F26", 2), 1);
     EXPECT_FALSE(consulta_salidas_debida(*bd));
+    // F27 has issued nothing: it may date an invoice from the AEAT's first day on, and each month
+    // since is asked once.
+    EXPECT_EQ(aeat.consultas(antes + 1), meses_desde(QDate(2024, 10, 28)));
 
     const qint32 tercera = emite(300);
     EXPECT_EQ(num_serie(tercera), "F26 - 3");
@@ -166,69 +232,123 @@ TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
 }
 
-// The AEAT cannot be reached at the opening: the user is told before the first issue, and the
-// issuer's series give no number the AEAT may hold (F26 - 2) until it answers or the user gives the
-// last number declared; given, the next invoice takes F26 - 3, and the first send asks first.
-TEST_F(ConsultaSalidas, WhenTheAeatCannotBeAskedTheUserIsToldAndNoNumberItMayHoldIsGiven) {
+// What the AEAT holds past the file's last record fills more than one page of its answer (two
+// records a page): every page is asked, every number it holds is kept from another invoice, and
+// the next invoice takes the number after the AEAT's last, chained after it.
+TEST_F(ConsultaSalidas, EveryPageOfTheAeatsAnswerIsAskedBeforeANumberIsGiven) {
+    aeat.pon("pagina", "2");
     emite(100);
     envia_todo();
     const QString backup = copia();
-    emite(200);
+    qint32 ultima = 0;
+    for (int i = 0; i < 5; ++i) ultima = emite(200 + i);
     envia_todo();
+    ASSERT_EQ(num_serie(ultima), "F26 - 6");
+    const QString su_huella = huella_en_aeat("F26 - 6");
 
-    aeat.pon("modo_consulta", "error503");
-    aeat.modo("error503");
     const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
-    EXPECT_TRUE(dicho.join("\n").contains("No se ha podido preguntar a la AEAT")) << dicho.join("\n").toStdString();
-    EXPECT_TRUE(consulta_salidas_debida(*bd));
-
-    const qint32 otra = guardada_una_linea(363, QDate::currentDate());
-    const ResultadoDocumento r = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), otra, "F26");
-    EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
-    EXPECT_TRUE(r.texto.contains("La serie F26 no da números todavía")) << r.texto.toStdString();
-    EXPECT_EQ(num_serie(otra), QString());
-    // What the AEAT's office shows, as the user gives it.
-    ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "F26", QDate::currentDate().year(), 2));
-    ASSERT_EQ(ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), otra, "F26").estado,
-              ResultadoDocumento::Estado::Hecho);
-    EXPECT_EQ(num_serie(otra), "F26 - 3");
-    aeat.pon("modo_consulta", "normal");
-    aeat.modo("acepta");
-    // Unasked, the file could not know the AEAT's last record: its record chains after its own.
-    aeat.admite("cadena de F26 - 3");
-    envia_todo();
+    EXPECT_FALSE(dicho.join("\n").contains("No se ha podido")) << dicho.join("\n").toStdString();
+    for (int n = 2; n <= 6; ++n) EXPECT_EQ(declarados("F26", n), 1) << n;
     EXPECT_FALSE(consulta_salidas_debida(*bd));
-    EXPECT_EQ(del_registro(otra, "Estado"), "Correcto") << del_registro(otra, "Descripcion").toStdString();
-    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
-    EXPECT_EQ(aeat.veces("F26 - 3"), 1);
-    EXPECT_EQ(declarados("F26", 2), 1);
+
+    const qint32 nueva = emite(99);
+    EXPECT_EQ(num_serie(nueva), "F26 - 7");
+    EXPECT_EQ(del_registro(nueva, "HuellaAnterior"), su_huella);
+    envia_todo();
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(n)), 1) << n;
 }
 
-// The AEAT answers the question with a refusal of its own: the user is told, and the records go
-// all the same (a question the AEAT will not answer never holds the declaring back for good); the
-// question stays owed, asked again a while later.
-TEST_F(ConsultaSalidas, AQuestionTheAeatRefusesHoldsNoRecordBack) {
-    emite(100);
-    envia_todo();
-    const QString backup = copia();
-    emite(200);
-    envia_todo();
-    aeat.pon("modo_consulta", "fallo");
-    const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
-    EXPECT_TRUE(dicho.join("\n").contains("4134")) << dicho.join("\n").toStdString();
+// While the AEAT cannot be asked (no network, an HTML page, a server error, a slow answer
+// cancelled, a SOAP fault), the restored file gives no number the AEAT may hold: the user is told
+// at the opening, an issue into the series and a cancellation are refused, saying what to do;
+// the sender's own pass asks no more after a «Cancelar». The user gives the last number of F26
+// (the sede shows it): F26 issues after it, F27 still waits. Once the AEAT answers (the user's
+// send), every invoice is declared once and no number twice.
+TEST_F(ConsultaSalidas, WhileTheAeatCannotBeAskedNoNumberItMayHoldIsGiven) {
+    int n = 0;
+    for (const auto& c : sin_respuesta) {
+        SCOPED_TRACE(c.como);
+        // Series of their own each time (the AEAT keeps what the others declared): A - 1 declared,
+        // the backup, A - 2 declared after it; B has issued nothing.
+        const QString a = QStringLiteral("A%1").arg(++n), b = QStringLiteral("B%1").arg(n);
+        const auto num = [&](const QString& s, int i) { return QStringLiteral("%1 - %2").arg(s).arg(i); };
+        bd->Execute("DELETE FROM SeriesFacturacion");
+        for (const QString& s : {a, b})
+            bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES (?, 'Facturas', "
+                        "'Facturas de Venta', 0)",
+                        {s});
+        aeat.pon("modo_consulta", "normal");
+        QFile::remove(aeat.carpeta() + "/suelta");
+        const qint32 primera = emite(100, a);
+        envia_todo();
+        const QString backup = copia();
+        emite(200, a);
+        envia_todo();
+        const QString segunda_huella = huella_en_aeat(num(a, 2));
+        ASSERT_FALSE(segunda_huella.isEmpty());
 
-    // Unasked, the file cannot know the AEAT's last record: its series give no number until the
-    // user gives the last one declared (none of F27); its next record chains after its own.
-    const qint32 borrador = guardada_una_linea(70, QDate::currentDate());
-    EXPECT_EQ(ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), borrador, "F27").estado,
-              ResultadoDocumento::Estado::Rechazado);
-    ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "F27", QDate::currentDate().year(), 0));
-    aeat.admite("cadena de F27 - 1");
-    const qint32 otra = emite(70, "F27");
-    envia_todo();
-    EXPECT_EQ(del_registro(otra, "Estado"), "Correcto") << del_registro(otra, "Descripcion").toStdString();
-    EXPECT_EQ(aeat.veces(num_serie(otra)), 1);
-    EXPECT_TRUE(consulta_salidas_debida(*bd));
+        aeat.pon("modo_consulta", c.modo_consulta);
+        if (c.sin_red) SaveSetting("VeriFactu", "UrlPruebas", UrlSinAeat);
+        const int antes = aeat.peticiones();
+        QStringList dicho;
+        if (c.cancelada)
+            EXPECT_TRUE(cancela_cuando([&] { dicho = en_su_lugar(backup, Carpeta::Nueva); }, cancelar_del_panel,
+                                       [&] { return aeat.consultas(antes + 1) == 1; }, [&] { aeat.suelta(); }));
+        else
+            dicho = en_su_lugar(backup, Carpeta::Nueva);
+        aeat.suelta();
+        EXPECT_TRUE(dicho.join("\n").contains("No se ha podido preguntar a la AEAT")) << dicho.join("\n").toStdString();
+        EXPECT_TRUE(dicho.join("\n").contains(QString::fromUtf8(c.dicho))) << dicho.join("\n").toStdString();
+        EXPECT_FALSE(dicho.join("\n").contains("Error de comunicación")) << dicho.join("\n").toStdString();
+        EXPECT_TRUE(consulta_salidas_debida(*bd));
+        // The opening asked once; the sender's own pass once more at most, never after «Cancelar».
+        EXPECT_LE(aeat.consultas(antes + 1), c.cancelada ? 1 : 2);
+
+        // Nothing the AEAT may hold is given: the issue and the cancellation are refused, told why.
+        qint32 otra = 0;
+        ResultadoDocumento r = intenta_emitir_una_linea(363, QDate::currentDate(), a, &otra);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+        EXPECT_TRUE(r.texto.contains(QStringLiteral("No se puede emitir en la serie %1 con VERI*FACTU todavía").arg(a)))
+            << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains("«Último número»")) << r.texto.toStdString();
+        EXPECT_EQ(num_serie(otra), "");
+        try {
+            anula_verifactu(Factura, primera);
+            ADD_FAILURE() << "cancelled while the AEAT could not be asked";
+        } catch (const ErrorTarnex& e) {
+            EXPECT_TRUE(e.descripcion().contains("No se puede anular la factura con VERI*FACTU todavía")) << e.what();
+        }
+
+        // The safe way: the user types A's last number; B is left to the AEAT's answer.
+        msg.responde_texto(QStringLiteral("2"));
+        msg.responde_texto(QString());
+        EXPECT_TRUE(indica_ultimos_numeros_verifactu().contains(QStringLiteral("%1 (tras el 2)").arg(a)));
+        const qint32 tercera = emite(50, a);
+        EXPECT_EQ(num_serie(tercera), num(a, 3));
+        r = intenta_emitir_una_linea(70, QDate::currentDate(), b, &otra);
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado) << r.texto.toStdString();
+
+        // The AEAT answers now: the user's send asks first. A - 3 chained after the file's own
+        // last record, as nothing said the AEAT's one then.
+        aeat.admite(QStringLiteral("cadena de %1").arg(num(a, 3)));
+        SaveSetting("VeriFactu", "UrlPruebas", aeat.url());
+        aeat.pon("modo_consulta", "normal");
+        envia_todo();
+        EXPECT_FALSE(consulta_salidas_debida(*bd));
+        EXPECT_EQ(del_registro(tercera, "Estado"), "Correcto") << del_registro(tercera, "Descripcion").toStdString();
+        const qint32 en_b = emite(70, b);
+        EXPECT_EQ(num_serie(en_b), num(b, 1));
+        envia_todo();
+        EXPECT_EQ(del_registro(en_b, "Estado"), "Correcto") << del_registro(en_b, "Descripcion").toStdString();
+        EXPECT_EQ(del_registro(en_b, "HuellaAnterior"), del_registro(tercera, "Huella"));
+        for (const QString& x : {num(a, 1), num(a, 2), num(a, 3), num(b, 1)}) EXPECT_EQ(aeat.veces(x), 1) << x.toStdString();
+        EXPECT_EQ(huella_en_aeat(num(a, 2)), segunda_huella);
+        EXPECT_EQ(aeat.veces(num(a, 1), "Anulacion"), 0);
+        bd->Execute("DELETE FROM [Registros VeriFactu]");
+        for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Numeros Declarados"})
+            bd->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        olvida_cadenas();
+    }
 }
 
 // The backup made the day before the switch to VERI*FACTU is put back: the company keeps
@@ -308,6 +428,455 @@ TEST_F(ConsultaSalidas, TheUpgradeHasEveryUncheckedDuplicateAskedAndDeclaresWhat
     EXPECT_EQ(aeat.veces(num_serie(nunca)), 1);
     EXPECT_EQ(del_registro(cambiada, "Estado"), "Invalido") << del_registro(cambiada, "Descripcion").toStdString();
     EXPECT_EQ(aeat.veces(num_serie(cambiada)), 0);
+}
+
+// A firm that declared 10,001 ordinary invoices after the backup, on the other computer: the
+// AEAT's month comes in pages of 10,000 records of about 19 MB. The question reads every page
+// whole, at the opening or, when the opening could not ask, at the user's send; every number is
+// the AEAT's now, the next invoice takes the one after them, chained after the last. Each month is
+// asked once (the series has nothing before this month), each page once.
+TEST_F(ConsultaSalidas, EveryPageOfAFirmOfAnySizeIsReadWhole) {
+    int n = 0;
+    qint64 en_el_mes = 0;   // records the AEAT holds of this month, of every installation
+    for (const bool al_abrir : {true, false}) {
+        SCOPED_TRACE(al_abrir ? "al abrir" : "al enviar");
+        const QString g = QStringLiteral("G%1").arg(++n);
+        empresa_nueva();
+        solo_la_serie(g);
+        emite(100, g);
+        envia_todo();
+        const QString backup = copia();
+        aeat.siembra(QStringLiteral("{\"genera\": 10001, \"serie\": \"%1\", \"desde\": 2, \"fecha\": \"%2\", \"como\": \"%1 - 1\", "
+                                    "\"tras\": \"%1 - 1\"}")
+                         .arg(g, hoy_aeat()));
+        en_el_mes += 10002;
+        if (!al_abrir) aeat.pon("modo_consulta", "error503");
+        const int antes = aeat.peticiones();
+        QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+        if (!al_abrir) {
+            EXPECT_TRUE(dicho.contains("error HTTP 503")) << dicho.toStdString();
+            aeat.pon("modo_consulta", "normal");
+            dicho = envia_cola_verifactu(true).motivo;
+        }
+        EXPECT_TRUE(dicho.contains("10001 facturas declaradas")) << dicho.left(2000).toStdString();
+        EXPECT_FALSE(dicho.contains("Error de comunicación")) << dicho.left(2000).toStdString();
+        EXPECT_FALSE(consulta_salidas_debida(*bd));
+        // The pages of the month, once; a failed question at the opening and the sender's own
+        // pass after it asked once each.
+        EXPECT_EQ(aeat.consultas(antes + 1), (al_abrir ? 0 : 2) + int(en_el_mes / 10000) + 1);
+        EXPECT_EQ(valor("SELECT count(*) FROM [Numeros Declarados] WHERE SerieE = ?", {g}).toLongLong(), 10001);
+        EXPECT_EQ(valor("SELECT MAX(NumeroE) FROM [Numeros Declarados] WHERE SerieE = ?", {g}).toLongLong(), 10002);
+        const qint32 nueva = emite(9, g);
+        EXPECT_EQ(num_serie(nueva), g + " - 10003");
+        envia_todo();
+        EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
+        EXPECT_EQ(aeat.veces(g + " - 10003"), 1);
+    }
+}
+
+// Pages that never end: a paging key given again, or ever-new keys. Each key is followed once and
+// a month takes 100 pages at most; the user is told what the AEAT did, the file stays one that
+// cannot be vouched for (nothing issued), and the user's send asks again, as bounded.
+TEST_F(ConsultaSalidas, APagingKeyThatLoopsOrNeverEndsIsFollowedOnceAndBounded) {
+    const struct {
+        const char* modo;
+        int paginas;
+        const char* dicho;
+    } casos[] = {
+        {"bucle", 2, "repite su clave de paginación"},
+        {"sin_fin", 100, "después de 100"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        const QString s = QStringLiteral("K%1").arg(++n);
+        empresa_nueva();
+        solo_la_serie(s);
+        emite(100, s);
+        envia_todo();
+        const QString backup = copia();
+        aeat.pon("modo_consulta", c.modo);
+        const int antes = aeat.peticiones();
+        const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+        EXPECT_TRUE(dicho.contains("No se ha podido preguntar a la AEAT")) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(QString::fromUtf8(c.dicho))) << dicho.toStdString();
+        // The AEAT answered, but not whole: the sender's own passes leave it a while.
+        EXPECT_EQ(aeat.consultas(antes + 1), c.paginas);
+        qint32 otra = 0;
+        EXPECT_EQ(intenta_emitir_una_linea(5, QDate::currentDate(), s, &otra).estado, ResultadoDocumento::Estado::Rechazado);
+        const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+        EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.dicho))) << r.motivo.toStdString();
+        EXPECT_EQ(aeat.consultas(antes + 1), 2 * c.paginas);
+        EXPECT_TRUE(consulta_salidas_debida(*bd));
+        aeat.pon("modo_consulta", "normal");
+    }
+}
+
+// What the AEAT's answer holds that is not this installation's: another installation of the same
+// NIF (a second shop, its own program folder) whose record names the file's last one before it,
+// another NIF's record, numbers that fit no series (past its largest, at zero, a series wider than
+// the file keeps). None is taken: no number into the series' count, no record as the chain's head;
+// the next invoice takes F26 - 3 and chains after F26 - 2, the AEAT's record of this installation.
+TEST_F(ConsultaSalidas, OnlyThisInstallationsRecordsWithinTheirSeriesAreTaken) {
+    solo_la_serie("F26");
+    emite(100);
+    envia_todo();
+    const QString backup = copia();
+    emite(200);
+    envia_todo();
+    siembra("T27 - 1", "F26 - 2", "OTRA-CARPETA", ", \"tras\": \"F26 - 2\"");
+    siembra("F26 - 500", "F26 - 2", {}, ", \"nif\": \"A58818501\", \"colar\": true");
+    for (const char* fuera : {"F26 - 99999999999", "F26 - 9223372036854775807", "F26 - 0", "SERIELARGA - 3"})
+        siembra(QString::fromLatin1(fuera), "F26 - 2");
+    const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+    EXPECT_TRUE(dicho.contains("F26 - 2")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("no se han tomado")) << dicho.toStdString();
+    EXPECT_EQ(valor("SELECT count(*) FROM [Numeros Declarados]").toInt(), 1);
+    EXPECT_EQ(declarados("F26", 2), 1);
+    const qint32 nueva = emite(300);
+    EXPECT_EQ(num_serie(nueva), "F26 - 3");
+    EXPECT_EQ(del_registro(nueva, "HuellaAnterior"), huella_en_aeat("F26 - 2"));
+    envia_todo();
+    EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
+}
+
+// F26 - 2 is cancelled on the other computer after the backup: the restored file learns it from
+// the AEAT and cancels it too, as «Anular» does (it no longer counts, its dues go); it is never
+// cancelled twice, and the next record chains after the AEAT's cancellation.
+TEST_F(ConsultaSalidas, AnInvoiceCancelledAfterTheBackupIsCancelledHereToo) {
+    solo_la_serie("F26");
+    emite(100);
+    const qint32 segunda = emite(200);
+    envia_todo();
+    const QString backup = copia();
+    anula_verifactu(Factura, segunda);
+    envia_todo();
+    ASSERT_EQ(aeat.veces("F26 - 2", "Anulacion"), 1);
+
+    const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+    EXPECT_TRUE(dicho.contains("La AEAT tiene anuladas estas facturas")) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains("que este fichero no tiene")) << dicho.toStdString();
+    EXPECT_TRUE(ServicioDocumentos::anulada(*bd, ServicioDocumentos::clase(Factura), segunda));
+    EXPECT_EQ(valor("SELECT EstadoVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {segunda}).toString(), "Anulada");
+    try {
+        anula_verifactu(Factura, segunda);
+        ADD_FAILURE() << "cancelled again";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_TRUE(e.descripcion().contains("ya está anulada")) << e.what();
+    }
+    const qint32 nueva = emite(300);
+    EXPECT_EQ(num_serie(nueva), "F26 - 3");
+    EXPECT_EQ(del_registro(nueva, "HuellaAnterior"), huella_en_aeat("F26 - 2", "Anulacion"));
+    envia_todo();
+    EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("F26 - 2", "Anulacion"), 1);
+}
+
+// After the backup, the other computer issues F27's first invoice dated last month (F27 had
+// issued nothing, so the issue takes that date): the question asks that month too, and F27 - 1
+// is never given again.
+TEST_F(ConsultaSalidas, AnInvoiceDatedInAnEarlierMonthAfterTheBackupIsFound) {
+    emite(100);
+    envia_todo();
+    const QString backup = copia();
+    const QDate antes_de_ayer = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addDays(-3);
+    const qint32 tardia = emite_una_linea(70, antes_de_ayer, "F27");
+    envia_todo();
+    ASSERT_EQ(num_serie(tardia), "F27 - 1");
+    const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+    EXPECT_TRUE(dicho.contains("F27 - 1")) << dicho.toStdString();
+    const qint32 nueva = emite(80, "F27");
+    EXPECT_EQ(num_serie(nueva), "F27 - 2");
+    envia_todo();
+    EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("F27 - 1"), 1);
+    EXPECT_EQ(aeat.veces("F27 - 2"), 1);
+}
+
+// F26 - 2 waited in the backup; the other computer sent it after. Restored, the file learns the
+// AEAT holds it and never sends it again.
+TEST_F(ConsultaSalidas, ARecordWaitingInTheBackupThatTheAeatHoldsIsSettledAsHeld) {
+    emite(100);
+    envia_todo();
+    const qint32 segunda = emite(200);
+    const QString backup = copia();
+    envia_todo();
+    ASSERT_EQ(aeat.veces("F26 - 2"), 1);
+    const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+    EXPECT_TRUE(dicho.contains("ya lo tiene la AEAT")) << dicho.toStdString();
+    EXPECT_EQ(del_registro(segunda, "Estado"), "Correcto");
+    const qint32 nueva = emite(300);
+    EXPECT_EQ(num_serie(nueva), "F26 - 3");
+    envia_todo();
+    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
+    EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
+}
+
+// The certificate's password is kept per computer: a backup restored on a new one has none. The
+// opening asks for it (never telling that one typed does not open the certificate) and keeps it;
+// cancelled, the user is told the question could not be asked for want of it.
+TEST_F(ConsultaSalidas, OnANewComputerThePasswordIsAskedForInsteadOfTold) {
+    for (const bool escrita : {true, false}) {
+        SCOPED_TRACE(escrita ? "escrita" : "cancelada");
+        const QString s = escrita ? "P1" : "P2";
+        empresa_nueva();
+        solo_la_serie(s);
+        emite(100, s);
+        envia_todo();
+        const QString backup = copia();
+        emite(200, s);
+        envia_todo();
+        // This user's secrets are another computer's: none there.
+        DeleteSetting("ConfiguracionEmpresa");
+        msg.responde_texto(escrita ? std::optional<QString>(QStringLiteral("secreto")) : std::nullopt);
+        const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+        const auto pregunta = std::find_if(msg.registro().begin(), msg.registro().end(), [](const auto& r) {
+            return r.tipo == MensajesGuionizados::Tipo::Texto && r.texto.contains("no guarda la contraseña del certificado");
+        });
+        ASSERT_NE(pregunta, msg.registro().end());
+        EXPECT_TRUE(pregunta->oculto);
+        EXPECT_FALSE(dicho.contains("La contraseña no abre")) << dicho.toStdString();
+        if (escrita) {
+            EXPECT_TRUE(dicho.contains(s + " - 2")) << dicho.toStdString();
+            EXPECT_FALSE(consulta_salidas_debida(*bd));
+            EXPECT_EQ(lee_ajustes_verifactu().clave, "secreto");
+        } else {
+            EXPECT_TRUE(dicho.contains("no se ha escrito la contraseña del certificado")) << dicho.toStdString();
+            EXPECT_TRUE(consulta_salidas_debida(*bd));
+            GuardarConfiguracion("VeriFactu", "ClaveCertificado", "secreto");
+        }
+    }
+}
+
+// A cancellation names its invoice by number and date alone. Its invoice's alta refused (1109),
+// the AEAT is asked first: holding nothing under them, the cancellation goes (SinRegistroPrevio);
+// holding another installation's invoice, it is refused, told why, and the way out (cancelled in
+// this file alone, issued again) declares nothing twice.
+TEST_F(ConsultaSalidas, ACancellationWithoutAHeldAltaAsksTheAeatFirst) {
+    solo_la_serie("F26");
+    for (const char* s : {"X1", "X2"})
+        bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) VALUES (?, 'Facturas', "
+                    "'Facturas de Venta', 0)",
+                    {QString::fromLatin1(s)});
+    emite(10);
+    envia_todo();
+    siembra("X2 - 1", "F26 - 1", "OTRA-CARPETA");
+    aeat.pon("rechazar", "X1 - 1\nX2 - 1");
+    const qint32 libre = emite(20, "X1"), ocupada = emite(30, "X2");
+    envia_todo();
+    ASSERT_EQ(del_registro(libre, "Codigo"), "1109");
+    ASSERT_EQ(del_registro(ocupada, "Codigo"), "1109");
+
+    aeat.pon("rechazar", "");
+    int antes = aeat.peticiones();
+    anula_verifactu(Factura, libre);
+    EXPECT_EQ(aeat.consultas(antes + 1), 1);
+    EXPECT_TRUE(del_registro(libre, "Xml").contains("SinRegistroPrevio>S<"));
+    envia_todo();
+    EXPECT_EQ(del_registro(libre, "Estado"), "Correcto") << del_registro(libre, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("X1 - 1", "Anulacion"), 1);
+
+    antes = aeat.peticiones();
+    try {
+        anula_verifactu(Factura, ocupada);
+        ADD_FAILURE() << "cancelled another installation's invoice";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), ErrorAnulacionAjena);
+        EXPECT_TRUE(e.descripcion().contains("la AEAT tiene otra factura con el número X2 - 1")) << e.what();
+    }
+    EXPECT_EQ(aeat.consultas(antes + 1), 1);
+    EXPECT_FALSE(ServicioDocumentos::anulada(*bd, ServicioDocumentos::clase(Factura), ocupada));
+    EXPECT_TRUE(anula_solo_en_fichero_verifactu(Factura, ocupada).contains("solo en este fichero"));
+    EXPECT_TRUE(ServicioDocumentos::anulada(*bd, ServicioDocumentos::clase(Factura), ocupada));
+    const qint32 de_nuevo = emite(30, "X2");
+    EXPECT_EQ(num_serie(de_nuevo), "X2 - 2");
+    envia_todo();
+    EXPECT_EQ(del_registro(de_nuevo, "Estado"), "Correcto") << del_registro(de_nuevo, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("X2 - 1", "Anulacion"), 0);
+}
+
+// Two installations of the NIF give F26 - 2 the same day: the AEAT holds the other one's. This
+// invoice's cancellation, made while its alta waited, never goes beside it: the alta meets the
+// other invoice (3000), and the cancellation, which would cancel that one, is kept from going;
+// the invoice counts again.
+TEST_F(ConsultaSalidas, ACancellationBesideAnAltaRefusedForAnotherInvoicesNumberIsNeverSent) {
+    solo_la_serie("F26");
+    emite(10);
+    envia_todo();
+    siembra("F26 - 2", "F26 - 1", "OTRA-CARPETA");
+    const qint32 segunda = emite(20);
+    ASSERT_EQ(num_serie(segunda), "F26 - 2");
+    anula_verifactu(Factura, segunda);
+    envia_todo();
+    EXPECT_EQ(del_registro(segunda, "Operacion"), "Anulacion");
+    EXPECT_EQ(del_registro(segunda, "Estado"), verifactu::Invalido) << del_registro(segunda, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("F26 - 2", "Anulacion"), 0);
+    EXPECT_EQ(valor("SELECT Codigo FROM [Registros VeriFactu] WHERE Numero = ? AND Operacion = 'Alta'", {segunda}).toString(), "3000");
+    EXPECT_FALSE(ServicioDocumentos::anulada(*bd, ServicioDocumentos::clase(Factura), segunda));
+}
+
+// A number the file gave again while it could not be asked (the user typed a last number too
+// low in the records window): the AEAT's answer tells it, with the way out; «Corregir» and
+// «Anular» are refused (a record of this invoice would replace or cancel the other one); through
+// the window's «Anular», cancelled in this file alone and issued again, it takes the next number
+// and is declared once.
+TEST_F(ConsultaSalidas, AnInvoiceGivenANumberTheAeatHoldsIsToldAWayOutThatWorks) {
+    emite(100);
+    envia_todo();
+    const QString backup = copia();
+    emite(200);
+    envia_todo();
+    aeat.pon("modo_consulta", "error503");
+    en_su_lugar(backup, Carpeta::Nueva);
+    frmVerifactuHistorico w;
+    w.resize(1300, 520);
+    w.show();
+    msg.responde_texto(QStringLiteral("1"));
+    msg.responde_texto(QString());
+    w.findChild<QPushButton*>("cmdUltimoNumero")->click();
+    EXPECT_TRUE(msg.ultimo().texto.contains("F26 (tras el 1)")) << msg.ultimo().texto.toStdString();
+    const qint32 repetida = emite(363);
+    ASSERT_EQ(num_serie(repetida), "F26 - 2");
+    aeat.pon("modo_consulta", "normal");
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_TRUE(r.motivo.contains("Estos números se dieron dos veces")) << r.motivo.toStdString();
+    EXPECT_TRUE(r.motivo.contains("Anúlela en este fichero con «Anular»")) << r.motivo.toStdString();
+    EXPECT_EQ(del_registro(repetida, "Estado"), "Incorrecto");
+    EXPECT_EQ(del_registro(repetida, "Codigo"), "3000");
+    const qint64 su_registro = del_registro(repetida, "ID").toLongLong();
+    EXPECT_FALSE(marcas_correccion(*bd, su_registro).has_value());
+    const int antes = aeat.peticiones();
+    try {
+        anula_verifactu(Factura, repetida);
+        ADD_FAILURE() << "cancelled the other computer's invoice";
+    } catch (const ErrorTarnex& e) {
+        EXPECT_EQ(e.numero(), ErrorAnulacionAjena);
+    }
+    EXPECT_EQ(aeat.peticiones(), antes);
+    // The way out, from the window: «Anular», its question, then the offer to cancel it here alone.
+    w.carga();
+    for (int i = 0; i < w.lista()->model()->rowCount() && w.elegido() != su_registro; ++i)
+        w.lista()->setCurrentIndex(w.lista()->model()->index(i, 0));
+    ASSERT_EQ(w.elegido(), su_registro);
+    msg.responde(Respuesta::Si);
+    msg.responde(Respuesta::Si);
+    w.findChild<QPushButton*>("cmdAnular")->click();
+    EXPECT_TRUE(msg.textos_mostrados().join("\n").contains("¿Desea anularla solo en este fichero")) << msg.textos_mostrados().join("\n").toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains("Emítala de nuevo")) << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(ServicioDocumentos::anulada(*bd, ServicioDocumentos::clase(Factura), repetida));
+    const qint32 otra_vez = emite(363);
+    EXPECT_EQ(num_serie(otra_vez), "F26 - 3");
+    envia_todo();
+    EXPECT_EQ(del_registro(otra_vez, "Estado"), "Correcto") << del_registro(otra_vez, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.veces("F26 - 2"), 1);
+    EXPECT_EQ(aeat.veces("F26 - 2", "Anulacion"), 0);
+    EXPECT_EQ(aeat.veces("F26 - 3"), 1);
+}
+
+// The sender's question of the records in doubt, at a firm's size and against answers that do not
+// end or do not come.
+class ConsultaDeDudas : public PruebaEmpresaVerifactu {
+protected:
+    // Two records whose answer was lost: in doubt, the sender asks their whole month.
+    std::pair<qint64, qint64> en_duda(const QString& pre) {
+        aeat.modo("corta");
+        const qint64 a = registro(pre + "1"), b = registro(pre + "2");
+        envia_cola_verifactu(true);
+        EXPECT_EQ(columna(a, "Estado"), "Enviando");
+        EXPECT_EQ(columna(b, "Estado"), "Enviando");
+        aeat.modo("acepta");
+        return {a, b};
+    }
+};
+
+// The month of the records in doubt holds 10,004 records (another installation of the NIF made
+// most of them): its two pages are read whole and both records settled, asked once each.
+TEST_F(ConsultaDeDudas, AMonthOfAnySizeIsReadWholeToSettleRecordsInDoubt) {
+    registro("Q/1");
+    envia_cola_verifactu(true);
+    aeat.siembra("{\"genera\": 10001, \"serie\": \"T27\", \"desde\": 1, \"fecha\": \"15-06-2026\", \"como\": \"Q/1\", "
+                 "\"instalacion\": \"OTRA-CARPETA\"}");
+    const auto [a, b] = en_duda("P/");
+    const int antes = aeat.peticiones();
+    const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+    EXPECT_EQ(r.consultados, 2) << r.motivo.toStdString();
+    for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Correcto") << columna(id, "Descripcion").toStdString();
+    EXPECT_EQ(aeat.consultas(antes + 1), 2);
+    for (const char* n : {"Q/1", "P/1", "P/2"}) EXPECT_EQ(aeat.veces(n), 1) << n;
+}
+
+// Pages that never end, and the user's «Cancelar» in the middle of them: each key followed once,
+// 100 pages at most, the pass ended at once by «Cancelar»; the records stay in doubt, told why,
+// and are settled once the AEAT answers.
+TEST_F(ConsultaDeDudas, ALoopingOrEndlessPagingIsFollowedOnceAndBounded) {
+    const struct {
+        const char* modo;
+        bool cancelada;
+        int paginas;   // at most
+        const char* motivo;
+    } casos[] = {
+        {"bucle", false, 2, "repite su clave de paginación"},
+        {"sin_fin", false, 100, "después de 100"},
+        {"sin_fin", true, 6, "cancelado"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        const QString pre = QStringLiteral("L%1/").arg(++n);
+        const auto [a, b] = en_duda(pre);
+        aeat.pon("modo_consulta", c.modo);
+        const int antes = aeat.peticiones();
+        ResultadoEnvioVerifactu r;
+        if (c.cancelada)
+            EXPECT_TRUE(cancela_cuando([&] { r = envia_cola_verifactu(true); }, cancelar_del_panel,
+                                       [&] { return aeat.consultas(antes + 1) >= 5; }));
+        else
+            r = envia_cola_verifactu(true);
+        EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo)) || (c.cancelada && r.cancelado)) << r.motivo.toStdString();
+        EXPECT_FALSE(r.motivo.contains("Error de comunicación")) << r.motivo.toStdString();
+        const int hechas = aeat.consultas(antes + 1);
+        if (c.cancelada) EXPECT_LE(hechas, c.paginas);
+        else EXPECT_EQ(hechas, c.paginas);
+        for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Enviando");
+        aeat.pon("modo_consulta", "normal");
+        envia_cola_verifactu(true);
+        for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Correcto") << columna(id, "Descripcion").toStdString();
+        for (const QString& x : {pre + "1", pre + "2"}) EXPECT_EQ(aeat.veces(x), 1) << x.toStdString();
+    }
+}
+
+// Each way the question of a record in doubt goes unanswered is told as it is, never as a failure
+// of the line; the record waits in doubt, and goes no second time once the AEAT answers.
+TEST_F(ConsultaDeDudas, EachWayTheQueryCannotBeAnsweredIsToldAsItIs) {
+    int n = 0;
+    for (const auto& c : sin_respuesta) {
+        SCOPED_TRACE(c.como);
+        const QString num = QStringLiteral("N%1/1").arg(++n);
+        aeat.modo("corta");
+        const qint64 id = registro(num);
+        envia_cola_verifactu(true);
+        ASSERT_EQ(columna(id, "Estado"), "Enviando");
+        aeat.modo("acepta");
+        aeat.pon("modo_consulta", c.modo_consulta);
+        QFile::remove(aeat.carpeta() + "/suelta");
+        if (c.sin_red) SaveSetting("VeriFactu", "UrlPruebas", UrlSinAeat);
+        const int antes = aeat.peticiones();
+        ResultadoEnvioVerifactu r;
+        if (c.cancelada)
+            EXPECT_TRUE(cancela_cuando([&] { r = envia_cola_verifactu(true); }, cancelar_del_panel,
+                                       [&] { return aeat.consultas(antes + 1) == 1; }, [&] { aeat.suelta(); }));
+        else
+            r = envia_cola_verifactu(true);
+        aeat.suelta();
+        EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.dicho))) << r.motivo.toStdString();
+        EXPECT_FALSE(r.motivo.contains("Error de comunicación")) << r.motivo.toStdString();
+        EXPECT_EQ(columna(id, "Estado"), "Enviando");
+        SaveSetting("VeriFactu", "UrlPruebas", aeat.url());
+        aeat.pon("modo_consulta", "normal");
+        envia_cola_verifactu(true);
+        EXPECT_EQ(columna(id, "Estado"), "Correcto") << columna(id, "Descripcion").toStdString();
+        EXPECT_EQ(aeat.veces(num), 1);
+    }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST_F(EnvioVerifactu, EveryAnswerIsKeptOnItsRecordAndWhatMayHaveGoneIsAskedBefo
         {"corta", "Enviando", "", "Puede haberse enviado"},
         {"tarde", "Enviando", "", "Tiempo de espera agotado"},
         {"ilegible", "Enviando", "", "Respuesta no reconocida"},
+        // An answer past any the AEAT gives is told by its size, never as a failure of the line.
+        {"enorme", "Enviando", "", "La respuesta del servidor pasa de 16 MB"},
     };
     int n = 0;
     for (const auto& c : casos) {
@@ -350,9 +352,9 @@ TEST_F(EnvioVerifactu, TheRequestAndTheQueryAreTheWsdlsSoap) {
     EXPECT_TRUE(p.contains("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""));
     EXPECT_TRUE(p.contains("<sum1:NIF>B00000034</sum1:NIF>"));
     EXPECT_TRUE(p.contains("<sum1:NombreRazon>EMPRESA DE PRUEBAS SL</sum1:NombreRazon>"));
-    // The records go byte for byte as stored.
+    // The records go byte for byte as stored, the cancellation once the alta's answer came.
     auto rs = bd->OpenRecordset("SELECT Xml FROM [Registros VeriFactu] ORDER BY Orden");
-    for (; !rs->Eof(); rs->MoveNext()) EXPECT_TRUE(p.contains(rs->valor(0).toString().toUtf8()));
+    for (int n = 1; !rs->Eof(); rs->MoveNext(), ++n) EXPECT_TRUE(aeat.peticion(n).contains(rs->valor(0).toString().toUtf8())) << n;
     rs.reset();
     EXPECT_EQ(filas("Estado = 'Correcto'"), 2);
     // The query, too, is checked by the AEAT's schema.

@@ -40,7 +40,6 @@ protected:
 // A record left waiting by a failure (the AEAT unreachable, its certificate refused, its request
 // refused whole) is overtaken by no invoice issued meanwhile: they wait for it, and say so.
 TEST_F(EnvioVerifactuOrden, ARecordWaitingOutItsRetryHoldsEveryLaterRecordOfItsChain) {
-    const QString apagada = QStringLiteral("https://127.0.0.1:1/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP");
     const struct {
         const char* como;
         const char* modo;
@@ -54,7 +53,7 @@ TEST_F(EnvioVerifactuOrden, ARecordWaitingOutItsRetryHoldsEveryLaterRecordOfItsC
     int n = 0;
     for (const auto& c : casos) {
         const QString pre = QStringLiteral("O%1/").arg(++n);
-        SaveSetting("VeriFactu", "UrlPruebas", c.sin_conexion ? apagada : aeat.url());
+        SaveSetting("VeriFactu", "UrlPruebas", c.sin_conexion ? UrlSinAeat : aeat.url());
         aeat.modo(c.modo);
         const qint64 a = registro(orden.emplace_back(pre + "1"));
         envia_cola_verifactu(true);
@@ -79,19 +78,22 @@ TEST_F(EnvioVerifactuOrden, ARecordWaitingOutItsRetryHoldsEveryLaterRecordOfItsC
     EXPECT_EQ(aeat.numeros_recibidos(), orden);
 }
 
-// The AEAT keeps one record an invoice, its latest: an alta whose cancellation it holds went, and
-// a cancellation is held only by its own fingerprint.
+// The AEAT keeps one record an invoice, its latest: a cancellation goes only once the AEAT's answer
+// said it holds its alta (a cancellation names the invoice by number and date alone: beside an alta
+// the AEAT refuses for another invoice's number, it would cancel that one), and a cancellation is
+// held only by its own fingerprint.
 TEST_F(EnvioVerifactuOrden, AnAltaAndItsCancellationInDoubtAreSettledByWhatTheAeatHoldsOfTheInvoice) {
-    // Both kept, the answer lost.
+    // The alta kept, its answer lost: the cancellation waits for what became of it.
     aeat.modo("corta");
     const qint64 a = registro("D/1"), b = anulacion_de(a);
     envia_cola_verifactu(true);
     ASSERT_EQ(columna(a, "Estado"), "Enviando");
-    ASSERT_EQ(columna(b, "Estado"), "Enviando");
+    ASSERT_EQ(columna(b, "Estado"), "Pendiente");
+    EXPECT_EQ(aeat.veces("D/1", "Anulacion"), 0);
     aeat.modo("acepta");
     ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
-    EXPECT_EQ(r.consultados, 2);
-    EXPECT_EQ(r.enviados, 0);
+    EXPECT_EQ(r.consultados, 1);
+    EXPECT_EQ(r.enviados, 1);
     for (qint64 id : {a, b}) EXPECT_EQ(columna(id, "Estado"), "Correcto") << columna(id, "Descripcion").toStdString();
 
     // The alta held, its cancellation lost on the way: the cancellation goes again, and only it.

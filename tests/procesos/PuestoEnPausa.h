@@ -5,8 +5,9 @@
 // folder, the company file in it, the action, the document, the number it types, and where it
 // stops: "guarda" (a save of the document service, written and not yet committed), "convierte" (a
 // conversion, likewise) or "-" (nowhere). Stopped, it prints "parado" and waits for a line on its
-// input. Every message shown is printed as "mensaje: <text>" and answered as `Mensajes` says; it
-// prints "fin <0|1>" at the end (1: it wrote).
+// input; it prints "esperando" the first time its write waits for a lock another program holds.
+// Every message shown is printed as "mensaje: <text>" and answered as `Mensajes` says; it prints
+// "fin <0|1>" at the end (1: it wrote).
 
 #include "../documents/PuestoAlbaranes.h"
 
@@ -15,6 +16,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace tarnex::pruebas {
 
@@ -37,6 +39,10 @@ int puesto_en_pausa(int argc, char** argv, const char* uso, const std::function<
         parado = true;
         espera_al_test();
     });
+    bool esperado = false;
+    fija_aviso_espera_bloqueo([&esperado] {
+        if (!std::exchange(esperado, true)) escribe_hijo(QStringLiteral("esperando"));
+    });
     bool hecho = false;
     try {
         hecho = haz(args);
@@ -44,6 +50,7 @@ int puesto_en_pausa(int argc, char** argv, const char* uso, const std::function<
         escribe_hijo(QStringLiteral("error: ") + QString::fromUtf8(ex.what()));
     }
     ServicioDocumentos::fija_pausa_prueba({});
+    fija_aviso_espera_bloqueo({});
     escribe_hijo(QStringLiteral("fin %1").arg(hecho ? 1 : 0));
     fija_interfaz_mensajes(nullptr);
     return 0;

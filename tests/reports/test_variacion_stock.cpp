@@ -68,6 +68,19 @@ TEST_F(VariacionStock, CadaSumaSeRedondeaComoSeMuestraYLasFechasLaAcotan) {
     EXPECT_EQ(fila(0)[2], "");
 }
 
+// An invoice cancelled at its agency gave its goods back: its lines moved nothing, over any dates.
+TEST_F(VariacionStock, LaFacturaAnuladaNoMueveStock) {
+    bd->Execute("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = '3' WHERE [Numero] = 2");
+    ventana->genera_listado();
+    ASSERT_EQ(ventana->lista()->model()->rowCount(), 1);
+    EXPECT_EQ(fila(0)[4], "4,50");
+    ventana->findChild<QCheckBox*>("chkSeleccion(2)")->click();
+    ventana->findChild<QLineEdit*>("txtDesde(2)")->setText("01-03-2024");
+    ventana->findChild<QLineEdit*>("txtHasta(2)")->setText("30-04-2024");
+    ventana->genera_listado();
+    EXPECT_EQ(fila(0)[4], "4,50");
+}
+
 // A heading click sorts by its column, ascending then descending, with the mark; a new run lists
 // the rows as read, with no mark, the captions and widths kept.
 TEST_F(VariacionStock, LaCabeceraOrdenaYUnNuevoListadoQuitaLaMarca) {

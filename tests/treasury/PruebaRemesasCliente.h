@@ -2,15 +2,20 @@
 
 #include "PruebaTesoreria.h"
 
+#include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
+#include "core/platform/modRutinasAPI.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "treasury/sepa/RemesaSepa.h"
 #include "treasury/sepa/SepaHistoricoEmision.h"
+#include "users/GuardaEmpresa.h"
 
 #include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QUrl>
 
 #include <initializer_list>
 #include <memory>
@@ -26,6 +31,7 @@ protected:
 
     void TearDown() override {
         emision.reset();
+        fija_apertura_escritorio({});
         PruebaTesoreria::TearDown();
     }
 
@@ -75,6 +81,22 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
     QString dicho() const { return msg.textos_mostrados().join(" | "); }
+    // The company that makes the remittances, client 45 of the receipts, the day 05-06-2024 and
+    // the desktop's opening of the files made.
+    void remesadora_del_dia() {
+        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1, Valencia"));
+        inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
+        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
+        fija_apertura_escritorio([](const QUrl&) { return true; });
+    }
+    // "Crear Nueva Empresa" of the open company as company 7, then company 7 opened.
+    void empresa_nueva(bool conservar) {
+        ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "Razón"}, {28, "2025"}}, conservar)) << dicho().toStdString();
+        cierra_base_datos_auxiliar();
+        estado().BaseDatosEmpresa.reset();
+        estado().FicheroEmpresa = QStringLiteral("07.MDB");
+        msg.limpia();
+    }
 
     std::unique_ptr<SepaHistoricoEmision> emision;
 };

@@ -114,5 +114,29 @@ TEST_F(AnulacionYRemesa, UnReciboDeFacturaAnuladaNuncaSeCobra) {
     EXPECT_TRUE(dicho.contains("- Recibo 1 (")) << dicho.toStdString();
 }
 
+// In a company that issues into series, receipt 2 is a draft's (its invoice never issued, while
+// the others' were): nothing is owed of it yet. The search leaves it unticked and the file leaves
+// it out, naming it; a company that never issued debits it.
+TEST_F(AnulacionYRemesa, ElFicheroNoCobraElReciboDeUnBorradorEnUnaEmpresaQueEmite) {
+    for (const qint32 f : {2400002, 2400003})
+        inserta(QStringLiteral("Cabecera Facturas de Venta"),
+                {{"Numero", f}, {"Fecha", QDate(2024, 6, 1)}, {"Cliente", 40 + f - 2400000}, {"Moneda", 2}, {"Anulada", "0"}});
+    base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = 'F24', [NumeroE] = [Numero] - 2400000 "
+                                 "WHERE [Numero] <> 2400002");
+    const BusquedaRecibos b = busca_recibos(QStringLiteral("Pendiente"), QDate(2024, 6, 1), QDate(2024, 6, 30));
+    ASSERT_EQ(b.recibos.size(), 3);
+    for (const ReciboEncontrado& e : b.recibos) EXPECT_EQ(e.marcado, e.NumeroRecibo != "2") << e.NumeroRecibo.toStdString();
+    msg.responde_texto(QDir(ruta("hijo")).filePath(QStringLiteral("remesa.xml")));
+    ASSERT_FALSE(generarSepa(datos_sepa_remesa({1, 2, 3})).isEmpty()) << msg.textos_mostrados().join(" / ").toStdString();
+    EXPECT_EQ(lleva(), (std::set<qint32>{1, 3}));
+    const QString dicho = msg.textos_mostrados().join(" / ");
+    EXPECT_TRUE(dicho.contains("son de facturas anuladas o sin emitir")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("- Recibo 2 (")) << dicho.toStdString();
+
+    base_datos_empresa().Execute("UPDATE [Cabecera Facturas de Venta] SET [SerieE] = NULL, [NumeroE] = NULL");
+    for (const ReciboEncontrado& e : busca_recibos(QStringLiteral("Pendiente"), QDate(2024, 6, 1), QDate(2024, 6, 30)).recibos)
+        EXPECT_TRUE(e.marcado) << e.NumeroRecibo.toStdString();
+}
+
 }  // namespace
 }  // namespace tarnex::pruebas

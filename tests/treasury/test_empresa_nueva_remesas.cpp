@@ -34,14 +34,7 @@ class EmpresaNuevaRemesas : public PruebaRemesasCliente {
 protected:
     void SetUp() override {
         PruebaTesoreria::SetUp();
-        empresa_remesadora(QStringLiteral("B46123451"), QStringLiteral("Talleres Uno SL"), QStringLiteral("C/ Mayor 1, Valencia"));
-        inserta_cliente(45, QStringLiteral("CLIENTE UNO SA"));
-        reloj(QDateTime(QDate(2024, 6, 5), QTime(10, 30, 0)));
-        fija_apertura_escritorio([](const QUrl&) { return true; });
-    }
-    void TearDown() override {
-        fija_apertura_escritorio({});
-        PruebaRemesasCliente::TearDown();
+        remesadora_del_dia();
     }
 
     // The file made and the builder closed, as a user closes it before going on.
@@ -52,14 +45,6 @@ protected:
     bool preguntado(const QString& trozo) const {
         return std::any_of(msg.registro().begin(), msg.registro().end(),
                            [&](const auto& r) { return r.texto.contains(trozo); });
-    }
-    // "Crear Nueva Empresa" of the open company as company 7, then company 7 opened.
-    void empresa_nueva(bool conservar) {
-        ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "Razón"}, {28, "2025"}}, conservar)) << dicho().toStdString();
-        cierra_base_datos_auxiliar();
-        estado().BaseDatosEmpresa.reset();
-        estado().FicheroEmpresa = QStringLiteral("07.MDB");
-        msg.limpia();
     }
     qint64 cuenta(const QString& tabla) {
         return base_datos_empresa().valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(tabla)).toLongLong();

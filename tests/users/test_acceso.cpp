@@ -4,9 +4,11 @@
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/PermisosUsuario.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "core/widgets/VentanasNucleo.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "users/BaseUsuarios.h"
 #include "users/SeleccionEmpresa.h"
 #include "users/SeleccionUsuario.h"
@@ -227,6 +229,33 @@ TEST_F(Acceso, DuesOfTodayReadAsOneMessageWithBothHeadings) {
         bd->Execute("INSERT INTO [Recibos de Clientes] (Numero, Vencimiento, Importe, Moneda) "
                     "VALUES (12, ?, 100, 2), (13, ?, 50, 2)",
                     {QDate(2026, 6, 15), QDate(2026, 6, 16)});
+    }
+    EXPECT_EQ(texto_recibos_pagos_dia().toStdString(),
+              "RECIBOS DE CLIENTE CON VENCIMIENTO HOY:\n\nRecibo Nº 12  Importe: 100,00\n\n\n"
+              "PAGOS A PROVEEDOR CON VENCIMIENTO HOY:\n");
+}
+
+// A receipt of an invoice cancelled at its agency falls due today too: nothing is owed of it, and
+// the day's message leaves it out.
+TEST_F(Acceso, DuesOfTodayLeaveOutTheReceiptOfACancelledInvoice) {
+    instala_servicios_vigentes();
+    mientras_dure(Restaurador([] {
+        servicio_condicion_vigente.instala({});
+        servicio_condicion_vencimiento_vigente.instala({});
+        servicio_condicion_movimiento_vigente.instala({});
+        servicio_importe_vigente.instala({});
+        servicio_comision_vigente.instala({});
+    }));
+    empresa("01.MDB", 1, "Uno");
+    abre("01.MDB");
+    {
+        auto bd = BaseDatos::abre("01.MDB");
+        bd->Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Anulada) VALUES (2600001, ?, '0'), "
+                    "(2600002, ?, '4')",
+                    {QDate(2026, 6, 1), QDate(2026, 6, 1)});
+        bd->Execute("INSERT INTO [Recibos de Clientes] (Numero, Factura, Vencimiento, Importe, Estado, Moneda) "
+                    "VALUES (12, 2600001, ?, 100, 'Pendiente', 2), (14, 2600002, ?, 121, 'Pendiente', 2)",
+                    {QDate(2026, 6, 15), QDate(2026, 6, 15)});
     }
     EXPECT_EQ(texto_recibos_pagos_dia().toStdString(),
               "RECIBOS DE CLIENTE CON VENCIMIENTO HOY:\n\nRecibo Nº 12  Importe: 100,00\n\n\n"

@@ -19,36 +19,61 @@ namespace {
 constexpr qint64 Trozo = 1 << 20;
 constexpr qint64 TrozoEscritura = 1 << 16;
 
+}  // namespace
+
+// The file copied and the connection it is read through: the data layer's, or one of the copy's own.
+struct CopiaInstantanea::Origen {
+    BaseDatos* bd = nullptr;
+    sqlite3* propio = nullptr;
+    QString nombre;
+
+    ~Origen() { sqlite3_close_v2(propio); }
+    sqlite3* h() const { return bd ? bd->conexion()->h() : propio; }
+    // Whether nobody else can commit into the file now: a write transaction of the data layer's
+    // connection; for a connection of the copy's own, a write lock that this process holds
+    // elsewhere (its own attempt at one is refused at once).
+    bool retenido() const {
+        if (bd) return bd->nivel_transaccion() > 0;
+        sqlite3_busy_timeout(propio, 0);
+        const int rc = sqlite3_exec(propio, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) sqlite3_exec(propio, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(propio, 5000);
+        return (rc & 0xff) == SQLITE_BUSY;
+    }
+};
+
+namespace {
+
+using Origen = CopiaInstantanea::Origen;
+
 // The file as SQLite itself has it open: read through its own handle, so that no second
 // descriptor of this process opens and closes the file (closing one would let go of the locks
 // SQLite holds on it).
-sqlite3_file* fichero_de(BaseDatos& bd) {
+sqlite3_file* fichero_de(const Origen& o) {
     sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(bd.conexion()->h(), "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
-        !f->pMethods)
-        throw ErrorTarnex(errores::ErrorDisco,
-                          QStringLiteral("No se puede leer el archivo '%1'").arg(bd.Name()));
+    if (sqlite3_file_control(o.h(), "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        throw ErrorTarnex(errores::ErrorDisco, QStringLiteral("No se puede leer el archivo '%1'").arg(o.nombre));
     return f;
 }
 
-void lee(sqlite3_file* f, BaseDatos& bd, char* destino, qint64 bytes, qint64 desde) {
+void lee(sqlite3_file* f, const Origen& o, char* destino, qint64 bytes, qint64 desde) {
     const int rc = f->pMethods->xRead(f, destino, static_cast<int>(bytes), desde);
     if (rc != SQLITE_OK)
         throw ErrorTarnex(errores::ErrorDisco,
-                          QStringLiteral("Error de disco o de red al leer el archivo '%1'").arg(bd.Name()));
+                          QStringLiteral("Error de disco o de red al leer el archivo '%1'").arg(o.nombre));
 }
 
-qint64 tamano(sqlite3_file* f, BaseDatos& bd) {
+qint64 tamano(sqlite3_file* f, const Origen& o) {
     sqlite3_int64 t = 0;
     if (f->pMethods->xFileSize(f, &t) != SQLITE_OK)
         throw ErrorTarnex(errores::ErrorDisco,
-                          QStringLiteral("Error de disco o de red al leer el archivo '%1'").arg(bd.Name()));
+                          QStringLiteral("Error de disco o de red al leer el archivo '%1'").arg(o.nombre));
     return t;
 }
 
-quint32 contador_en(sqlite3_file* f, BaseDatos& bd) {
+quint32 contador_en(sqlite3_file* f, const Origen& o) {
     unsigned char b[4] = {0, 0, 0, 0};
-    lee(f, bd, reinterpret_cast<char*>(b), 4, 24);
+    lee(f, o, reinterpret_cast<char*>(b), 4, 24);
     return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
 }
 
@@ -57,12 +82,28 @@ quint32 contador_en(sqlite3_file* f, BaseDatos& bd) {
 // connection holds the file already and nothing is done.
 class LecturaCorta {
 public:
-    explicit LecturaCorta(BaseDatos& bd) : l_(bd) {
-        bd.valor_consulta(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    explicit LecturaCorta(const Origen& o) : o_(o) {
+        if (o.bd) {
+            l_.emplace(*o.bd);
+            o.bd->valor_consulta(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+            return;
+        }
+        const int rc = sqlite3_exec(o.propio, "BEGIN; SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        sqlite3_exec(o.propio, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw ErrorTarnex((rc & 0xff) == SQLITE_BUSY ? 3050 : errores::ErrorDisco,
+                          (rc & 0xff) == SQLITE_BUSY ? QStringLiteral("El archivo está bloqueado por otro usuario.")
+                                                     : QStringLiteral("No se puede leer el archivo '%1'").arg(o.nombre));
     }
+    ~LecturaCorta() {
+        if (!o_.bd) sqlite3_exec(o_.propio, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    LecturaCorta(const LecturaCorta&) = delete;
+    LecturaCorta& operator=(const LecturaCorta&) = delete;
 
 private:
-    TransaccionLectura l_;
+    const Origen& o_;
+    std::optional<TransaccionLectura> l_;
 };
 
 }  // namespace
@@ -94,14 +135,45 @@ namespace {
 }  // namespace
 
 CopiaInstantanea::CopiaInstantanea(BaseDatos& origen, const QString& destino)
-    : origen_(origen), destino_(destino), e_(std::make_unique<Estado_>()) {
+    : origen_(std::make_unique<Origen>()), destino_(destino), e_(std::make_unique<Estado_>()) {
+    origen_->bd = &origen;
+    origen_->nombre = origen.Name();
+    abre_destino();
+}
+
+CopiaInstantanea::CopiaInstantanea(const QString& origen, const QString& destino)
+    : origen_(std::make_unique<Origen>()), destino_(destino), e_(std::make_unique<Estado_>()) {
+    origen_->nombre = origen;
+    // Writable, so that a journal a dead writer left is rolled back before a byte is read.
+    if (sqlite3_open_v2(QFile::encodeName(QFileInfo(origen).absoluteFilePath()).constData(), &origen_->propio,
+                        SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw ErrorTarnex(errores::ErrorDisco, QStringLiteral("No se puede leer el archivo '%1'").arg(origen));
+    sqlite3_busy_timeout(origen_->propio, 5000);
+    sqlite3_db_config(origen_->propio, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(origen_->propio, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    abre_destino();
+}
+
+void CopiaInstantanea::abre_destino() {
+    const QString& destino = destino_;
     if (QFileInfo::exists(destino))
         throw ErrorTarnex(errores::BaseDatosYaExiste, QStringLiteral("La base de datos '%1' ya existe").arg(destino));
     // The change counter moves with every commit only under the rollback journal, which is the
     // layer's; a file in another mode is not copied this way.
-    if (origen.valor_consulta(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+    bool wal = false;
+    if (origen_->bd) {
+        wal = origen_->bd->valor_consulta(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    } else {
+        sqlite3_stmt* s = nullptr;
+        const LecturaCorta l(*origen_);
+        if (sqlite3_prepare_v2(origen_->h(), "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            wal = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).compare("wal", Qt::CaseInsensitive) == 0;
+        sqlite3_finalize(s);
+    }
+    if (wal)
         throw ErrorTarnex(errores::ErrorBaseDatos,
-                          QStringLiteral("El archivo '%1' no se puede copiar mientras se escribe en él").arg(origen.Name()));
+                          QStringLiteral("El archivo '%1' no se puede copiar mientras se escribe en él").arg(origen_->nombre));
     e_->vfs = sqlite3_vfs_find(nullptr);
     e_->memoria = std::make_unique<char[]>(size_t(e_->vfs->szOsFile));
     e_->destino = reinterpret_cast<sqlite3_file*>(e_->memoria.get());
@@ -127,16 +199,34 @@ CopiaInstantanea::~CopiaInstantanea() {
     if (!e_->conservar) QFile::remove(destino_);
 }
 
-void CopiaInstantanea::conserva() {
+void CopiaInstantanea::asienta() {
     const int rc = e_->destino->pMethods->xSync(e_->destino, SQLITE_SYNC_NORMAL);
     if (rc != SQLITE_OK) falla_escritura(rc, destino_);
+}
+
+void CopiaInstantanea::conserva() {
+    asienta();
     e_->cierra();
     e_->conservar = true;
 }
 
 quint32 CopiaInstantanea::contador_de(BaseDatos& bd) {
-    LecturaCorta l(bd);
-    return contador_en(fichero_de(bd), bd);
+    Origen o;
+    o.bd = &bd;
+    o.nombre = bd.Name();
+    const LecturaCorta l(o);
+    return contador_en(fichero_de(o), o);
+}
+
+quint32 CopiaInstantanea::contador_de(const QString& fichero) {
+    Origen o;
+    o.nombre = fichero;
+    if (sqlite3_open_v2(QFile::encodeName(QFileInfo(fichero).absoluteFilePath()).constData(), &o.propio,
+                        SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw ErrorTarnex(errores::ErrorDisco, QStringLiteral("No se puede leer el archivo '%1'").arg(fichero));
+    sqlite3_busy_timeout(o.propio, 5000);
+    const LecturaCorta l(o);
+    return contador_en(fichero_de(o), o);
 }
 
 CopiaInstantanea::Fin CopiaInstantanea::pasada(bool dentro, const std::function<bool(qint64, qint64)>& seguimiento,
@@ -154,12 +244,12 @@ CopiaInstantanea::Fin CopiaInstantanea::pasada(bool dentro, const std::function<
         {
             // Dentro: the caller's write transaction holds the file; otherwise a lock per chunk.
             std::optional<LecturaCorta> l;
-            if (!dentro) l.emplace(origen_);
-            sqlite3_file* f = fichero_de(origen_);
-            contador = contador_en(f, origen_);
-            total = tamano(f, origen_);
+            if (!dentro) l.emplace(*origen_);
+            sqlite3_file* f = fichero_de(*origen_);
+            contador = contador_en(f, *origen_);
+            total = tamano(f, *origen_);
             bytes = std::min(Trozo, total - desde);
-            if (bytes > 0) lee(f, origen_, e_->leido.data(), bytes, desde);
+            if (bytes > 0) lee(f, *origen_, e_->leido.data(), bytes, desde);
         }
         if (!visto) {
             primero = contador;
@@ -212,11 +302,11 @@ CopiaInstantanea::Estado CopiaInstantanea::copia(const std::function<bool(qint64
 }
 
 bool CopiaInstantanea::quieta() {
-    if (origen_.nivel_transaccion() == 0)
+    if (!origen_->retenido())
         throw ErrorTarnex(errores::ErrorBaseDatos,
                           QStringLiteral("La copia del archivo '%1' sólo se pone al día dentro de una transacción")
-                              .arg(origen_.Name()));
-    return coherente_ && contador_en(fichero_de(origen_), origen_) == contador_;
+                              .arg(origen_->nombre));
+    return coherente_ && contador_en(fichero_de(*origen_), *origen_) == contador_;
 }
 
 bool CopiaInstantanea::al_dia(const std::function<bool(qint64, qint64)>& seguimiento, bool* detenida) {

@@ -19,5 +19,8 @@ namespace tarnex {
 class BaseDatos;
 
 std::shared_ptr<const DefTabla> definicion_compartida(const BaseDatos& bd, const QString& tabla);
+// The same, null when the table does not exist (a caller that builds a statement only from what
+// the file holds).
+std::shared_ptr<const DefTabla> definicion_compartida_si_existe(const BaseDatos& bd, const QString& tabla);
 
 }  // namespace tarnex

@@ -443,6 +443,10 @@ std::shared_ptr<const DefTabla> definicion_compartida(const BaseDatos& bd, const
     return d;
 }
 
+std::shared_ptr<const DefTabla> definicion_compartida_si_existe(const BaseDatos& bd, const QString& tabla) {
+    return bd.conexion()->definicion(tabla, false);
+}
+
 void BaseDatos::crea_tabla(const DefTabla& tabla) {
     comprueba_escritura();
     Conexion& c = *conexion();

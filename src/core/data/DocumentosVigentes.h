@@ -2,8 +2,8 @@
 
 // Which documents count and for how much, reached from the areas below documents (masters'
 // figures, search lists) through services that the documents area installs at start-up
-// (documents/totales/FacturasVigentes says what counts). Until they are installed every
-// document counts as stored.
+// (documents/totales/FacturasVigentes says what counts). Until they are installed nothing is
+// read: each routine throws ErrorTarnex naming its service, never a figure read another way.
 
 #include "core/base/Importe.h"
 #include "core/base/RegistroServicios.h"
@@ -26,6 +26,12 @@ extern Servicio<QString(BaseDatos& bd, const QString& tabla, const QString& alia
     servicio_condicion_vencimiento_vigente;
 QString condicion_vencimiento_documento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias = {},
                                                 const QString& esquema = {});
+// The same for what a document moved beside its amounts (goods, an order served): a cancelled one
+// gave them back, a draft's moved all the same.
+extern Servicio<QString(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema)>
+    servicio_condicion_movimiento_vigente;
+QString condicion_movimiento_documento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias = {},
+                                               const QString& esquema = {});
 // One named total of the stored document `numero` of kind `tipo` ("Total", "Base Imponible"...),
 // in the main currency as importe_documento gives it, as the document counts: nothing (0) when it
 // does not count; with `neto`, less the same total of the rectifying invoices that count against

@@ -1,9 +1,13 @@
 #include "core/data/NumeracionDocumentos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ConexionSqlite.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/base/TiposValor.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -12,11 +16,25 @@ namespace tarnex {
 namespace {
 
 // The kind of document whose header table is `tabla`, when the file keeps VERI*FACTU records.
+// The records' table is looked up in the connection's definitions, read again only when something
+// was committed since (as every other schema change is): a number proposed at every keystroke does
+// not ask the file for its schema's version.
 QString tipo_con_registros(BaseDatos& bd, const QString& tabla) {
     if (!tabla.startsWith(QLatin1String("Cabecera "), Qt::CaseInsensitive) ||
-        !bd.existe_tabla(QStringLiteral("Registros VeriFactu")))
+        !bd.conexion()->definicion(QStringLiteral("Registros VeriFactu"), false))
         return {};
     return tabla.mid(9);
+}
+
+// The statement of a series' highest number in `tabla`, built once a table and thread.
+const QString& sentencia_mayor_serie(const QString& tabla) {
+    thread_local QHash<QString, QString> hechas;
+    auto i = hechas.constFind(tabla);
+    if (i == hechas.cend())
+        i = hechas.insert(tabla, QStringLiteral("SELECT [Numero] FROM %1 WHERE [Numero] BETWEEN ?1 AND ?2 ORDER BY [Numero] "
+                                                "DESC LIMIT 1")
+                                     .arg(cita_identificador(tabla)));
+    return *i;
 }
 
 }  // namespace
@@ -47,10 +65,7 @@ QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
     const qint64 desde = static_cast<qint64>(serie) * 100000;
     QVariant maximo;
     try {
-        maximo = bd.valor_consulta(
-            QStringLiteral("SELECT [Numero] FROM %1 WHERE [Numero] BETWEEN ?1 AND ?2 ORDER BY [Numero] DESC LIMIT 1")
-                .arg(cita_identificador(tabla)),
-            {desde, desde + 99999});
+        maximo = bd.valor_consulta(sentencia_mayor_serie(tabla), {desde, desde + 99999});
     } catch (const ErrorTarnex&) {
         const DefTabla def = bd.definicion_tabla(tabla);  // 3078 for a table that does not exist
         if (!def.campo(QStringLiteral("Numero")))
@@ -67,18 +82,22 @@ QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie) {
         if (!registrado.isNull() && (maximo.isNull() || registrado.toLongLong() > maximo.toLongLong())) maximo = registrado;
     }
     if (maximo.isNull()) return QStringLiteral("00001");
-    const QString siete = QStringLiteral("%1").arg(maximo.toLongLong(), 7, 10, QLatin1Char('0'));
-    const QString contador = siete.right(5);
-    bool ok = false;
-    const int n = contador.toInt(&ok);
-    if (!ok) return contador;
+    // The series' counter is the number's last five digits.
+    const qint64 m = maximo.toLongLong();
+    int n = static_cast<int>(m % 100000);
+    if (m < 0) {
+        const QString contador = QStringLiteral("%1").arg(m, 7, 10, QLatin1Char('0')).right(5);
+        bool ok = false;
+        n = contador.toInt(&ok);
+        if (!ok) return contador;
+    }
     if (n >= 99999)
         throw ErrorTarnex(errores::SinNumeroLibre,
                           QStringLiteral("La serie %1 está completa: ya existe el número %1%2 y no "
                                          "quedan números libres en ella. Elija otra serie")
                               .arg(serie, 2, 10, QLatin1Char('0'))
-                              .arg(contador));
-    return QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+                              .arg(QString::number(n).rightJustified(5, QLatin1Char('0'))));
+    return QString::number(n + 1).rightJustified(5, QLatin1Char('0'));
 }
 
 bool numero_documento_tomado(BaseDatos& bd, const QString& tabla_cabecera, qint32 numero) {
@@ -91,6 +110,23 @@ bool numero_documento_tomado(BaseDatos& bd, const QString& tabla_cabecera, qint3
            !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Registros VeriFactu] WHERE [TipoDocumento] = ? AND [Numero] = ?"),
                               {tipo, numero})
                 .isNull();
+}
+
+QString numero_documento_visto(BaseDatos& bd, const QString& tabla_cabecera, qint32 numero) {
+    try {
+        if (bd.existe_tabla(tabla_cabecera)) {
+            const DefTabla d = bd.definicion_tabla(tabla_cabecera);
+            if (d.posicion_campo(QStringLiteral("SerieE")) >= 0 && d.posicion_campo(QStringLiteral("NumeroE")) >= 0) {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT [SerieE], [NumeroE] FROM %1 WHERE [Numero] = ?")
+                                               .arg(cita_identificador(tabla_cabecera)),
+                                           TipoRecordset::Dinamico, {numero});
+                if (!rs->Eof()) return documento_visto(numero, rs->valor(0).toString(), rs->valor(1).toLongLong());
+            }
+        }
+    } catch (const std::exception&) {
+        // Named by its own number.
+    }
+    return documento_visto(numero);
 }
 
 }  // namespace tarnex

@@ -2,6 +2,8 @@
 
 #include "core/base/ErrorTarnex.h"
 #include "core/data/ConexionSqlite.h"
+#include "core/data/CopiaInstantanea.h"
+#include "core/data/EnviosEnCurso.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/LecturaAcotada.h"
 
@@ -87,13 +89,14 @@ bool se_lee_entero(sqlite3* h) {
     return true;
 }
 
-// The whole file is sound and holds the company's own data.
-void comprueba(sqlite3* h, const QString& fichero) {
+// The whole file is sound and holds the company's own data. Without `entera`, the company's data
+// alone: for a file checked whole before and written since only by the caller's own transactions.
+void comprueba(sqlite3* h, const QString& fichero, bool entera = true) {
     sqlite3_stmt* s = nullptr;
-    bool bien = sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW &&
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == QLatin1String("ok") &&
-                sqlite3_step(s) == SQLITE_DONE;
+    bool bien = !entera || (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+                            sqlite3_step(s) == SQLITE_ROW &&
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == QLatin1String("ok") &&
+                            sqlite3_step(s) == SQLITE_DONE);
     sqlite3_finalize(s);
     s = nullptr;
     // A company record that is a view or carries a trigger would hang this read, or leave a
@@ -221,11 +224,14 @@ void comprueba_base_empresa(const QString& fichero, const QString& nombre) {
 }
 
 struct ReservaEscritura::Estado {
+    // The agencies' passes of this program leave the file first, and start no other while it is held.
+    std::shared_ptr<void> envios;
     Handle h;
 };
 
 ReservaEscritura::ReservaEscritura(const QString& fichero) : e_(new Estado) {
     try {
+        e_->envios = detiene_envios(QFileInfo(fichero).absoluteFilePath());
         abre(e_->h, QFileInfo(fichero).absoluteFilePath(), SQLITE_OPEN_READWRITE);
         const int r = sqlite3_exec(e_->h.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (r != SQLITE_OK) falla(r, e_->h.h, fichero);
@@ -259,29 +265,80 @@ void ReservaEscritura::libera() {
     sqlite3_exec(e_->h.h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(e_->h.h);
     e_->h.h = nullptr;
+    e_->envios.reset();
+}
+
+CopiaPrevia::CopiaPrevia(const QString& destino) {
+    const QFileInfo info(destino);
+    if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
+    nombre_ = info.absoluteDir().filePath(QStringLiteral("COPIA_") + info.fileName());
+    temporal_ = nombre_ + QStringLiteral(".tmp");
+    borra_temporal(temporal_);
+    copia_ = std::make_unique<CopiaInstantanea>(info.absoluteFilePath(), temporal_);
+}
+
+CopiaPrevia::~CopiaPrevia() = default;
+
+bool CopiaPrevia::toma(const SeguimientoCopia& seguimiento) {
+    // Two passes at most: a file a colleague keeps writing is never quiet for a whole pass, and
+    // the hold's pass costs the same however far behind the copy is.
+    const CopiaInstantanea::Estado e = copia_->copia(seguimiento, 2);
+    if (e == CopiaInstantanea::Estado::Detenida) {
+        copia_.reset();
+        return false;
+    }
+    // Flushed now, so that the hold has only what it writes again to put on the disk.
+    copia_->asienta();
+    tomada_ = true;
+    return true;
+}
+
+void CopiaPrevia::pon_en_su_sitio() {
+    if (!copia_ || !tomada_)
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia ") + nombre_);
+    const qint64 antes = copia_->trozos_rehechos();
+    copia_->al_dia({});
+    en_retencion_ = copia_->trozos_rehechos() - antes;
+    copia_->conserva();
+    copia_.reset();
+    QFile::remove(nombre_);
+    if (!QFile::rename(temporal_, nombre_)) {
+        QFile::remove(temporal_);
+        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia ") + nombre_);
+    }
 }
 
 bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva,
-                              const SeguimientoCopia& seguimiento, const QString& nombre_nuevo) {
+                              const SeguimientoCopia& seguimiento, const QString& nombre_nuevo, CopiaPrevia* previa,
+                              bool nuevo_comprobado) {
     const QString visto = nombre_nuevo.isEmpty() ? QFileInfo(nuevo).absoluteFilePath() : nombre_nuevo;
     Handle origen;
     abre(origen, nuevo, SQLITE_OPEN_READONLY, visto);
     sin_codigo_del_fichero(origen.h);
-    comprueba(origen.h, visto);
+    comprueba(origen.h, visto, !nuevo_comprobado);
 
     const QFileInfo info(destino);
     if (!info.isFile()) throw ErrorTarnex(errores::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo."));
+    // No answer of an agency lands in the new content by what the old one was.
+    const std::shared_ptr<void> envios = detiene_envios(info.absoluteFilePath());
     Handle vivo;
     abre(vivo, info.absoluteFilePath(), SQLITE_OPEN_READWRITE);
-    Tramos tramos{&seguimiento, 0, paginas(vivo.h) + paginas(origen.h)};
     bool detenida = false;
+    std::unique_ptr<ReservaEscritura> propia;
+    if (previa) {
+        // The hold starts before the copy is brought up to date: nobody commits between that and
+        // the writing, so the copy is what the writing replaces.
+        if (!reserva) reserva = (propia = std::make_unique<ReservaEscritura>(info.absoluteFilePath())).get();
+        previa->pon_en_su_sitio();
+    }
+    Tramos tramos{&seguimiento, 0, (previa ? 0 : paginas(vivo.h)) + paginas(origen.h)};
 
     // The safety copy is a consistent snapshot, taken under a temporary name and put in place whole.
     const QDir dir = info.absoluteDir();
     const QString nombre_copia = dir.filePath(QStringLiteral("COPIA_") + info.fileName());
     const QString temporal = nombre_copia + QStringLiteral(".tmp");
-    borra_temporal(temporal);
-    {
+    if (!previa) borra_temporal(temporal);
+    if (!previa) {
         Handle c;
         abre(c, temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nombre_copia);
         sin_diario(c.h);
@@ -304,11 +361,12 @@ bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, Rese
             throw *error;
         }
         tramos.antes = paginas(c.h);
-    }
-    QFile::remove(nombre_copia);
-    if (!QFile::rename(temporal, nombre_copia)) {
-        QFile::remove(temporal);
-        throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia ") + nombre_copia);
+        c.cierra();
+        QFile::remove(nombre_copia);
+        if (!QFile::rename(temporal, nombre_copia)) {
+            QFile::remove(temporal);
+            throw ErrorTarnex(errores::ErrorEntradaSalida, QStringLiteral("No se puede escribir la copia ") + nombre_copia);
+        }
     }
 
     // The backup writes the pages inside one write transaction of the live file, rolled back

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 
@@ -15,7 +16,8 @@ using SeguimientoCopia = std::function<bool(qint64 copiadas, qint64 total)>;
 // Keeps every other writer out of a company file while it lives (a write lock taken at once; 3050
 // when another keeps it locked): a routine that builds a file's new content from its data (a
 // repair) holds it from its reading to the writing of the result, so that no change another
-// running copy saves meanwhile is lost. Reading stays open to all.
+// running copy saves meanwhile is lost. Reading stays open to all. The agencies' passes of this
+// program writing into the file end first, and none starts while it is held (detiene_envios).
 class ReservaEscritura {
 public:
     explicit ReservaEscritura(const QString& fichero);
@@ -33,12 +35,45 @@ private:
     Estado* e_;
 };
 
+class CopiaInstantanea;
+
+// The safety copy ("COPIA_" + the name) of a company file whose content is about to be replaced,
+// taken before the write hold so that colleagues go on saving meanwhile: the file is read a chunk
+// at a time, each under a short shared lock of its own, into a passing name. Handed to
+// `reemplaza_contenido_base`, which holds the file, it is brought there to what the file holds
+// then (nothing to do when nobody committed since, by the file's change counter; otherwise one
+// pass that rewrites the chunks that differ) and only then takes the safety copy's name: it is
+// always the content that was replaced, whatever a colleague saved between the copy and the hold.
+// Left unused, nothing of it stays.
+class CopiaPrevia {
+public:
+    explicit CopiaPrevia(const QString& destino);
+    ~CopiaPrevia();
+    CopiaPrevia(const CopiaPrevia&) = delete;
+    CopiaPrevia& operator=(const CopiaPrevia&) = delete;
+    // The copy taken, told to `seguimiento` as bytes read of the file's (each pass after the first
+    // reads it again from the start); false when stopped, the older safety copy left as it was.
+    bool toma(const SeguimientoCopia& seguimiento = {});
+    // While this process holds the file's write lock: the copy brought up to the file as it stands,
+    // on the disk, and under the safety copy's name (replacing an older one).
+    void pon_en_su_sitio();
+    // How many chunks the hold had to write again (none when nobody saved since the copy).
+    qint64 trozos_en_retencion() const { return en_retencion_; }
+
+private:
+    QString nombre_, temporal_;
+    std::unique_ptr<CopiaInstantanea> copia_;
+    bool tomada_ = false;
+    qint64 en_retencion_ = 0;
+};
+
 // Replaces the content of the company file `destino` with that of the database file `nuevo`, the
 // one way a company file's content is replaced. `nuevo` must pass SQLite's integrity check and
 // hold a readable [Datos Empresa] (else 3343, nothing touched). The content of `destino` is first
 // kept as "COPIA_" + its name beside it (replacing an older copy), then the new content is
 // written into the live file through SQLite's backup API, so any connection holding it open,
-// in this or another running copy, goes on working on the new content. 3050 while another
+// in this or another running copy, goes on working on the new content; the agencies' passes of
+// this program writing into it end before (detiene_envios). 3050 while another
 // connection keeps it locked; on any failure `destino` keeps its content.
 // With `reserva` (held on `destino`), the lock passes from it to the writing with no writer let in.
 // Both copies go a slice of pages at a time, told to `seguimiento` (the pages of the safety copy,
@@ -48,8 +83,15 @@ private:
 // A failure reading `nuevo` is told under `nombre_nuevo` when given: the file the user knows it
 // as (the backup it was taken from), not a passing copy's name.
 // A read error of either file is an input/output error of that file (75), never a damaged file.
+// With `previa` (taken of `destino` before), the safety copy is that one, brought up to date inside
+// the hold (the reservation's, or one taken here), and `seguimiento` tells the new content's pages
+// alone: the hold lasts for the writing of the new content, not for a copy of the old.
+// `nuevo_comprobado`: `nuevo` passed `comprueba_base_empresa` before the hold and has been written
+// since only by the caller's own transactions; it is then checked for its company record alone,
+// not read whole again inside the hold.
 bool reemplaza_contenido_base(const QString& destino, const QString& nuevo, ReservaEscritura* reserva = nullptr,
-                              const SeguimientoCopia& seguimiento = {}, const QString& nombre_nuevo = {});
+                              const SeguimientoCopia& seguimiento = {}, const QString& nombre_nuevo = {},
+                              CopiaPrevia* previa = nullptr, bool nuevo_comprobado = false);
 
 // A consistent copy of the database file `origen` into the new file `destino`, through the
 // backup API a slice of pages at a time, told to `seguimiento`. Other writers of `origen` wait

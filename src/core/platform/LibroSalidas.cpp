@@ -1,5 +1,7 @@
 #include "core/platform/LibroSalidas.h"
 
+#include "core/base/TurnoSistema.h"
+
 #include "core/platform/LibroSalidasInterno.h"
 
 #include "core/base/CatalogoDocumentos.h"
@@ -130,8 +132,17 @@ void crea_esquema(BaseDatos& d) {
         "VARCHAR(64), Instalacion VARCHAR(100), Identidad VARCHAR(40), Secuencia INTEGER, Fichero VARCHAR(255), Fecha "
         "DATETIME, PRIMARY KEY (Encarnacion, Cadena))",
         "CREATE INDEX DebidasEmisor ON Debidas (Emisor)",
+        // The series whose last number the user gave while a question of the file is owed.
+        "CREATE TABLE Indicadas (Encarnacion VARCHAR(40) NOT NULL, Cadena VARCHAR(120) NOT NULL, Emisor VARCHAR(20), Serie "
+        "VARCHAR(50) NOT NULL COLLATE NOCASE, Numero INTEGER, Identidad VARCHAR(40), Secuencia INTEGER, Fichero VARCHAR(255), "
+        "Fecha DATETIME, PRIMARY KEY (Encarnacion, Cadena, Serie))",
         "CREATE TABLE Elecciones (Emisor VARCHAR(20) NOT NULL, Anio INTEGER NOT NULL, Fecha DATETIME, Instalacion "
         "VARCHAR(100), Identidad VARCHAR(40), Encarnacion VARCHAR(40), Secuencia INTEGER, PRIMARY KEY (Emisor, Anio))",
+        // The agency's answers to TicketBAI messages that their company file could not take when
+        // they came, by the message they answer (its SignatureValue) and the file it was sent from.
+        "CREATE TABLE Respuestas (Fichero VARCHAR(255) NOT NULL COLLATE NOCASE, Firma VARCHAR(200) NOT NULL, Operacion "
+        "VARCHAR(20), Url LONGTEXT, Entregado BOOLEAN, EstadoHttp INTEGER, Quiza BOOLEAN, Error LONGTEXT, Cuerpo BLOB, Fecha "
+        "DATETIME, PRIMARY KEY (Fichero, Firma))",
         "CREATE TABLE Apartados (Identidad VARCHAR(40) NOT NULL, Clave VARCHAR(255) NOT NULL, Texto LONGTEXT, Motivo "
         "LONGTEXT, Fecha DATETIME, Fila LONGTEXT, PRIMARY KEY (Identidad, Clave))",
     };
@@ -318,6 +329,18 @@ bool libro_adjunto(BaseDatos& bd) {
     }
 }
 
+namespace {
+
+TurnoSistema turno_de_carpeta(const QString& carpeta) {
+    return espera_turno(
+        {carpeta + QStringLiteral("/LibroSalidas.lock"), QStringLiteral("donde se lleva el turno del libro de salidas"),
+         QStringLiteral("Esperando a que otro puesto termine de anotar en el libro de salidas de la carpeta de las empresas..."),
+         QStringLiteral("Otro puesto está anotando en el libro de salidas de la carpeta de las empresas (una emisión, una "
+                        "anulación, un fichero del banco...). Vuelva a intentarlo en unos momentos.")});
+}
+
+}  // namespace
+
 void libro::toma_turno_libro(BaseDatos& bd) {
     const QString alias = QString::fromLatin1(AliasLibro);
     if (bd.escribe_en(alias)) return;
@@ -326,6 +349,16 @@ void libro::toma_turno_libro(BaseDatos& bd) {
     if (bd.lee_en(alias))
         throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("El libro de salidas se leyó antes de tomar su turno en esta "
                                                                   "escritura: no se puede esperar a otro puesto."));
+    // The folder's fiscal turn between workstations, held until this transaction ends (committed
+    // or undone): the one routine of turns, so a colleague waits under its panel and «Cancelar».
+    {
+        // Beside the ledger attached (a restore's copy is reconciled from the program's tmp).
+        const QString adjunto =
+            bd.valor_consulta(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = ?"), {alias}).toString();
+        const QString carpeta = adjunto.isEmpty() ? carpeta_empresas_de(bd.Name()) : QFileInfo(adjunto).absolutePath();
+        auto turno = std::make_shared<TurnoSistema>(turno_de_carpeta(carpeta));
+        bd.tras_confirmar([turno] { turno->suelta(); });
+    }
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
@@ -672,10 +705,26 @@ std::vector<RegistroSalido> registros_salidos_desde(const QString& empresa, cons
         if (!libro) return r;
         // A row no write of a file of the company made (no sequence, or one past its file's last)
         // is no record of it: counted, never named.
+        // Each state as the live file has it now (its sender's word), where it holds the record.
+        std::shared_ptr<BaseDatos> vivo;
+        try {
+            vivo = BaseDatos::abre(ruta_programa(empresa), true);
+            if (!vivo->existe_tabla(Registros)) vivo.reset();
+        } catch (const std::exception&) {
+            vivo.reset();
+        }
+        const auto estado_vivo = [&](const std::vector<QVariant>& f, const QString& estado) {
+            if (!vivo) return estado;
+            // Through the chain's index.
+            const QVariant v = vivo->valor_consulta(QStringLiteral("SELECT Estado FROM [Registros VeriFactu] WHERE Cadena = ? AND Orden = ? "
+                                                                   "AND upper(trim(Huella)) = ? LIMIT 1"),
+                                                    {f[8], f[9], f[7].toString().trimmed().toUpper()});
+            return v.isNull() ? estado : v.toString();
+        };
         libro->recorre_consulta(QStringLiteral("SELECT NumSerie, Fecha, Operacion, json_extract(Fila, '$.ImporteTotal'), Estado, "
                                                "Generado, (Secuencia IS NULL AND COALESCE(Origen, '') NOT IN ('Migrado', 'Fichero')) "
                                                "OR Secuencia > COALESCE((SELECT UltimaSecuencia FROM Encarnaciones e WHERE "
-                                               "e.Encarnacion = Registros.Encarnacion), 0) FROM Registros WHERE Identidad = ? AND "
+                                               "e.Encarnacion = Registros.Encarnacion), 0), Huella, Cadena, Orden FROM Registros WHERE Identidad = ? AND "
                                                "Agencia = ? ORDER BY Identidad, Agencia, Cadena, Orden"),
                                 {identidad, QString::fromLatin1(AgenciaVerifactu)}, [&](std::vector<QVariant>& f) {
                                     if (f[6].toBool()) {
@@ -685,7 +734,7 @@ std::vector<RegistroSalido> registros_salidos_desde(const QString& empresa, cons
                                     const QDateTime generado = QDateTime::fromString(f[5].toString(), Qt::ISODate);
                                     if (desde.isValid() && generado.isValid() && generado <= desde) return;
                                     r.push_back({f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString(),
-                                                 f[4].toString(), f[5].toString()});
+                                                 estado_vivo(f, f[4].toString()), f[5].toString()});
                                 });
     } catch (const std::exception&) {
     }
@@ -749,6 +798,9 @@ void olvida_empresa_en_libro(const QString& fichero) {
         libro->Execute(QStringLiteral("DELETE FROM Debidas WHERE Encarnacion IN (SELECT Encarnacion FROM Encarnaciones WHERE "
                                       "Fichero = ? AND Estado = 'Viva')"),
                        {nombre});
+        libro->Execute(QStringLiteral("DELETE FROM Indicadas WHERE Encarnacion IN (SELECT Encarnacion FROM Encarnaciones WHERE "
+                                      "Fichero = ? AND Estado = 'Viva')"),
+                       {nombre});
         // Its records and numbers stay the issuer's: a number an agency holds is never given again.
         libro->Execute(QStringLiteral("UPDATE Encarnaciones SET Estado = 'Eliminada', Fecha = ? WHERE Fichero = ? AND Estado = "
                                       "'Viva'"),
@@ -757,6 +809,24 @@ void olvida_empresa_en_libro(const QString& fichero) {
     } catch (const std::exception&) {
         // A ledger that cannot be written now keeps the rows; their identity is no other firm's.
     }
+}
+
+void escribe_libro_aparte(const QString& empresa, const std::function<void(BaseDatos& libro)>& escribe) {
+    const QString carpeta = carpeta_empresas_de(empresa);
+    if (estado_libro(carpeta) != EstadoLibro::Listo)
+        throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("El libro de salidas de la carpeta de las empresas no está hecho."));
+    TurnoSistema turno = turno_de_carpeta(carpeta);
+    auto bd = BaseDatos::abre(ruta_libro_salidas(empresa));
+    Transaccion t(*bd);
+    escribe(*bd);
+    t.confirma();
+}
+
+bool lee_libro_aparte(const QString& empresa, const std::function<void(BaseDatos& libro)>& lee) {
+    auto bd = libro_de_lectura(empresa);
+    if (!bd) return false;
+    lee(*bd);
+    return true;
 }
 
 }  // namespace tarnex

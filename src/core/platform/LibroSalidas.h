@@ -212,6 +212,14 @@ bool nada_que_conciliar(BaseDatos& bd);
 // Nothing is read (false) when the ledger is not attached.
 bool lee_libro(BaseDatos& bd, const std::function<void(BaseDatos& bd, const QString& prefijo)>& lee);
 
+// What reaches the ledger of company file `empresa`'s folder while the file itself cannot take it
+// (an agency's answer during a restore of it): written on the ledger's own connection, under the
+// folder's fiscal turn, in one transaction. ErrorTarnex when the ledger is not ready or cannot be
+// written.
+void escribe_libro_aparte(const QString& empresa, const std::function<void(BaseDatos& libro)>& escribe);
+// A read of the same ledger on its own connection; false (nothing read) when it is not ready.
+bool lee_libro_aparte(const QString& empresa, const std::function<void(BaseDatos& libro)>& lee);
+
 // --- What is told -------------------------------------------------------------------------
 
 // The folder of the ledger when it cannot be written there (for the user); empty when it can.

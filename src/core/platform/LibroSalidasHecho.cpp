@@ -38,7 +38,8 @@ namespace libro {
 QStringList almacenes_anteriores(const QString& carpeta) {
     return {carpeta + QStringLiteral("/cnfg/Salidas.db"), carpeta + QStringLiteral("/VeriFactu/Cadenas.db"),
             carpeta + QStringLiteral("/Tbai/Cadenas.db"), carpeta + QStringLiteral("/VeriFactu/Esperas.db"),
-            carpeta + QStringLiteral("/VeriFactu/Consultas.db"), carpeta + QStringLiteral("/cnfg/ficheros_banco.txt")};
+            carpeta + QStringLiteral("/VeriFactu/Consultas.db"), carpeta + QStringLiteral("/cnfg/ficheros_banco.txt"),
+            carpeta + QStringLiteral("/Tbai/Respuestas.db")};
 }
 
 }  // namespace libro
@@ -107,6 +108,7 @@ private:
     void desde_cadenas_tbai(const QString& f);
     void desde_esperas(const QString& f);
     void desde_consultas(const QString& f);
+    void desde_respuestas_tbai(const QString& f);
     void desde_ficheros_banco(const QString& f);
     void desde_empresa(const FicheroEmpresa& e);
     void registros_de(const FicheroEmpresa& e);
@@ -403,6 +405,39 @@ void Hechura::desde_consultas(const QString& f) {
                           d[0].toString().section(QLatin1Char('|'), 1), e->id.identidad, e->nombre, d[3]});
         }
     }
+    // The series the user let issue while a question was owed: the number through what the
+    // company files hold (its [Numeros Declarados]), the leave kept by the file's incarnation.
+    if (tiene(columnas(*bd_, Anterior, QStringLiteral("Indicadas")), "SerieE")) {
+        std::vector<QVariantList> filas;
+        bd_->recorre_consulta(QStringLiteral("SELECT Cadena, SerieE, Numero, Empresa, Fecha FROM ant.Indicadas"), {},
+                              [&](std::vector<QVariant>& v) { filas.emplace_back(v.begin(), v.end()); });
+        for (const QVariantList& d : filas) {
+            const FicheroEmpresa* e = empresa_de_nombre(d[3].toString());
+            if (!e || e->id.encarnacion.isEmpty()) continue;
+            bd_->Execute(QStringLiteral("INSERT OR REPLACE INTO Indicadas (Encarnacion, Cadena, Emisor, Serie, Numero, Identidad, Fichero, "
+                                        "Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {e->id.encarnacion, d[0], d[0].toString().section(QLatin1Char('|'), 0, 0), d[1], d[2], e->id.identidad,
+                          e->nombre, d[4]});
+        }
+    }
+    desadjunta(Anterior);
+}
+
+void Hechura::desde_respuestas_tbai(const QString& f) {
+    adjunta(f, Anterior);
+    // Kept by the file's path: the ledger keeps its name in the folder.
+    if (tiene(columnas(*bd_, Anterior, QStringLiteral("Respuestas")), "Firma")) {
+        std::vector<QVariantList> filas;
+        bd_->recorre_consulta(QStringLiteral("SELECT Empresa, Firma, Operacion, Url, Entregado, EstadoHttp, Quiza, Error, Cuerpo, Fecha "
+                                             "FROM ant.Respuestas"),
+                              {}, [&](std::vector<QVariant>& v) { filas.emplace_back(v.begin(), v.end()); });
+        for (QVariantList& d : filas) {
+            d[0] = nombre_fichero(d[0].toString());
+            bd_->Execute(QStringLiteral("INSERT OR REPLACE INTO Respuestas (Fichero, Firma, Operacion, Url, Entregado, EstadoHttp, Quiza, "
+                                        "Error, Cuerpo, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         d);
+        }
+    }
     desadjunta(Anterior);
 }
 
@@ -684,6 +719,7 @@ bool Hechura::hace() {
         lee(carpeta_ + QStringLiteral("/VeriFactu/Esperas.db"), &Hechura::desde_esperas);
         lee(carpeta_ + QStringLiteral("/VeriFactu/Consultas.db"), &Hechura::desde_consultas);
         lee(carpeta_ + QStringLiteral("/cnfg/ficheros_banco.txt"), &Hechura::desde_ficheros_banco);
+        lee(carpeta_ + QStringLiteral("/Tbai/Respuestas.db"), &Hechura::desde_respuestas_tbai);
         for (const FicheroEmpresa& e : empresas_) {
             desde_empresa(e);
             avanza();

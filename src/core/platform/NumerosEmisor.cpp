@@ -118,8 +118,11 @@ QString numeracion_retenida(BaseDatos& bd, const QString& nif, const QString& se
     QString r;
     if (nif.isEmpty()) return r;
     lee_libro(bd, [&](BaseDatos& b, const QString& p) {
-        const QVariant debida =
-            b.valor_consulta(QStringLiteral("SELECT COALESCE(Fichero, '') FROM %1Debidas WHERE Emisor = ? LIMIT 1").arg(p), {nif});
+        // The file's own questions hold its records (their refusal tells it); another file of the
+        // NIF from elsewhere holds the NIF's series here.
+        const QVariant debida = b.valor_consulta(
+            QStringLiteral("SELECT COALESCE(Fichero, '') FROM %1Debidas WHERE Emisor = ? AND Encarnacion <> ? LIMIT 1").arg(p),
+            {nif, identidad_fichero(bd).encarnacion});
         if (debida.isNull()) return;
         const QString fichero = debida.toString();
         if (!b.valor_consulta(QStringLiteral("SELECT 1 FROM %1Numeros WHERE Emisor = ? AND Serie = ? AND Anio = ? AND Origen = ? LIMIT 1")
@@ -144,14 +147,21 @@ bool da_ultimo_numero_declarado(BaseDatos& bd, const QString& serie, int anio, q
     if (numero > 0 &&
         !toma_numero(bd, nif_emisor(bd), serie, numero, fecha, origen_numero::Usuario, QStringLiteral("Indicado"), {}, rechazo))
         return false;
-    if (numero <= 0) {
+    Libro libro(bd);
+    if (libro.activo()) {
+        const qint64 sec = libro.secuencia();
         // None declared yet: the series starts from what the folder knows.
-        Libro libro(bd);
-        if (libro.activo())
+        if (numero <= 0)
             bd.Execute(QStringLiteral("INSERT INTO libro.Numeros (Emisor, Serie, Anio, Numero, NumSerie, Fecha, Origen, Estado, Identidad, "
                                       "Encarnacion, Secuencia, Fichero) VALUES (?, ?, ?, 0, ?, ?, ?, 'Indicado', ?, ?, ?, ?)"),
                        {nif_emisor(bd), serie, anio, serie + QStringLiteral(" - 0"), dia_aeat(fecha), origen_numero::Usuario,
-                        libro.fichero().identidad, libro.fichero().encarnacion, libro.secuencia(), libro.nombre()});
+                        libro.fichero().identidad, libro.fichero().encarnacion, sec, libro.nombre()});
+        // The series is the issuer's: every question owed of its files lets it issue now, until the
+        // AEAT answers them.
+        bd.Execute(QStringLiteral("INSERT OR REPLACE INTO libro.Indicadas (Encarnacion, Cadena, Emisor, Serie, Numero, Identidad, Secuencia, "
+                                  "Fichero, Fecha) SELECT Encarnacion, Cadena, Emisor, ?, ?, ?, ?, ?, ? FROM libro.Debidas WHERE "
+                                  "Emisor = ?"),
+                   {serie, std::max<qint64>(numero, 0), libro.fichero().identidad, sec, libro.nombre(), ahora(), nif_emisor(bd)});
     }
     t.confirma();
     return true;

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
 #include "core/platform/LibroSalidas.h"
@@ -244,16 +245,19 @@ long marca_traspasos(BaseDatos& bd, const Traspaso& t) {
                    QVariantList{tipo} + p + QVariantList{tipo});
     }
     // The dues it keeps (those not paid, or only those «Pendiente»), with the numbers it gives
-    // them: 1, 2... in the order of their former numbers, or their own.
+    // them: 1, 2... in the order of their former numbers, or their own. A due of a document that
+    // does not count (a cancelled invoice's, one the bank returned too) is owed by nobody: never
+    // carried, whatever its state.
     for (const QString& x : t.tablas_vencimientos) {
         if (!bd.existe_tabla(x)) continue;
         const DefTabla def = bd.definicion_tabla(x);
         const QString clave = cita_identificador(def.campo_clave());
-        bd.Execute(inserta + QStringLiteral("SELECT ?, %1, %3, ?, ?, ?, ? FROM %2 WHERE %4")
+        bd.Execute(inserta + QStringLiteral("SELECT ?, %1, %3, ?, ?, ?, ? FROM %2 WHERE %4%5")
                                  .arg(clave, cita_identificador(def.Nombre),
                                       t.renumera ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)").arg(clave) : clave,
                                       t.solo_pendientes ? QStringLiteral("[Estado] = 'Pendiente'")
-                                                        : QStringLiteral("COALESCE([Estado] = 'Pagado', 0) = 0")),
+                                                        : QStringLiteral("COALESCE([Estado] = 'Pagado', 0) = 0"),
+                                      condicion_vencimiento_documento_vigente(bd, def.Nombre)),
                    QVariantList{def.Nombre} + p);
     }
     const long n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Traspasos Empresa Nueva] WHERE [Cerrojo] = ?"),

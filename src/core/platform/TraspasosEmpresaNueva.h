@@ -74,8 +74,9 @@ struct Traspaso {
 // The one place a carry decides and marks what it takes, in `bd` (the old company, inside the
 // carry's write hold of it): refused (TraspasadoEmpresaNueva) when another carry took them already
 // or is taking them; else every pending delivery note (but those a carry of chosen documents
-// took) and the dues `t` says, each with its number in the company that takes them; or, for a
-// carry of chosen documents, those. Gives how many were marked.
+// took) and the dues `t` says of documents that count (never a cancelled invoice's), each with its
+// number in the company that takes them; or, for a carry of chosen documents, those. Gives how
+// many were marked.
 long marca_traspasos(BaseDatos& bd, const Traspaso& t);
 // The condition over a table's key `clave` that picks, of the rows of a table, those the carry
 // marked: bound with the mark's table name (as marked) and the carry's lock.

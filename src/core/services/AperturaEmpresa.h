@@ -19,7 +19,8 @@ extern Servicio<void()> servicio_restos_empresa;
 // opens that company is told; empty when none runs. Installed by the admin area.
 extern Servicio<QString(const QString& fichero)> servicio_restauracion_en_curso;
 
-// Opening a company: copies the data and options of the company in FicheroEmpresa (its
+// Opening a company: the agencies' passes of the one left end first (detiene_envios); then it
+// copies the data and options of the company in FicheroEmpresa (its
 // [Datos Empresa] record, its tax types and the "Opciones" settings) into the program state, and
 // sets the main window's caption. Nothing is written. On a failure the standard error message is
 // shown; the values read before it keep their new values, the later ones their previous values.
@@ -27,7 +28,9 @@ extern Servicio<QString(const QString& fichero)> servicio_restauracion_en_curso;
 // A company opened without a failure then gets `servicio_restos_empresa` and
 // `servicio_empresa_abierta`. A company being restored is not opened: the user is told the restore
 // runs (`servicio_restauracion_en_curso`), also where its lock stops the opening half-way.
-void abre_empresa();
+// Whether the company opened: false after a refusal or a failure, which the caller must not take
+// for an open company.
+bool abre_empresa();
 
 // What a dead run left half-way in the open company settled, and the user told
 // (`servicio_restos_empresa`, a failure shown), as its opening does: whenever its file is replaced

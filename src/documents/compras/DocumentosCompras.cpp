@@ -126,9 +126,6 @@ void escribe_cabecera_compras(BaseDatos& bd, const Documento& d, bool nuevo,
     for (const CampoTabla& f : campos_documento(clase)) pon(f.columna, d.valor(f.campo));
     pon(QStringLiteral("Tipo Portes"), d.portes_debidos ? QStringLiteral("D") : QStringLiteral("P"));
     if (d.pedido_recibido != 0) pon(QStringLiteral("Pedido Recibido"), d.pedido_recibido);
-    // A supplier's credit note names the invoice it credits; one that names none keeps what its
-    // conversion wrote.
-    if (clase.rectificativa && d.rectificada != 0) pon(QStringLiteral("facOriginal"), d.rectificada);
     for (const auto& [n, v] : propios) pon(n, v);
     const QString tabla = cita_identificador(clase.tabla_cabecera());
     if (nuevo) {

@@ -13,6 +13,7 @@
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PedidosAlbaranesCompra.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -41,7 +42,8 @@ double cantidad_redondeada(double q) {
     return redondea(q, estado().DecCantidades);
 }
 
-// Received per article (case-insensitive code) in the documents made from the order.
+// Received per article (case-insensitive code) in the documents made from the order, as what they
+// moved counts.
 QHash<QString, double> recibido_por_articulo(BaseDatos& bd, qint32 pedido) {
     QHash<QString, double> r;
     for (const char* tipo : {"Albaranes de Compra", "Facturas de Compra"}) {
@@ -49,8 +51,8 @@ QHash<QString, double> recibido_por_articulo(BaseDatos& bd, qint32 pedido) {
         auto rs = bd.OpenRecordset(
             QStringLiteral("SELECT l.[Articulo], SUM(l.[Cantidad]) FROM [Lineas %1] l "
                            "JOIN [Cabecera %1] c ON c.[Numero] = l.[Numero] "
-                           "WHERE c.[Pedido Recibido] = ? GROUP BY l.[Articulo] COLLATE NOCASE")
-                .arg(t),
+                           "WHERE c.[Pedido Recibido] = ?%2 GROUP BY l.[Articulo] COLLATE NOCASE")
+                .arg(t, condicion_movimiento_vigente(bd, QStringLiteral("Cabecera ") + t, QStringLiteral("c"))),
             TipoRecordset::Dinamico, {pedido});
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString k = rs->valor(0).toString().toCaseFolded();

@@ -320,7 +320,11 @@ void VentanaCompras::mostrar() {
     pone_numero(d.numero);
     nombre(1)->setText(texto_moneda());
     for (const CampoTabla& f : campos_documento(*clase_))
-        if (QLineEdit* e = campo(f.indice)) e->setText(texto_mostrado(d, f));
+        if (QLineEdit* e = campo(f.indice))
+            // The credited invoice is shown as "24/00003", as a client's credit shows its own.
+            e->setText(f.campo != Campo::Rectificada ? texto_mostrado(d, f)
+                       : d.rectificada == 0         ? QString()
+                                                    : texto_serie(d.rectificada) + QLatin1Char('/') + texto_contador(d.rectificada));
     comPortes->setCurrentIndex(d.portes_debidos ? 0 : 1);
     // Names come from the file the document is in.
     const auto nombre_codigo = [&](int i, const char* tabla, const char* columna) {
@@ -430,7 +434,9 @@ Documento VentanaCompras::documento(bool nuevo) const {
     Documento d = nuevo || mostrado_.clase != clase_ ? Documento(*clase_) : mostrado_;
     d.numero = numero_en_pantalla();
     for (const CampoTabla& f : campos_documento(*clase_))
-        if (const QLineEdit* e = campo(f.indice)) d.fija(f.campo, convierte_campo(e->text(), f.conversion));
+        if (const QLineEdit* e = campo(f.indice))
+            d.fija(f.campo, convierte_campo(f.campo == Campo::Rectificada ? QString(e->text()).remove(QLatin1Char('/')) : e->text(),
+                                            f.conversion));
     d.portes_debidos = comPortes->currentIndex() == 0;
     d.lineas = lineas_en_pantalla();
     // The window stores the plan it showed, even an empty one.

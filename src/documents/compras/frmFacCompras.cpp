@@ -17,6 +17,7 @@
 #include "documents/compras/EscritorCompras.h"
 #include "documents/compras/PagosCompras.h"
 #include "documents/servicio/CobrosDocumento.h"
+#include "documents/servicio/SaldoFacturas.h"
 #include "ui/controls/ModeloTextos.h"
 #include "ui_FichaCompras.h"
 #include "documents/ventana/PiezasDocumento.h"
@@ -40,7 +41,9 @@ const QString kOpciones = QStringLiteral("Opciones");
 
 }  // namespace
 
-frmFacCompras::frmFacCompras(QWidget* parent) : VentanaCompras(campos_compras("Su Nº Factura:"), parent) {
+frmFacCompras::frmFacCompras(QWidget* parent) : frmFacCompras(campos_compras("Su Nº Factura:"), parent) {}
+
+frmFacCompras::frmFacCompras(std::vector<DefCampoCompras> campos, QWidget* parent) : VentanaCompras(std::move(campos), parent) {
     setObjectName(QStringLiteral("frmFacCompras"));
 }
 
@@ -78,6 +81,7 @@ void frmFacCompras::construye() {
     ordenes->addWidget(btnPagarPendiente);
     f.capaPie->addLayout(ordenes);
     pasa_pestanas(ui_->tabPropias);
+    cabecera_propia(f);
     termina_ficha(propios);
     // Paying is the user's next step after the totals, whichever page is shown; then the
     // payments' page.
@@ -330,11 +334,24 @@ void frmFacCompras::escribe_duplicado() {
 
 void frmFacCompras::convertir_rectificativa() {
     if (SoloLectura || !preparada()) return;
+    // A credit is not rectified in turn: the firm is told what it can do instead.
+    if (logica().tipo().es_rectificativa() && !Creando) {
+        try {
+            MsgBox(texto_rectificar_rectificativa(base_datos_empresa(), *logica().tipo().clase, numero_en_pantalla()),
+                   Botones::Aceptar, Icono::Informacion, windowTitle());
+        } catch (...) {
+            muestra_error();
+        }
+        return;
+    }
     if (faltan_obligatorios(true)) return;
     if (!permitido(permisos_.alta)) return;
     try {
         const QString serie = DocumentosCompras::serie_rectificativa();
         const ClaseDocumento& rectificativas = ServicioDocumentos::clase(documentos::RectificativasCompra);
+        // A rectification that cannot be made is told before its number is asked.
+        if (ServicioDocumentos::avisa_rechazo_conversion(base_datos_empresa(), *clase(), numero_en_pantalla(), rectificativas))
+            return;
         const QString propuesto = ServicioDocumentos::contador_nuevo(base_datos_empresa(), rectificativas, a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Compra"),

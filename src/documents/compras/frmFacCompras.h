@@ -15,6 +15,7 @@ class QPushButton;
 class QTreeView;
 
 namespace Ui {
+class FichaCompras;
 class frmFacCompras;
 }
 
@@ -43,6 +44,10 @@ public:
     Documento documento_mostrado(bool nuevo) const;
 
 protected:
+    // A kind's window with fields of its own beside the invoice's.
+    frmFacCompras(std::vector<DefCampoCompras> campos, QWidget* parent);
+    // What a kind lays on the header form before its controls are taken (its own fields).
+    virtual void cabecera_propia(Ui::FichaCompras& /*ficha*/) {}
     bool acepta_tipo(const QString& tipo) const override;
     void construye() override;
     std::vector<BotonDocumento> botones_propios() override;

@@ -149,6 +149,9 @@ qint64 SiguienteNumeroSerie(BaseDatos& bd, const QString& serie, const QDate& fe
     };
     // What this file issued, in any year: within one file a series never goes back.
     for (const QString& otro : tipos_numeracion_emitida()) toma(mayor_de(bd, cabecera(otro), serie), propia);
+    // Numbers an agency holds for invoices this file no longer has (it came back from an older
+    // copy): the file's cache of them, in any year too.
+    toma(mayor_de(bd, QStringLiteral("Numeros Declarados"), serie), propia);
     // What the issuer took of the year, whichever of its files took it (the new year's company and
     // the one it was made from), and what an agency holds: the folder's ledger, by issuer, series
     // and year. A series that starts again every year gives its numbers again only in another year.

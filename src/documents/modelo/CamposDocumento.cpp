@@ -70,7 +70,7 @@ std::vector<CampoTabla> tabla_de(const ClaseDocumento& clase) {
         }
         return t;
     }
-    return {
+    std::vector<CampoTabla> t = {
         def(Campo::Fecha, 1, QStringLiteral("Fecha"), C::Fecha),
         def(Campo::Tercero, 4, QStringLiteral("Proveedor"), C::Largo),
         def(Campo::SuNumero, 3, columna_su_numero(clase), C::Texto),
@@ -84,6 +84,9 @@ std::vector<CampoTabla> tabla_de(const ClaseDocumento& clase) {
         def(Campo::EntregaCuenta, 90, QStringLiteral("EntregaCuenta"), C::Simple),
         def(Campo::DocumentoDestino, 23, QStringLiteral("Documento"), C::Texto),
     };
+    // A supplier's credit note names the invoice it credits, as a client's does.
+    if (clase.rectificativa) t.push_back(def(Campo::Rectificada, CampoRectificadaCompras, QStringLiteral("facOriginal"), C::Largo));
+    return t;
 }
 
 // Every number the form may show, exactly: a double keeps its digits through the text.
@@ -195,8 +198,6 @@ void lee_cabecera(Documento& d, const QVariantMap& fila) {
     d.realizado_por = v("Realizado por").toString();
     d.estado = v("Estado").toString();
     d.anulada = v("Anulada").toInt();
-    // A supplier's credit note keeps the invoice it credits outside its field table.
-    if (d.clase && d.clase->rectificativa && d.rectificada == 0) d.rectificada = v("facOriginal").toInt();
     // The template's frequency and next date are fields of its table; the unit and the mark are not.
     if (fila.contains(QStringLiteral("Periocidad"))) {
         d.periocidad = static_cast<int>(std::nearbyint(v("Periocidad").toDouble()));

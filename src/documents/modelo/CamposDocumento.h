@@ -29,6 +29,9 @@ inline constexpr int IndiceContador = 0;
 // number an invoice shows ("F26 - 1").
 inline constexpr int IndiceRealizadoPor = 10;
 inline constexpr int IndiceEmitido = 2;
+// The field of a supplier's credit note that names the invoice it credits (the purchase forms use
+// 2 for the currency's caption).
+inline constexpr int CampoRectificadaCompras = 31;
 
 // The fields of the kind, in the order its writer stores them.
 std::span<const CampoTabla> campos_documento(const ClaseDocumento& clase);

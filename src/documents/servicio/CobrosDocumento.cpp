@@ -98,6 +98,17 @@ std::optional<CobrosDocumento> cobros_documento(BaseDatos& bd, const ClaseDocume
         if (c.abonada) c.cuenta = c.comision ? k.queda_comision() : k.queda();
     } else if (ServicioDocumentos::anulada(bd, clase, numero)) {
         c.anulada = 1;
+    } else if (clase.rectificativa && c.tabla.compare(clase.tabla_vencimientos, Qt::CaseInsensitive) == 0) {
+        // A substitution gives back what it changes of what the corrections before it left of its
+        // invoice, not its own total.
+        if (const std::optional<qint32> f = factura_de_abono(bd, clase, numero)) {
+            const CuentaFactura k = cuenta_factura(bd, *clase_abonada(clase), *f);
+            for (const AbonoVigente& a : k.cifras.abonos)
+                if (a.numero == numero && a.sustitucion)
+                    c.cuenta = importe_en_moneda(k.cifras.efecto(numero), static_cast<qint16>(k.moneda),
+                                                 static_cast<qint16>(c.moneda))
+                                   .redondeado(decimales_formato(formato_vencimiento(c.moneda)));
+        }
     }
     if (c.anulada != 0) c.cuenta = Importe();
     const QString tabla = c.tabla;

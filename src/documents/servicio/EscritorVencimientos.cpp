@@ -14,6 +14,7 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/SaldoFacturas.h"
 #include "schema/ImportaTabla.h"
 
 #include <QStringList>
@@ -25,6 +26,8 @@ namespace tarnex {
 namespace {
 
 const QString Recibos = QStringLiteral("Recibos de Clientes");
+
+thread_local int saldo_de_abonos = 0;
 
 bool es_recibo(const QString& tabla) { return tabla.compare(Recibos, Qt::CaseInsensitive) == 0; }
 
@@ -239,6 +242,17 @@ void exige_sin_traspasar(BaseDatos& bd, const DefTabla& def, std::vector<qint32>
     exige_no_traspasados(bd, def.Nombre, numeros);
 }
 
+// A write by hand that changed what a credited invoice's own dues add up to: a cut of them is its
+// credits' settlement, or refused (SaldoFacturas). True when it was judged so.
+bool salda_corte(BaseDatos& bd, const CobrosDocumento& antes, const CobrosDocumento& despues) {
+    const ClaseDocumento& c = *antes.clase;
+    if (DuesDelDocumento::activo() || !antes.abonada || c.rectificativa || !c.factura || antes.suma == despues.suma ||
+        antes.tabla.compare(c.tabla_vencimientos, Qt::CaseInsensitive) != 0)
+        return false;
+    salda_corte_factura(bd, c, antes.numero, !antes.cobros.empty());
+    return true;
+}
+
 // A row the carry-over renumbers, with its seal's text when it is a receipt whose seal held.
 struct FilaTraspasada {
     qint64 rowid = 0;
@@ -273,7 +287,7 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
     // Read with the file held for this write: what another workstation collected meanwhile counts.
     const std::vector<CobrosDocumento> antes = cobros_tocados(bd, def, clave, valores, nuevo);
     if (nuevo) {
-        exige_nuevo_en_total(antes, valores);
+        if (saldo_de_abonos == 0) exige_nuevo_en_total(antes, valores);
         // A new due's number is given once: not one another workstation took meanwhile, nor a
         // deleted one's.
         if (numero.toInt() > 0) toma_numero_vencimiento(bd, def.Nombre, numero.toInt());
@@ -295,10 +309,18 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
                 rs->fija(i.key(), i.value());
         rs->Update();
     });
-    for (const CobrosDocumento& a : antes)
-        if (const auto despues = cobros_documento(bd, *a.clase, a.numero, a.tabla)) exige_cobros_en_total(a, *despues);
+    for (const CobrosDocumento& a : antes) {
+        std::optional<CobrosDocumento> despues = cobros_documento(bd, *a.clase, a.numero, a.tabla);
+        if (!despues) continue;
+        // A cut settled first: the limit judges the dues as the settlement leaves them.
+        if (salda_corte(bd, a, *despues)) despues = cobros_documento(bd, *a.clase, a.numero, a.tabla);
+        if (despues && saldo_de_abonos == 0) exige_cobros_en_total(a, *despues);
+    }
     tr.confirma();
 }
+
+SaldoDeAbonos::SaldoDeAbonos() { ++saldo_de_abonos; }
+SaldoDeAbonos::~SaldoDeAbonos() { --saldo_de_abonos; }
 
 bool repone_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores) {
     const DefTabla def = bd.definicion_tabla(tabla);
@@ -329,9 +351,15 @@ void elimina_vencimiento(BaseDatos& bd, const QString& tabla, const QVariant& nu
         exige_recibos_sin_alterar(bd, {numero.toInt()});
         exige_recibos_fuera_del_banco(bd, {numero.toInt()}, kBorraReciboEnBanco);
     }
+    // A due of a credited invoice deleted by hand cuts its dues as a receipt cut does.
+    const std::vector<CobrosDocumento> antes =
+        DuesDelDocumento::activo() ? std::vector<CobrosDocumento>{}
+                                   : cobros_tocados(bd, def, def.campo_clave(), {{def.campo_clave(), numero}}, false);
     recuerda_numeros_vencimiento(bd, def.Nombre);
     bd.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(cita_identificador(def.Nombre), cita_identificador(def.campo_clave())),
                {numero});
+    for (const CobrosDocumento& a : antes)
+        if (const auto despues = cobros_documento(bd, *a.clase, a.numero, a.tabla)) (void)salda_corte(bd, a, *despues);
     tr.confirma();
 }
 

@@ -53,6 +53,16 @@ public:
 // judged in the write's transaction, with the file held for writing.
 void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& valores, bool nuevo,
                         const std::optional<VencimientoMostrado>& mostrado = std::nullopt);
+// While one lives on a thread, the dues it writes are a credit's settlement of its invoice
+// (SaldoFacturas): they bring the invoice's dues back to its total, as its paper says, past what
+// is left of it to collect, which the limit above would refuse.
+class SaldoDeAbonos {
+public:
+    SaldoDeAbonos();
+    ~SaldoDeAbonos();
+    SaldoDeAbonos(const SaldoDeAbonos&) = delete;
+    SaldoDeAbonos& operator=(const SaldoDeAbonos&) = delete;
+};
 
 // A due a write took away put back as it was, under its own number (which it keeps: it was never
 // given to another due): a cancellation its agency refused. False when a row holds that number.

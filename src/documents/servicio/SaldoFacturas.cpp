@@ -10,7 +10,9 @@
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/EscritorVencimientos.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/RepartoVencimientos.h"
@@ -27,6 +29,9 @@ namespace tarnex {
 namespace {
 
 const QString kSaldados = QStringLiteral("Vencimientos Saldados");
+// The origin recorded for a due the settlement itself made (what a cut of the invoice's dues gave
+// back): undone, it goes.
+constexpr qint32 kHecho = -1;
 
 struct Debido {
     qint32 numero;
@@ -94,19 +99,6 @@ void anota(BaseDatos& bd, const TablaDues& t, qint32 vencimiento, qint32 abono, 
 
 QString tabla_cabecera(const ClaseDocumento& c) { return cita_identificador(c.tabla_cabecera()); }
 
-// A document's total shown, in its currency and in euros at the cent; its commission; its currency.
-struct Totales {
-    Importe total, euros, comision;
-    int moneda = 2;
-};
-// The euros only when asked for: a document in pesetas needs the program's rate for them.
-Totales totales_de(qint32 numero, const QString& tipo, bool euros = false) {
-    const TotalesDocumento t = calcula_totales_documento(numero, tipo);
-    return {total_documento_mostrado(t),
-            euros ? total_documento_mostrado(totales_en_euros(t)).redondeado(2).abs() : Importe(), t.comision,
-            moneda_o_principal(t.MonedaDocumento)};
-}
-
 int formato_de(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     int moneda = 0;
     if (bd.definicion_tabla(clase.tabla_cabecera()).posicion_campo(QStringLiteral("Moneda")) >= 0)
@@ -129,9 +121,58 @@ int moneda_de(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
 
 namespace {
 
-// The invoice's dues settled against the dues of `abonos`, in their order; each change recorded
-// under the credit it was made for (the invoice's own under the first).
-SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, const std::vector<qint32>& abonos) {
+// An amount of currency `de` in currency `a`, at the decimals of its dues there.
+Importe en_moneda_dues(const Importe& i, int de, int a) {
+    return de == a ? i
+                   : importe_en_moneda(i, static_cast<qint16>(de), static_cast<qint16>(a))
+                         .redondeado(decimales_formato(formato_vencimiento(a)));
+}
+
+// What the invoice's own dues were cut below its own total (a credit taken off a pending receipt
+// by hand), in its currency and with no sign; nothing when they reach it, or when it has no dues.
+Importe corte_de(BaseDatos& bd, const TablaDues& t, qint32 numero, const CuentaFactura& c) {
+    const std::vector<Debido> todos = dues_de(bd, t, numero, false, false);
+    if (todos.empty()) return {};
+    Importe suma;
+    for (const Debido& d : todos) suma += d.importe;
+    const Importe total = c.total().redondeado(decimales_formato(formato_vencimiento(c.moneda)));
+    const Importe corte = total.signo() < 0 ? suma - total : total - suma;
+    return corte.signo() > 0 ? corte : Importe();
+}
+
+// A new due «Pagado» on `dia` of `importe`: the row of `plantilla` copied under the table's next
+// number, after the other dues of the document `de` (a credit's when `rectificativa`).
+qint32 nuevo_pagado(BaseDatos& bd, const TablaDues& t, qint32 plantilla, qint32 de, bool rectificativa,
+                    const Importe& importe, const QVariant& dia) {
+    QVariantMap fila;
+    {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                       .arg(cita_identificador(t.tabla), cita_identificador(t.clave)),
+                                   TipoRecordset::Dinamico, {plantilla});
+        for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
+    }
+    fila.remove(QStringLiteral("hash"));
+    const qint32 numero = numero_vencimiento_siguiente(bd, t.tabla);
+    fila[t.clave] = numero;
+    fila[QStringLiteral("Orden")] =
+        bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ? AND "
+                                         "(COALESCE([Rectificativa], 0) <> 0) = ?")
+                              .arg(cita_identificador(t.tabla)),
+                          {de, rectificativa});
+    fila[QStringLiteral("Importe")] = importe.a_doble();
+    fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
+    if (!t.fecha_pago.isEmpty()) fila[t.fecha_pago] = dia;
+    guarda_vencimiento(bd, t.tabla, fila, true);
+    return numero;
+}
+
+// The invoice's dues as its live credits leave them, each change recorded under the credit it
+// was made for (the invoice's own under the first). Credited whole (`entera`), its pending dues
+// not in a bank file and those of what raises it are settled, and as much of the dues that give
+// back with them; else only a cut of its own dues below its total is settled, against the dues
+// its credits give back. `sin_saldar` takes what of the cut found nothing to settle.
+SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, const CuentaFactura& c, bool entera,
+                   Importe* sin_saldar = nullptr) {
     SaldoFactura s;
     s.compra = factura.es_compra();
     const std::optional<TablaDues> t = tabla_de(bd, factura);
@@ -152,84 +193,108 @@ SaldoFactura salda(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, 
     for (const Debido& d : debe) saldo += d.importe;
     for (const Debido& d : dues_de(bd, *t, numero, false, false))
         if (d.estado == QLatin1String("Pagado")) s.pagado += d.importe;
-    if (abonos.empty()) return s;
+    if (c.abonos.empty()) return s;
     const QVariant dia = hoy();
     std::vector<CambioVencimiento> pagado{{QStringLiteral("Estado"), QStringLiteral("Pagado")}};
     if (!t->fecha_pago.isEmpty()) pagado.push_back({t->fecha_pago, dia});
     const QVariant fecha_pagado = t->fecha_pago.isEmpty() ? QVariant() : dia;
-    for (const Debido& d : debe) {
-        anota(bd, *t, d.numero, abonos.front(), 0, d, d.importe, fecha_pagado);
+    const auto marca = [&](const Debido& d, qint32 abono) {
+        anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
         cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
-    }
-    s.saldado = saldo;
-    // The credits' dues settled up to what the invoice owed, in the order they fall due. An invoice
-    // of a negative total (a return) owes the other way: its credit's dues are settled all the same.
-    // A credit in the other currency settles what the invoice owed in its own (its dues' decimals).
-    const int moneda = moneda_de(bd, factura, numero);
-    const ClaseDocumento* rectificativa = clase_documento(factura.es_compra() ? documentos::RectificativasCompra
-                                                                               : documentos::RectificativasVenta);
-    Importe debe_factura = saldo.abs();
-    for (const qint32 abono : abonos) {
-        if (debe_factura.es_cero()) break;
-        const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
-        const auto en = [](const Importe& i, int de, int a) {
-            return de == a ? i
-                           : importe_en_moneda(i, static_cast<qint16>(de), static_cast<qint16>(a))
-                                 .redondeado(decimales_formato(formato_vencimiento(a)));
-        };
-        Importe queda_saldo = en(debe_factura, moneda, suya);
-        const Importe tenia = queda_saldo;
-        for (const Debido& d : dues_de(bd, *t, abono, true, true)) {
-            if (queda_saldo.es_cero()) break;
-            const Importe a = d.importe.abs();
-            if (a <= queda_saldo) {
-                anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
-                cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
-                queda_saldo -= a;
-                continue;
-            }
-            // Split: the part settled is a due «Pagado» of its own, after the others.
-            const bool negativo = d.importe.signo() < 0;
-            const Importe queda = a - queda_saldo;
-            anota(bd, *t, d.numero, abono, 0, d, negativo ? -queda : queda, d.fecha);
-            cambia_vencimientos(bd, t->tabla, {d.numero}, {{QStringLiteral("Importe"), (negativo ? -queda : queda).a_doble()}});
-            QVariantMap fila;
-            {
-                auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                                               .arg(cita_identificador(t->tabla), cita_identificador(t->clave)),
-                                           TipoRecordset::Dinamico, {d.numero});
-                for (int i = 0; i < rs->Campos(); ++i) fila.insert(rs->Campo(i).Nombre, rs->valor(i));
-            }
-            fila.remove(QStringLiteral("hash"));
-            const qint32 parte = numero_vencimiento_siguiente(bd, t->tabla);
-            fila[t->clave] = parte;
-            fila[QStringLiteral("Orden")] =
-                bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX([Orden]), 0) + 1 FROM %1 WHERE [Factura] = ? AND "
-                                                 "COALESCE([Rectificativa], 0) <> 0")
-                                      .arg(cita_identificador(t->tabla)),
-                                  {abono});
-            fila[QStringLiteral("Importe")] = (negativo ? -queda_saldo : queda_saldo).a_doble();
-            fila[QStringLiteral("Estado")] = QStringLiteral("Pagado");
-            if (!t->fecha_pago.isEmpty()) fila[t->fecha_pago] = dia;
-            guarda_vencimiento(bd, t->tabla, fila, true);
-            anota(bd, *t, parte, abono, d.numero, d, negativo ? -queda_saldo : queda_saldo, fecha_pagado);
-            queda_saldo = Importe();
-        }
-        // In the other currency the conversion may leave a remainder worth nothing in the invoice's:
-        // it was given back with the rest.
-        if (suya != moneda && queda_saldo.es_cero()) {
-            const std::vector<Debido> resto = dues_de(bd, *t, abono, true, true);
-            Importe suma_resto;
-            for (const Debido& d : resto) suma_resto += d.importe;
-            if (en(suma_resto.abs(), suya, moneda).es_cero())
-                for (const Debido& d : resto) {
-                    anota(bd, *t, d.numero, abono, 0, d, d.importe, fecha_pagado);
-                    cambia_vencimientos(bd, t->tabla, {d.numero}, pagado);
+    };
+    const int moneda = c.moneda;
+    const ClaseDocumento* rectificativa = clase_rectificativa_de(factura);
+    // A due of a credit gives back when it goes the other way from the invoice's (a sales credit's
+    // are stored with the sign reversed, so it is one of the invoice's sign); a raise's owes more.
+    const bool negados = rectificativa && rectificativa->vencimientos == Vencimientos::Cobros;
+    const int signo_factura = c.total().signo() < 0 ? -1 : 1;
+    const auto devuelve = [&](const Debido& d) { return d.importe.signo() * (negados ? -1 : 1) == signo_factura; };
+    // What the invoice's side owes, to be settled by what its credits give back.
+    Importe hasta;
+    if (entera) {
+        for (const Debido& d : debe) marca(d, c.abonos.front());
+        s.saldado = saldo;
+        hasta += saldo.abs();
+        for (const qint32 abono : c.abonos) {
+            const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
+            for (const Debido& d : dues_de(bd, *t, abono, true, true))
+                if (!devuelve(d)) {
+                    marca(d, abono);
+                    hasta += en_moneda_dues(d.importe.abs(), suya, moneda);
                 }
         }
-        // What this credit took, back in the invoice's currency; all of it once nothing is left.
-        debe_factura = queda_saldo.es_cero() ? Importe() : debe_factura - en(tenia - queda_saldo, suya, moneda);
-        if (debe_factura.signo() < 0) debe_factura = Importe();
+    }
+    // The dues that give back settled up to `hasta`, in the order they fall due. An invoice of a
+    // negative total (a return) owes the other way: its credit's dues are settled all the same.
+    // A credit in the other currency settles what the invoice owed in its own (its dues' decimals).
+    const auto salda_hasta = [&](Importe debe_factura) {
+        for (const qint32 abono : c.abonos) {
+            if (debe_factura.es_cero()) break;
+            const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
+            Importe queda_saldo = en_moneda_dues(debe_factura, moneda, suya);
+            const Importe tenia = queda_saldo;
+            for (const Debido& d : dues_de(bd, *t, abono, true, true)) {
+                if (queda_saldo.es_cero()) break;
+                if (!devuelve(d)) continue;
+                const Importe a = d.importe.abs();
+                if (a <= queda_saldo) {
+                    marca(d, abono);
+                    queda_saldo -= a;
+                    continue;
+                }
+                // Split: the part settled is a due «Pagado» of its own, after the others.
+                const bool negativo = d.importe.signo() < 0;
+                const Importe queda = a - queda_saldo;
+                anota(bd, *t, d.numero, abono, 0, d, negativo ? -queda : queda, d.fecha);
+                cambia_vencimientos(bd, t->tabla, {d.numero}, {{QStringLiteral("Importe"), (negativo ? -queda : queda).a_doble()}});
+                const qint32 parte =
+                    nuevo_pagado(bd, *t, d.numero, abono, true, negativo ? -queda_saldo : queda_saldo, dia);
+                anota(bd, *t, parte, abono, d.numero, d, negativo ? -queda_saldo : queda_saldo, fecha_pagado);
+                queda_saldo = Importe();
+            }
+            // In the other currency the conversion may leave a remainder worth nothing in the
+            // invoice's: it was given back with the rest.
+            if (entera && suya != moneda && queda_saldo.es_cero()) {
+                std::vector<Debido> resto = dues_de(bd, *t, abono, true, true);
+                std::erase_if(resto, [&](const Debido& d) { return !devuelve(d); });
+                Importe suma_resto;
+                for (const Debido& d : resto) suma_resto += d.importe;
+                if (en_moneda_dues(suma_resto.abs(), suya, moneda).es_cero())
+                    for (const Debido& d : resto) marca(d, abono);
+            }
+            // What this credit took, back in the invoice's currency; all of it once nothing is left.
+            debe_factura = queda_saldo.es_cero() ? Importe()
+                                                 : debe_factura - en_moneda_dues(tenia - queda_saldo, suya, moneda);
+            if (debe_factura.signo() < 0) debe_factura = Importe();
+        }
+        return debe_factura;
+    };
+    // A cut of the invoice's own dues is what its credits gave back on them: as much as their dues
+    // settle, written beside the cut due as a due «Pagado» of the invoice, so that its dues come to
+    // its total as its paper says, and settled as a whole credit's are.
+    const Importe corte = corte_de(bd, *t, numero, c);
+    const Importe resto_corte = salda_hasta(corte);
+    if (sin_saldar) *sin_saldar = resto_corte;
+    if (const Importe saldado = corte - resto_corte; !saldado.es_cero()) {
+        const Importe importe = signo_factura < 0 ? -saldado : saldado;
+        // It brings the invoice's dues to its total, past what is left of it to collect.
+        const SaldoDeAbonos propio;
+        const qint32 hecho = nuevo_pagado(bd, *t, dues_de(bd, *t, numero, false, false).back().numero, numero, false, importe, dia);
+        anota(bd, *t, hecho, c.abonos.front(), kHecho, {hecho, importe, QStringLiteral("Pagado"), QVariant()}, importe,
+              fecha_pagado);
+    }
+    (void)salda_hasta(hasta);
+    // Halves of its goods whose rounding gives back a little more than the invoice came to: that
+    // little is given back with the rest, and what was paid is what is owed back.
+    if (entera && !c.cifras.holgura.es_cero() && !c.cifras.otra_moneda) {
+        Importe por_devolver;
+        for (const qint32 abono : c.abonos) {
+            const int suya = rectificativa ? moneda_de(bd, *rectificativa, abono) : moneda;
+            for (const Debido& d : dues_de(bd, *t, abono, true, true))
+                if (devuelve(d)) por_devolver += en_moneda_dues(d.importe.abs(), suya, moneda);
+        }
+        const Importe de_mas = por_devolver - s.pagado.abs();
+        if (de_mas.signo() > 0 && de_mas <= c.cifras.holgura) (void)salda_hasta(de_mas);
     }
     return s;
 }
@@ -284,9 +349,15 @@ void deshace_saldo_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qin
     };
     std::set<qint32> partidos;  // the dues a part was split off
     for (const Cambio& c : cambios)
-        if (c.origen != 0) partidos.insert(c.origen);
+        if (c.origen > 0) partidos.insert(c.origen);
     // Last change first: a split part goes back into its due before that due's state is restored.
     for (const Cambio& c : cambios) {
+        // A due the settlement made goes, unless the user changed it since.
+        if (c.origen == kHecho) {
+            if (const std::optional<Leido> l = lee(c.vencimiento); l && como_dejado(c, *l, true))
+                elimina_vencimiento(bd, t->tabla, c.vencimiento);
+            continue;
+        }
         if (c.origen != 0) {
             const std::optional<Leido> parte = lee(c.vencimiento);
             const std::optional<Leido> origen = lee(c.origen);
@@ -318,15 +389,19 @@ namespace {
 // Only invoices are credited: a note shares the flag but never a credit's `facOriginal`.
 const ClaseDocumento* clase_abonos(const ClaseDocumento& factura) { return clase_rectificativa_de(factura); }
 
-// The credits naming the invoice, the cancelled ones too when `todas`, in number order.
-std::vector<qint32> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas) {
-    std::vector<qint32> r;
+// The credits naming the invoice, the cancelled ones too when `todas`, in their order (by date,
+// then number), each with whether it corrects by substitution.
+std::vector<AbonoDeFactura> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas) {
+    std::vector<AbonoDeFactura> r;
     if (!con_columna(bd, abonos.tabla_cabecera(), QStringLiteral("facOriginal"))) return r;
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero] FROM %1 WHERE [facOriginal] = ?%2 ORDER BY [Numero]")
-                                   .arg(tabla_cabecera(abonos),
+    const bool con_tipo = con_columna(bd, abonos.tabla_cabecera(), QStringLiteral("TipoRectificacion"));
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], %1 FROM %2 WHERE [facOriginal] = ?%3 ORDER BY [Fecha], [Numero]")
+                                   .arg(con_tipo ? QStringLiteral("UPPER(TRIM(COALESCE([TipoRectificacion], ''))) = 'S'")
+                                                 : QStringLiteral("0"),
+                                        tabla_cabecera(abonos),
                                         todas ? QString() : ServicioDocumentos::condicion_no_anulada(bd, abonos.tabla_cabecera())),
                                TipoRecordset::Dinamico, {numero});
-    for (; !rs->Eof(); rs->MoveNext()) r.push_back(rs->valor(0).toInt());
+    for (; !rs->Eof(); rs->MoveNext()) r.push_back({rs->valor(0).toInt(), rs->valor(1).toInt() != 0});
     return r;
 }
 
@@ -402,14 +477,12 @@ void olvida_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qi
 
 Importe CuentaFactura::queda() const {
     if (anulada != 0 || abonada_entera()) return Importe();
-    const Importe q = total.abs() - abonado;
-    return total.signo() < 0 ? -q : q;
+    return cifras.total().redondeado(decimales_formato(formato_vencimiento(moneda)));
 }
 
 Importe CuentaFactura::queda_comision() const {
     if (anulada != 0 || abonada_entera()) return Importe();
-    const Importe q = comision.abs() - comision_abonada;
-    return comision.signo() < 0 ? -q : q;
+    return cifras.comision().redondeado(decimales_formato(formato_vencimiento(moneda)));
 }
 
 CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
@@ -417,34 +490,12 @@ CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint3
     if (!ServicioDocumentos::numero_existe(bd, factura, numero)) return c;
     c.existe = true;
     c.anulada = motivo_anulada(bd, factura, numero);
-    const Totales t = totales_de(numero, factura.nombre);
-    c.total = t.total;
-    c.comision = t.comision;
-    c.moneda = t.moneda;
-    const ClaseDocumento* abonos = clase_abonos(factura);
-    if (!abonos) return c;
-    c.abonos = abonos_de(bd, *abonos, numero, false);
-    std::vector<Totales> de_abonos;
-    for (const qint32 a : c.abonos) {
-        de_abonos.push_back(totales_de(a, abonos->nombre));
-        if (de_abonos.back().moneda != c.moneda) c.otra_moneda = true;
-    }
-    // A credit in the other currency: all judged in euros at the cent.
-    if (c.otra_moneda) {
-        c.total_euros = totales_de(numero, factura.nombre, true).euros;
-        for (std::size_t i = 0; i < c.abonos.size(); ++i) de_abonos[i] = totales_de(c.abonos[i], abonos->nombre, true);
-    }
-    for (const Totales& x : de_abonos) {
-        // A credit in the other currency gives back its euros at the invoice's rate.
-        const auto en_factura = [&](const Importe& i) {
-            return x.moneda == c.moneda ? i
-                                        : importe_en_moneda(i, static_cast<qint16>(x.moneda), static_cast<qint16>(c.moneda))
-                                              .redondeado(decimales_formato(formato_vencimiento(c.moneda)));
-        };
-        c.abonado += en_factura(x.total).abs();
-        c.comision_abonada += en_factura(x.comision).abs();
-        c.abonado_euros += x.euros;
-    }
+    std::vector<AbonoDeFactura> abonos;
+    if (const ClaseDocumento* r = clase_abonos(factura)) abonos = abonos_de(bd, *r, numero, false);
+    for (const AbonoDeFactura& a : abonos) c.abonos.push_back(a.numero);
+    // A writer's credits are those not cancelled, whatever else the readers leave out.
+    c.cifras = cifras_con_abonos(AmbitoEmpresa(), factura, numero, c.anulada == 0, abonos);
+    c.moneda = moneda_o_principal(c.cifras.propio.MonedaDocumento);
     return c;
 }
 
@@ -472,8 +523,10 @@ QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificat
     QStringList otras;
     for (const qint32 a : c.abonos)
         if (a != abono) otras << QStringLiteral("nº %1").arg(documento_visto(a));
+    const int signo = c.total().signo() < 0 ? -1 : 1;
     return cual + QStringLiteral(" es de %1 y sus rectificativas la abonarían por %2")
-                      .arg(texto_importe(c.total.abs(), c.moneda), texto_importe(c.abonado, c.moneda)) +
+                      .arg(texto_importe(c.total().abs(), c.moneda),
+                           texto_importe(signo < 0 ? -c.abonado() : c.abonado(), c.moneda)) +
            (otras.isEmpty() ? QString()
                             : QStringLiteral(" (ya la rectifica%1 %2)")
                                   .arg(otras.size() > 1 ? QStringLiteral("n las") : QStringLiteral(" la"),
@@ -485,8 +538,8 @@ void deshace_saldos_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32
     const ClaseDocumento* abonos = clase_abonos(factura);
     if (!abonos || !bd.existe_tabla(kSaldados)) return;
     // Last credit first: the one that made it whole settled last.
-    std::vector<qint32> todos = abonos_de(bd, *abonos, numero, true);
-    for (auto i = todos.rbegin(); i != todos.rend(); ++i) deshace_saldo_abono(bd, *abonos, *i);
+    std::vector<AbonoDeFactura> todos = abonos_de(bd, *abonos, numero, true);
+    for (auto i = todos.rbegin(); i != todos.rend(); ++i) deshace_saldo_abono(bd, *abonos, i->numero);
 }
 
 void ajusta_vencimientos_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
@@ -514,12 +567,80 @@ void ajusta_vencimientos_abono(BaseDatos& bd, const ClaseDocumento& rectificativ
     }
 }
 
-std::optional<SaldoFactura> reajusta_saldo_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
-    if (!clase_abonos(factura) || !ServicioDocumentos::numero_existe(bd, factura, numero)) return std::nullopt;
+namespace {
+thread_local int dues_del_documento = 0;
+}  // namespace
+
+DuesDelDocumento::DuesDelDocumento() { ++dues_del_documento; }
+DuesDelDocumento::~DuesDelDocumento() { --dues_del_documento; }
+bool DuesDelDocumento::activo() { return dues_del_documento > 0; }
+
+namespace {
+
+// Every settlement of the invoice's credits given back, then made again as they now leave it: a
+// substitution's dues brought to what it changes of what the corrections before it left, then
+// the invoice credited whole settled, or a cut of its dues settled against its credits' dues.
+// Gives the whole settlement when there was one; `sin_saldar` takes what of a cut found nothing.
+std::optional<SaldoFactura> reajusta(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                                     Importe* sin_saldar) {
+    const ClaseDocumento* abonos = clase_abonos(factura);
+    if (!abonos || !ServicioDocumentos::numero_existe(bd, factura, numero)) return std::nullopt;
+    const DuesDelDocumento propios;
     deshace_saldos_factura(bd, factura, numero);
     const CuentaFactura c = cuenta_factura(bd, factura, numero);
-    if (c.anulada != 0 || !c.abonada_entera()) return std::nullopt;
-    return salda(bd, factura, numero, c.abonos);
+    if (c.anulada != 0 || c.abonos.empty()) return std::nullopt;
+    for (const AbonoVigente& a : c.cifras.abonos)
+        if (a.sustitucion) ajusta_vencimientos_abono(bd, *abonos, a.numero);
+    const bool entera = c.abonada_entera();
+    SaldoFactura s = salda(bd, factura, numero, c, entera, sin_saldar);
+    if (!entera) return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
+std::optional<SaldoFactura> reajusta_saldo_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
+    return reajusta(bd, factura, numero, nullptr);
+}
+
+void salda_corte_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, bool tenia_dues) {
+    const std::optional<TablaDues> t = tabla_de(bd, factura);
+    if (!t) return;
+    const QString uno = palabra_vencimiento(t->tabla);
+    const auto lista_abonos = [&](const std::vector<qint32>& numeros) {
+        QStringList r;
+        for (const qint32 a : numeros) r << QStringLiteral("nº ") + documento_visto(a);
+        return r;
+    };
+    // Its last due gone, what its credits give back would be settled against nothing.
+    if (tenia_dues && dues_de(bd, *t, numero, false, false).empty()) {
+        const CuentaFactura c = cuenta_factura(bd, factura, numero);
+        if (c.anulada == 0 && !c.abonos.empty())
+            throw CobrosBajoAbonos(QStringLiteral("No se ha eliminado el %1: es el último de la factura nº %2, que "
+                                                  "rectifica%3 %4. Para descontar en él lo que devuelve%3, rebaje su "
+                                                  "importe en lugar de eliminarlo.")
+                                       .arg(uno, documento_visto(numero),
+                                            c.abonos.size() > 1 ? QStringLiteral("n las rectificativas")
+                                                                : QStringLiteral(" la rectificativa"),
+                                            lista_abonos(c.abonos).join(QStringLiteral(", "))));
+    }
+    Importe sin_saldar;
+    (void)reajusta(bd, factura, numero, &sin_saldar);
+    const CuentaFactura c = cuenta_factura(bd, factura, numero);
+    const int decimales = decimales_formato(formato_vencimiento(c.moneda));
+    if (c.anulada != 0 || c.abonos.empty() || sin_saldar.redondeado(decimales).es_cero()) return;
+    Importe suma;
+    for (const Debido& d : dues_de(bd, *t, numero, false, false)) suma += d.importe;
+    const QStringList abonos = lista_abonos(c.abonos);
+    throw CobrosBajoAbonos(
+        QStringLiteral("No se ha guardado el %1: la factura nº %2 es de %3 y sus %1s sumarían %4. Rebajar un %1 descuenta "
+                       "en él lo que devuelve una rectificativa, y así quedaría rebajado %5 más de lo que su%6 "
+                       "rectificativa%6 (%7) tiene%8 aún por devolver: se devolvería dos veces lo mismo. Lo que queda de "
+                       "la factura es %9.")
+            .arg(uno, documento_visto(numero), texto_importe(c.total(), c.moneda), texto_importe(suma, c.moneda),
+                 texto_importe(sin_saldar, c.moneda), abonos.size() > 1 ? QStringLiteral("s") : QString(),
+                 abonos.join(QStringLiteral(", ")), abonos.size() > 1 ? QStringLiteral("n") : QString(),
+                 texto_importe(c.queda(), c.moneda)));
 }
 
 std::optional<SaldoFactura> salda_rectificativa(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
@@ -529,6 +650,7 @@ std::optional<SaldoFactura> salda_rectificativa(BaseDatos& bd, const ClaseDocume
 }
 
 SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const DuesDelDocumento propios;
     SaldoFactura s;
     s.compra = clase.es_compra();
     // A credit that should never have existed settles nothing: what its invoice's credits settled
@@ -559,6 +681,19 @@ SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& cla
     }
     if (abonada) (void)reajusta_saldo_factura(bd, *clase_abonada(clase), *abonada);
     return s;
+}
+
+QString texto_rectificar_rectificativa(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 numero) {
+    const std::optional<qint32> factura = factura_de_abono(bd, rectificativa, numero);
+    const QString desde = factura ? QStringLiteral("la factura nº %1").arg(documento_visto(*factura))
+                                  : QStringLiteral("la factura que rectifica");
+    const bool emitida = rectificativa.serie_emitida && TieneSerieEmitida(numero, rectificativa.nombre);
+    return QStringLiteral("La factura rectificativa nº %1 ya rectifica %2: una rectificativa no se rectifica a su vez.\n\n"
+                          "Si es ella la que está mal, %3 y haga la correcta desde %2.\n"
+                          "Si lo que hay que corregir es la factura, haga otra rectificativa desde %2: tendrá en cuenta "
+                          "lo que esta ya abona.\n\nNo se ha generado ningún documento.")
+        .arg(documento_visto(numero), desde,
+             emitida ? QStringLiteral("anúlela (está emitida)") : QStringLiteral("corríjala o elimínela (no está emitida)"));
 }
 
 QString texto_saldo_factura(const SaldoFactura& s) {

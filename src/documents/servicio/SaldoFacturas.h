@@ -7,8 +7,10 @@
 // in the caller's transaction (the conversion's, the save's, the delete's or the cancellation's),
 // so that what another workstation's bank file took meanwhile is seen.
 
+#include "core/base/ErrorTarnex.h"
 #include "core/base/Importe.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <QString>
 #include <optional>
@@ -46,30 +48,26 @@ std::optional<SaldoFactura> salda_rectificativa(BaseDatos& bd, const ClaseDocume
 SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 
 // What still counts of a stored invoice of either side (not a credit), read in the caller's
-// transaction: nothing once it is cancelled; else its total less what its live credits (those
-// naming it in `facOriginal`, not cancelled) give back, in its own currency and in euros at the
-// cent. The writers' own reading, until the documents' one routine of what counts takes it.
+// transaction: nothing once it is cancelled; else what its live credits (those naming it in
+// `facOriginal`, not cancelled) leave of it by the credits' arithmetic of the documents' one
+// routine (FacturasVigentes: a raise adds, a substitution states its new amounts, halves of its
+// goods that rounding leaves a cent off credit it whole).
 struct CuentaFactura {
     bool existe = false;
-    int anulada = 0;          // the reason it is cancelled for (0: it counts)
-    int moneda = 0;           // its currency (1 or 2)
-    Importe total;            // its total in its currency, with its sign
-    Importe abonado;          // what its live credits give back, in its currency, away from zero
-    Importe total_euros;      // both in euros at the cent, away from zero (only when a credit is in
-                              // the other currency)
-    Importe abonado_euros;
-    Importe comision;         // its agent's commission, and what its credits take back of it
-    Importe comision_abonada;
-    std::vector<qint32> abonos;  // its live credits, in number order
-    // What still counts of it, with its total's sign (0 when cancelled or credited whole).
+    int anulada = 0;             // the reason it is cancelled for (0: it counts)
+    int moneda = 0;              // its currency (1 or 2)
+    CifrasVigentes cifras;       // its figures and its live credits'
+    std::vector<qint32> abonos;  // its live credits, in their order
+    // Its own total, with its sign, and what its credits take off it (a raise's adds: negative),
+    // in its currency.
+    Importe total() const { return cifras.total_propio(); }
+    Importe abonado() const { return cifras.abonado(); }
+    // What still counts of it, with its total's sign, at its dues' decimals (0 when cancelled or
+    // credited whole).
     Importe queda() const;
     Importe queda_comision() const;
-    bool otra_moneda = false;    // a credit of it is in the other currency: judged in euros
-    bool abonada_entera() const {
-        return otra_moneda ? !total_euros.es_cero() && abonado_euros == total_euros
-                           : !total.es_cero() && abonado == total.abs();
-    }
-    bool excede() const { return otra_moneda ? abonado_euros > total_euros : abonado > total.abs(); }
+    bool abonada_entera() const { return anulada == 0 && cifras.abonada_entera(); }
+    bool excede() const { return anulada == 0 && cifras.excede(); }
 };
 CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero);
 
@@ -86,6 +84,29 @@ QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificat
 // [Vencimientos Saldados].
 // Gives what was settled when it was.
 std::optional<SaldoFactura> reajusta_saldo_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero);
+
+// A write by hand of the invoice `numero`'s own dues (a receipt cut, added or deleted), read with
+// the file held after it: a cut of them below its total is the settlement of its live credits
+// (as much of the dues they give back «Pagado», and a due «Pagado» of the invoice for it beside
+// the cut one, recorded as a whole credit's settlement is), and it follows every later write. A
+// cut past what those dues still give back (refunded already, or more than they credit) would
+// give the same money back twice: refused (CobrosBajoAbonos), as is deleting its last due
+// (`tenia_dues`: it had some before the write).
+class CobrosBajoAbonos : public Rechazo {
+public:
+    using Rechazo::Rechazo;
+};
+void salda_corte_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, bool tenia_dues);
+// While one lives on a thread, its writes of dues are a document's own (its save, its settlement):
+// no cut of them is taken for a credit's settlement.
+class DuesDelDocumento {
+public:
+    DuesDelDocumento();
+    ~DuesDelDocumento();
+    DuesDelDocumento(const DuesDelDocumento&) = delete;
+    DuesDelDocumento& operator=(const DuesDelDocumento&) = delete;
+    static bool activo();
+};
 
 // The pending dues of the stored credit `abono` brought to its total once it was written again
 // with another one (its last pending dues take the difference): a credit edited to a part gives
@@ -106,6 +127,12 @@ std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rect
 // agency took it, what was kept of them is forgotten.
 int repone_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
 void olvida_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+
+// What the firm is told when it asks to rectify the stored rectifying invoice `numero`: a credit
+// is not rectified in turn; a wrong one is cancelled (issued) or corrected or deleted (not yet),
+// and an invoice still wrong is rectified from itself, by a rectifying invoice that takes this
+// one's credit into account.
+QString texto_rectificar_rectificativa(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 numero);
 
 // What the user is told of a credit's or a cancellation's dues: the receipts the bank will still
 // collect and what is owed back. Empty when there is nothing to say.

@@ -27,6 +27,8 @@
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/CobradoOrigen.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -288,7 +290,9 @@ std::optional<QString> origen_tomado(BaseDatos& bd, const ClaseDocumento& origen
         static const QRegularExpression forma(QStringLiteral("^En (.+) nº (\\d+)$"));
         const QRegularExpressionMatch m = forma.match(marca);
         const ClaseDocumento* k = m.hasMatch() ? clase_de_marca(m.captured(1).trimmed()) : nullptr;
-        if (k && k->circuito == origen.circuito && k->nombre != origen.nombre && existe(bd, *k, m.captured(2).toInt()))
+        // A cancelled document never existed: it took nothing.
+        if (k && k->circuito == origen.circuito && k->nombre != origen.nombre && existe(bd, *k, m.captured(2).toInt()) &&
+            !ServicioDocumentos::anulada(bd, *k, m.captured(2).toInt()))
             return quien + QStringLiteral(" ya se ha convertido (") + marca +
                    QStringLiteral("): convertido entero otra vez se serviría y facturaría dos veces.");
     }
@@ -306,8 +310,10 @@ std::optional<QString> pedido_servido(BaseDatos& bd, const ClaseDocumento& orige
         const ClaseDocumento& c = ServicioDocumentos::clase(tipo);
         const QString columna = venta ? QStringLiteral("Pedido Servido") : QStringLiteral("Pedido Recibido");
         if (bd.definicion_tabla(c.tabla_cabecera()).posicion_campo(columna) < 0) continue;
-        const QVariant otro = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE %2 = ?")
-                                                    .arg(cita_identificador(c.tabla_cabecera()), cita_identificador(columna)),
+        // A cancelled document served nothing.
+        const QVariant otro = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE %2 = ?%3")
+                                                    .arg(cita_identificador(c.tabla_cabecera()), cita_identificador(columna),
+                                                         ServicioDocumentos::condicion_no_anulada(bd, c.tabla_cabecera())),
                                                 {numero});
         if (otro.isNull()) continue;
         return quien + (venta ? QStringLiteral(" ya se ha servido en ") : QStringLiteral(" ya se ha recibido en ")) +
@@ -383,20 +389,23 @@ std::optional<EntregaDePedido> entrega_de_pedido(BaseDatos& bd, const ClaseDocum
     return e;
 }
 
-// Gives the source back what it gave the document that goes, in the caller's transaction: with
-// the file held, added to what the source holds now.
-void devuelve_entrega(BaseDatos& bd, const EntregaDePedido& e) {
+// Gives the source back what it gave the document that goes (or, `devuelve` false, takes it from
+// the source again), in the caller's transaction: with the file held, on what the source holds
+// now. False, nothing written, when the source is gone or no longer holds what is taken.
+bool devuelve_entrega(BaseDatos& bd, const EntregaDePedido& e, bool devuelve = true) {
     const ClaseDocumento& pedidos = ServicioDocumentos::clase(e.pedidos);
     const QString tabla = cita_identificador(pedidos.tabla_cabecera());
     const QVariant ahora =
         bd.valor_consulta(QStringLiteral("SELECT COALESCE([EntregaCuenta], 0) FROM %1 WHERE [Numero] = ?").arg(tabla),
                           {e.pedido});
-    if (ahora.isNull()) return;
-    const Importe suma = a_importe(ahora.toDouble(), e.decimales) + e.importe;
+    if (ahora.isNull()) return false;
+    const Importe queda = a_importe(ahora.toDouble(), e.decimales) + (devuelve ? e.importe : -e.importe);
+    if (queda.signo() < 0) return false;
     EscrituraSellada(pedidos.nombre, e.pedido, [&] {
         bd.Execute(QStringLiteral("UPDATE %1 SET [EntregaCuenta] = ? WHERE [Numero] = ?").arg(tabla),
-                   {suma.a_doble(), e.pedido});
+                   {queda.a_doble(), e.pedido});
     });
+    return true;
 }
 
 void exige_no_traspasado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
@@ -527,6 +536,10 @@ QString EscritorDocumentos::motivo_no_emitible(BaseDatos&, const ClaseDocumento&
     return {};
 }
 
+void EscritorDocumentos::anula(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const {}
+
+void EscritorDocumentos::repone(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const {}
+
 std::optional<Documento> ServicioDocumentos::carga(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT * FROM %1 WHERE [Numero] = ?").arg(cita_identificador(clase.tabla_cabecera())),
@@ -599,6 +612,7 @@ ResultadoDocumento ServicioDocumentos::guarda(BaseDatos& bd, const EscritorDocum
     const ClaseDocumento& clase = *d.clase;
     exige_escrito(escritor, clase);
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (nuevo) {
         if (d.contador() == 0 && d.serie() != 99) d.numero = numero_nuevo(bd, clase, d.serie());
@@ -664,6 +678,7 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
                                                const std::function<void()>& fallo_prueba) {
     exige_escrito(escritor, clase);
     const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
     Transaccion tr(bd);
     if (!existe(bd, clase, numero)) return con_estado(Estado::NoEncontrado, numero);
     if (clase.serie_emitida && TieneSerieEmitida(numero, clase.nombre)) return con_estado(Estado::Emitido, numero, kEmitido);
@@ -710,6 +725,42 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     return r;
 }
 
+namespace {
+
+// Dues written before the issue named the document by its own number («Cobro Factura nº 2700002
+// del ...»), the only one it had: issued, they name the number its client holds and its paper
+// shows («Cobro Factura nº F27 - 3 del ...»). A text the user changed is left as it is.
+void nombra_vencimientos_emitidos(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const QString tabla = clase.tabla_vencimientos;
+    if (tabla.isEmpty() || !bd.existe_tabla(tabla)) return;
+    const DefTabla d = bd.definicion_tabla(tabla);
+    const QString clave = d.campo_clave();
+    if (clave.isEmpty() || d.posicion_campo(QStringLiteral("Descripcion")) < 0 || d.posicion_campo(QStringLiteral("Factura")) < 0)
+        return;
+    const QString propia = QStringLiteral(" nº %1 del ").arg(numero);
+    const QString vista = QStringLiteral(" nº %1 del ").arg(numero_documento_visto(bd, clase.tabla_cabecera(), numero));
+    if (vista == propia) return;
+    QVariantList v{numero};
+    QString de_clase;
+    if (d.posicion_campo(QStringLiteral("Rectificativa")) >= 0) {
+        de_clase = QStringLiteral(" AND COALESCE([Rectificativa], 0) = ?");
+        v << (clase.rectificativa ? 1 : 0);
+    }
+    std::map<QString, std::vector<qint32>> nuevas;
+    bd.recorre_consulta(QStringLiteral("SELECT %1, [Descripcion] FROM %2 WHERE [Factura] = ?%3")
+                            .arg(cita_identificador(clave), cita_identificador(tabla), de_clase),
+                        v, [&](std::vector<QVariant>& f) {
+                            QString t = f[1].toString();
+                            const qsizetype i = t.indexOf(propia);
+                            if (i < 0 || !(t.startsWith(QLatin1String("Cobro ")) || t.startsWith(QLatin1String("Pago "))))
+                                return;
+                            nuevas[t.replace(i, propia.size(), vista)].push_back(f[0].toInt());
+                        });
+    for (const auto& [texto, numeros] : nuevas) marca_vencimientos(bd, tabla, numeros, QStringLiteral("Descripcion"), texto);
+}
+
+}  // namespace
+
 ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocumentos& escritor,
                                              const ClaseDocumento& clase, qint32 numero, const QString& serie) {
     const EmpresaEscrita empresa(bd);
@@ -743,6 +794,7 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
         Transaccion tr(bd);
         if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
             return con_estado(Estado::Rechazado, numero, rechazo);
+        nombra_vencimientos_emitidos(bd, clase, numero);
         if (tbai && servicio_registro_tbai) servicio_registro_tbai(clase.nombre, numero);
         if (!tbai && servicio_registro_verifactu) {
             // A document its record cannot describe is not issued: the number goes back.
@@ -760,17 +812,11 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
     return r;
 }
 
-ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
-                                                 const ClaseDocumento& destino, qint32 numero_destino) {
-    // A report converts into a report only as its duplicate.
-    if (!destino.escrito || (destino.lineas_trabajo && !origen.lineas_trabajo))
-        throw ErrorTarnex(errores::ArgumentoNoValido,
-                          QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
-    const EmpresaEscrita empresa(bd);
-    Transaccion tr(bd);
-    if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
-    // Read with the file held: a note invoiced since the window looked (by another workstation)
-    // is not invoiced again, whichever window or run took it.
+std::optional<ResultadoDocumento> ServicioDocumentos::rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen,
+                                                                        qint32 numero, const ClaseDocumento& destino,
+                                                                        std::optional<qint32>* pedido_proforma) {
+    // A note invoiced since the window looked (by another workstation) is not invoiced again,
+    // whichever window or run took it.
     if (conversion_factura_origen(origen.nombre, destino.nombre))
         if (const std::optional<QString> tomado = albaran_facturado(bd, origen, numero))
             return con_estado(Estado::Facturado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
@@ -785,7 +831,8 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     // A pro-forma made from an order bills what the order asked for: a note or invoice made from it
     // serves the order (serving it again finds nothing pending), and one made once the order was
     // served would bill it twice.
-    std::optional<qint32> pedido;
+    std::optional<qint32> propio;
+    std::optional<qint32>& pedido = pedido_proforma ? *pedido_proforma : propio;
     if (origen.nombre == documentos::ProForma &&
         (destino.nombre == documentos::AlbaranesVenta || destino.nombre == documentos::FacturasVenta)) {
         pedido = pedido_de_proforma(bd, numero);
@@ -803,21 +850,44 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
         return con_estado(Estado::Rechazado, numero,
                           QStringLiteral("La factura nº %1 está anulada: no hay nada que rectificar.\nNo se ha generado "
                                          "ningún documento.")
-                              .arg(numero));
+                              .arg(numero_documento_visto(bd, origen.tabla_cabecera(), numero)));
     // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
     // invoice credits already (made meanwhile at another workstation too) would be credited twice.
-    // A cancelled credit gives nothing back and is no credit of it.
+    // A cancelled credit gives nothing back and is no credit of it, nor is a raise.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
         bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
         const CuentaFactura cuenta = cuenta_factura(bd, origen, numero);
-        if (!cuenta.abonos.empty())
+        if (!cuenta.abonos.empty() && cuenta.abonado().signo() * cuenta.total().signo() > 0)
             return con_estado(Estado::Rechazado, numero,
                               QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
                                              "otra rectificativa completa la abonaría dos veces.\nNo se ha generado "
                                              "ningún documento.")
-                                  .arg(numero)
-                                  .arg(cuenta.abonos.front()));
+                                  .arg(numero_documento_visto(bd, origen.tabla_cabecera(), numero),
+                                       numero_documento_visto(bd, destino.tabla_cabecera(), cuenta.abonos.front())));
     }
+    return std::nullopt;
+}
+
+bool ServicioDocumentos::avisa_rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                                  const ClaseDocumento& destino) {
+    const std::optional<ResultadoDocumento> no = rechazo_conversion(bd, origen, numero, destino);
+    if (no) anuncia_conversion(*no, destino);
+    return no.has_value();
+}
+
+ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                                 const ClaseDocumento& destino, qint32 numero_destino) {
+    // A report converts into a report only as its duplicate.
+    if (!destino.escrito || (destino.lineas_trabajo && !origen.lineas_trabajo))
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
+    const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
+    Transaccion tr(bd);
+    if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
+    // Read again with the file held: what another workstation took since the window looked.
+    std::optional<qint32> pedido;
+    if (std::optional<ResultadoDocumento> no = rechazo_conversion(bd, origen, numero, destino, &pedido)) return *no;
     const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
     switch (c.resultado) {
         case ResultadoConversion::Convertido: break;
@@ -1055,14 +1125,154 @@ QString texto_anulacion_rechazada() {
                           "contar aquí, con sus recibos pendientes de cobro como estaban.");
 }
 
-int ServicioDocumentos::anulacion_rechazada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+namespace {
+
+// "El albarán nº 26/00012", as its window numbers it (of purchases: "El albarán de compra nº ...").
+QString albaran_visto(bool compra, qint32 n) {
+    return (compra ? QStringLiteral("El albarán de compra nº ") : QStringLiteral("El albarán nº ")) + documento_visto(n);
+}
+
+// The invoices a cancellation undoes: those the program writes (a ticket's stock is its till's).
+bool deshace_al_anular(const ClaseDocumento& clase) { return clase.escrito && clase.familia == Familia::Documentos; }
+
+qint16 moneda_documento(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (bd.definicion_tabla(clase.tabla_cabecera()).posicion_campo(QStringLiteral("Moneda")) < 0) return 0;
+    return static_cast<qint16>(bd.valor_consulta(QStringLiteral("SELECT COALESCE([Moneda], 0) FROM %1 WHERE [Numero] = ?")
+                                                     .arg(cita_identificador(clase.tabla_cabecera())),
+                                                 {numero})
+                                   .toInt());
+}
+
+// The notes the document's reference lines stand for whose invoiced mark names it.
+std::vector<qint32> albaranes_propios(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    std::vector<qint32> r;
+    if (!factura_albaranes(clase)) return r;
+    const QString cabecera = cita_identificador(clase_albaranes(clase).tabla_cabecera());
+    for (const qint32 n : albaranes_guardados(bd, clase, numero)) {
+        const QVariant marca = bd.valor_consulta(
+            QStringLiteral("SELECT COALESCE([Documento], '') FROM %1 WHERE [Numero] = ? AND COALESCE([Facturado], 0) <> 0")
+                .arg(cabecera),
+            {n});
+        if (!marca.isNull() && ServicioDocumentos::marca_nombra(marca.toString(), clase, numero)) r.push_back(n);
+    }
+    return r;
+}
+
+// What the invoice took of other documents and of the stock, given back as its deletion gives it
+// back while its record stays: the notes it billed, pending again, and what they were paid, which
+// leaves its «Pagado» dues; the deposit it took, back in its source; its stock. Gives the notes.
+std::vector<qint32> deshace_anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (!deshace_al_anular(clase)) return {};
+    const std::vector<qint32> notas = albaranes_propios(bd, clase, numero);
+    Importe cobrado =
+        suma_cobrado(cobrado_de_origenes(bd, clase_albaranes(clase).nombre, notas, moneda_documento(bd, clase, numero)));
+    if (const std::optional<EntregaDePedido> e = entrega_de_pedido(bd, clase, numero))
+        if (devuelve_entrega(bd, *e)) cobrado += e->importe;
+    escritor_de(clase).anula(bd, clase, numero, cobrado);
+    ServicioDocumentos::libera_albaranes(bd, clase, numero, {notas.begin(), notas.end()});
+    return notas;
+}
+
+// Another document (not cancelled) that serves the order the document was served from, named.
+std::optional<QString> pedido_servido_por_otro(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    if (clase.es_compra() || bd.definicion_tabla(clase.tabla_cabecera()).posicion_campo(QStringLiteral("Pedido Servido")) < 0)
+        return std::nullopt;
+    const qint32 pedido = bd.valor_consulta(QStringLiteral("SELECT COALESCE([Pedido Servido], 0) FROM %1 WHERE [Numero] = ?")
+                                                .arg(cita_identificador(clase.tabla_cabecera())),
+                                            {numero})
+                              .toInt();
+    if (pedido == 0) return std::nullopt;
+    for (const QString& tipo : {documentos::AlbaranesVenta, documentos::FacturasVenta}) {
+        const ClaseDocumento& c = ServicioDocumentos::clase(tipo);
+        if (bd.definicion_tabla(c.tabla_cabecera()).posicion_campo(QStringLiteral("Pedido Servido")) < 0) continue;
+        const QVariant otro = bd.valor_consulta(QStringLiteral("SELECT MIN([Numero]) FROM %1 WHERE [Pedido Servido] = ? AND "
+                                                               "[Numero] <> ?%2")
+                                                    .arg(cita_identificador(c.tabla_cabecera()),
+                                                         ServicioDocumentos::condicion_no_anulada(bd, c.tabla_cabecera())),
+                                                {pedido, tipo == clase.nombre ? numero : 0});
+        if (otro.isNull()) continue;
+        return QStringLiteral("El pedido de cliente nº %1 se ha servido mientras tanto en %2 nº %3: con esta factura queda "
+                              "servido dos veces.")
+            .arg(documento_visto(pedido), c.nombre, documento_visto(otro.toInt()));
+    }
+    return std::nullopt;
+}
+
+// What deshace_anulada gave back, taken again once the agency refused the cancellation, read with
+// the file held: what another document took meanwhile stays with it and is named, one a line.
+QStringList rehace_anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    QStringList otros;
+    if (!deshace_al_anular(clase)) return otros;
+    std::vector<qint32> tomadas;
+    if (factura_albaranes(clase)) {
+        const ClaseDocumento& notas = clase_albaranes(clase);
+        const QString cabecera = cita_identificador(notas.tabla_cabecera());
+        const bool venta = notas.nombre == documentos::AlbaranesVenta;
+        const QString marca = QStringLiteral("En %1 nº %2").arg(clase.nombre).arg(numero);
+        for (const qint32 n : albaranes_guardados(bd, clase, numero)) {
+            // Carried to the new year's company meanwhile: it is invoiced there.
+            if (const QString t = texto_traspasados(bd, venta ? traspaso_albaranes_venta() : traspaso_albaranes_compra(), {n});
+                !t.isEmpty()) {
+                otros << t;
+                continue;
+            }
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT COALESCE([Facturado], 0), COALESCE([Documento], '') FROM %1 "
+                                                      "WHERE [Numero] = ?")
+                                           .arg(cabecera),
+                                       TipoRecordset::Dinamico, {n});
+            if (rs->Eof()) continue;
+            const bool facturado = rs->valor(0).toBool();
+            const QString documento = rs->valor(1).toString().trimmed();
+            rs.reset();
+            if (facturado && ServicioDocumentos::marca_nombra(documento, clase, numero)) continue;
+            if (facturado) {
+                const QString cual = documento.isEmpty() ? QString() : QStringLiteral(" (") + documento + QLatin1Char(')');
+                otros << albaran_visto(notas.es_compra(), n) + QStringLiteral(" lo ha facturado mientras tanto otro documento") +
+                             cual + QLatin1Char('.');
+                continue;
+            }
+            EscrituraSellada(notas.nombre, n, [&] {
+                bd.Execute(QStringLiteral("UPDATE %1 SET [Facturado] = ?, [Documento] = ? WHERE [Numero] = ?").arg(cabecera),
+                           {true, marca, n});
+            });
+            tomadas.push_back(n);
+        }
+    }
+    Importe cobrado =
+        suma_cobrado(cobrado_de_origenes(bd, clase_albaranes(clase).nombre, tomadas, moneda_documento(bd, clase, numero)));
+    if (const std::optional<EntregaDePedido> e = entrega_de_pedido(bd, clase, numero)) {
+        // Taken again from its source while the source still holds it.
+        if (devuelve_entrega(bd, *e, false)) {
+            cobrado += e->importe;
+        } else {
+            const ClaseDocumento& o = ServicioDocumentos::clase(e->pedidos);
+            otros << QStringLiteral("La entrega a cuenta de %1 que tomó %2%3 nº %4 ya no está allí: la ha tomado otro "
+                                    "documento mientras tanto, y esta factura no la lleva como cobrada.")
+                         .arg(formatea(e->importe, e->formato), o.palabras.del, o.palabras.singular.toLower(),
+                              documento_visto(e->pedido));
+        }
+    }
+    if (const std::optional<QString> servido = pedido_servido_por_otro(bd, clase, numero)) otros << *servido;
+    escritor_de(clase).repone(bd, clase, numero, cobrado);
+    return otros;
+}
+
+}  // namespace
+
+QString ServicioDocumentos::anulacion_rechazada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     const EmpresaEscrita empresa(bd);
     Transaccion tr(bd);
-    if (!existe(bd, clase, numero) || !anulada(bd, clase, numero)) return 0;
+    if (!existe(bd, clase, numero) || !anulada(bd, clase, numero)) return {};
     marca(bd, clase, numero, {{QStringLiteral("Anulada"), QStringLiteral("0")}});
-    const int repuestos = repone_vencimientos_anulados(bd, clase, numero);
+    (void)repone_vencimientos_anulados(bd, clase, numero);
+    const QStringList otros = rehace_anulada(bd, clase, numero);
+    pausa("repone");
     tr.confirma();
-    return repuestos;
+    if (otros.isEmpty()) return {};
+    return QStringLiteral("%1%2 nº %3 vuelve a contar, pero lo que sigue lo tomó otro documento mientras se esperaba a "
+                          "Hacienda y se queda en él: corrija lo que sobre con una factura rectificativa.\n")
+               .arg(clase.palabras.articulo_cambios, clase.palabras.singular, documento_visto(numero)) +
+           otros.join(QLatin1Char('\n'));
 }
 
 void ServicioDocumentos::anulacion_aceptada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
@@ -1076,15 +1286,19 @@ QString ServicioDocumentos::motivo_no_anulable(BaseDatos& bd, const ClaseDocumen
     if (clase.rectificativa || !clase.factura) return {};
     const CuentaFactura c = cuenta_factura(bd, clase, numero);
     if (c.abonos.empty()) return {};
+    // Named by the numbers the user reads on them («F27 - 3»), never by their record numbers.
+    const ClaseDocumento* rectificativa = clase_rectificativa_de(clase);
     QStringList abonos;
-    for (const qint32 a : c.abonos) abonos << QStringLiteral("nº ") + documento_visto(a);
+    for (const qint32 a : c.abonos)
+        abonos << QStringLiteral("nº ") +
+                      (rectificativa ? numero_documento_visto(bd, rectificativa->tabla_cabecera(), a) : documento_visto(a));
     // The agency holds the credit naming it: cancelled, the books would keep a credit of an
     // invoice that never existed, and the client would read as owed back what was never paid.
     return QStringLiteral("La factura nº %1 está rectificada por la%2 factura%2 rectificativa%2 %3, que %4 lo que se "
                           "debe de ella: una factura rectificada no se anula. La anulación es solo para una factura "
                           "emitida por error; si también lo fue su rectificativa, anúlela antes (o elimínela si no se ha "
                           "emitido).\nNo se ha anulado nada.")
-        .arg(documento_visto(numero), abonos.size() > 1 ? QStringLiteral("s") : QString(),
+        .arg(numero_documento_visto(bd, clase.tabla_cabecera(), numero), abonos.size() > 1 ? QStringLiteral("s") : QString(),
              abonos.join(QStringLiteral(", ")), abonos.size() > 1 ? QStringLiteral("ya dicen") : QStringLiteral("ya dice"));
 }
 
@@ -1096,11 +1310,23 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
     Transaccion tr(bd);
     if (!existe(bd, clase, numero))
         throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe el documento ") + QString::number(numero));
-    if (const QString no = motivo_no_anulable(bd, clase, numero); !no.isEmpty()) throw ErrorTarnex(ErrorNoAnulable, no);
+    if (const QString no = motivo_no_anulable(bd, clase, numero); !no.isEmpty()) throw ErrorRechazo(ErrorNoAnulable, no);
+    // Cancelled already (sent again after the agency refused it): what it did was undone then.
+    const bool ya = anulada(bd, clase, numero);
     marca(bd, clase, numero, {{QStringLiteral("Anulada"), QString::number(motivo)}});
+    const std::vector<qint32> notas = ya ? std::vector<qint32>() : deshace_anulada(bd, clase, numero);
     const SaldoFactura s = anula_vencimientos_factura(bd, clase, numero);
     pausa("anula");
     tr.confirma();
+    QString libres;
+    if (!notas.empty()) {
+        QStringList vistas;
+        for (const qint32 n : notas) vistas << documento_visto(n);
+        libres = notas.size() == 1 ? albaran_visto(clase.es_compra(), notas.front()) +
+                                         QStringLiteral(" vuelve a estar pendiente de facturar.")
+                                   : QStringLiteral("Los albaranes nº %1 vuelven a estar pendientes de facturar.")
+                                         .arg(vistas.join(QStringLiteral(", ")));
+    }
     QString texto = s.saldado.es_cero()
                         ? QString()
                         : QStringLiteral("Sus %1 pendientes (%2) se han quitado: no queda nada por %3 de ella.")
@@ -1108,7 +1334,8 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
                                    formatea(s.saldado, s.formato),
                                    clase.es_compra() ? QStringLiteral("pagar") : QStringLiteral("cobrar"));
     const QString resto = texto_saldo_factura(s);
-    if (!resto.isEmpty()) texto += (texto.isEmpty() ? QString() : QStringLiteral("\n\n")) + resto;
+    for (const QString& parte : {resto, libres})
+        if (!parte.isEmpty()) texto += (texto.isEmpty() ? QString() : QStringLiteral("\n\n")) + parte;
     return texto;
 }
 

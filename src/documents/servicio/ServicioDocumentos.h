@@ -9,6 +9,7 @@
 // hand it a typed `Documento`; the imports from another company's file have it copy the stored
 // documents as they stand. What differs between kinds is read from the catalogue.
 
+#include "core/base/Importe.h"
 #include "documents/modelo/Documento.h"
 
 #include <QString>
@@ -86,6 +87,13 @@ public:
                                      bool borrar_vencimientos, const std::function<void()>& fallo_prueba) const = 0;
     // Why the stored document cannot be issued, or the empty text.
     virtual QString motivo_no_emitible(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) const;
+    // What cancelling the stored invoice undoes of its save beside its own rows, in the caller's
+    // transaction: its stock given back, and `cobrado` (what the notes it gives up and the deposit
+    // it gives back were paid) taken off its «Pagado» dues. `repone` does it again once the agency
+    // refused the cancellation: its stock taken again, `cobrado` one more «Pagado» due. The
+    // defaults do nothing.
+    virtual void anula(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
+    virtual void repone(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
 };
 
 // How stored documents of another company's file are copied as they stand, column by column for
@@ -194,6 +202,17 @@ public:
     // nothing written: the check reads the note with the file held for the conversion.
     static ResultadoDocumento convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
                                         const ClaseDocumento& destino, qint32 numero_destino = 0);
+    // Why stored document `numero` of `origen` cannot become one of `destino` now, whatever number
+    // it would take (a note invoiced, an item carried, an order taken, an invoice cancelled or
+    // credited whole), as `convierte` refuses it; none when it can. Asked by a window before the
+    // series and number it would make pointless, and by `convierte` with the file held.
+    // `pedido_proforma`: the order a pro-forma was made from, when it was.
+    static std::optional<ResultadoDocumento> rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen,
+                                                                qint32 numero, const ClaseDocumento& destino,
+                                                                std::optional<qint32>* pedido_proforma = nullptr);
+    // The same told to the user as `anuncia_conversion` tells it: true when it was refused.
+    static bool avisa_rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                         const ClaseDocumento& destino);
     // Copies the documents of the kind that `condicion` picks in `origen` (SQL over the header's
     // columns, `parametros` bound) into `destino`, in the order of their numbers, each with its
     // lines in line order and, where the kind has them, its dues: nothing is numbered, no stock
@@ -217,20 +236,28 @@ public:
     // A column the header lacks is refused with ErrorTarnex and nothing written.
     static bool marca(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const MarcasDocumento& marcas);
     // The issued invoice (or ticket) of that number cancelled at its agency: its `Anulada` set to
-    // `motivo` (3 TicketBAI, 4 VERI*FACTU) and its dues as anula_vencimientos_factura leaves them,
-    // in the caller's transaction (the cancellation record's) or one of its own. Gives what the
-    // user is told of its receipts (those the bank holds, what is owed back); refused with
-    // ErrorTarnex when the kind carries no cancelled mark or the document is missing.
+    // `motivo` (3 TicketBAI, 4 VERI*FACTU) and what it did to the rest of the firm undone as its
+    // deletion would undo it, its record and paper kept: its stock back, the delivery notes it
+    // billed pending again (what they were paid leaving its «Pagado» dues), the deposit it took
+    // back with its source, and its dues as anula_vencimientos_factura leaves them; its order,
+    // pro-forma or budget read free again (nothing cancelled takes them). In the caller's
+    // transaction (the cancellation record's) or one of its own; an invoice cancelled already
+    // undoes nothing again. Gives what the user is told (the notes freed, the receipts the bank
+    // holds, what is owed back); refused with ErrorTarnex when the kind carries no cancelled mark
+    // or the document is missing.
     // A credited invoice is not cancelled (refused with ErrorNoAnulable, nothing written).
     static QString anula(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, int motivo);
     // Why the stored document cannot be cancelled: a live credit names it (the agency holds a
     // rectifying record of it). Empty when it can. The agencies ask it before they make the record.
     static QString motivo_no_anulable(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
     // The agency refused the cancellation of that document: it counts again as the agency holds
-    // it (its cancelled mark taken off, the dues the cancellation took away back), in the caller's
-    // transaction. Gives the dues put back. Once the agency took it, anulacion_aceptada forgets
-    // what was kept of them.
-    static int anulacion_rechazada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
+    // it (its cancelled mark taken off, the dues the cancellation took away back) and what the
+    // cancellation undid is done again, read with the file held: its stock out again, the notes it
+    // billed invoiced by it again, its deposit taken again. A note, order or deposit another
+    // document took meanwhile stays with it: not taken twice, it is named in the text given back
+    // (empty when everything was taken again). In the caller's transaction. Once the agency took
+    // it, anulacion_aceptada forgets what was kept of its dues.
+    static QString anulacion_rechazada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
     static void anulacion_aceptada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
     // Whether the stored document of that number is cancelled.
     static bool anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero);
@@ -274,9 +301,9 @@ public:
     static void libera_albaranes(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
                                  const std::set<qint32>& albaranes);
 
-    // Tests: runs inside the transaction of every save ("guarda") and conversion ("convierte")
-    // once it is written, just before it is committed, so that a second program can be held
-    // there while another writes.
+    // Tests: runs inside the transaction of every save ("guarda"), conversion ("convierte"),
+    // cancellation ("anula") and refused cancellation ("repone") once it is written, just before
+    // it is committed, so that a second program can be held there while another writes.
     static void fija_pausa_prueba(std::function<void(const QString& punto)> pausa);
 
     // What a window shows once a conversion into `destino` is over: a taken number ("Ya existe

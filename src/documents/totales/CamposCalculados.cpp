@@ -6,6 +6,7 @@
 #include "core/data/BusquedasClave.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/text/ImporteLetra.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace tarnex {
@@ -111,14 +113,17 @@ double total_propio_doc(qint32 numero, const QString& tipo) {
     }
     return calcula();
 }
-// An invoice's total less what the rectifying invoices that count against it give back.
+// An invoice's total as the rectifying invoices that count against it leave it.
 double total_doc(qint32 numero, const QString& tipo) {
-    double v = total_propio_doc(numero, tipo);
+    const double propio = total_propio_doc(numero, tipo);
     const ClaseDocumento* clase = clase_documento(tipo);
     const ClaseDocumento* rectificativa = clase ? clase_rectificativa_de(*clase) : nullptr;
-    if (rectificativa)
-        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) v -= total_propio_doc(a, rectificativa->nombre);
-    return v;
+    if (!rectificativa) return propio;
+    std::vector<CorreccionImporte> correcciones;
+    for (const AbonoDeFactura& a : correcciones_vigentes(bd(), *clase, numero))
+        correcciones.push_back({a_importe(total_propio_doc(a.numero, rectificativa->nombre), 4), a.sustitucion});
+    if (correcciones.empty()) return propio;
+    return importe_corregido(a_importe(propio, 4), correcciones).a_doble();
 }
 double neto_doc(qint32 numero, const QString& tipo) {
     const AmbitoEmpresa ambito;
@@ -291,18 +296,32 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
         return dinero(neto_doc(numero, tipo) - a_doble(campo_calculado(tabla, clave, QStringLiteral("Coste"))));
     // An invoice's dues, not those of a rectifying invoice of the same number.
     // What the document's dues of `dues` paid (of a rectifying invoice's with `rectificativa`), in
-    // the main currency as its total is: a due in the second currency converted.
+    // the main currency as its total is: a due of a document in the other currency as its share of
+    // the document's euros, as its total is their sum (euros_de_vencimientos); any other converted.
     const auto pagado = [&](const QString& dues, qint32 documento, bool rectificativa) {
-        double s = 0;
+        const bool en_euros = estado().MonedaPrincipal == formato::Euros;
+        std::optional<std::map<qint32, Importe>> partes;
+        std::map<qint16, double> por_moneda;
+        Importe compartido;
         auto rs = bd().OpenRecordset(
-            QStringLiteral("SELECT COALESCE([Moneda], 0), SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2 "
-                           "GROUP BY COALESCE([Moneda], 0)")
-                .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, rectificativa)),
+            QStringLiteral("SELECT %1, COALESCE([Moneda], 0), [Importe] FROM %2 WHERE [Factura] = ? AND [Estado] = ?%3")
+                .arg(t(columna_numero(dues)), t(dues), filtro_recibos_rectificativa(bd(), dues, rectificativa)),
             TipoRecordset::Dinamico, {documento, QStringLiteral("Pagado")});
         for (; !rs->Eof(); rs->MoveNext()) {
-            const qint16 moneda = static_cast<qint16>(num(rs->valor(0)));
-            double v = num(rs->valor(1));
-            if (moneda != 0 && !a_moneda_principal(v, moneda, v)) v = num(rs->valor(1));
+            const qint16 moneda = static_cast<qint16>(num(rs->valor(1)));
+            if (en_euros && moneda == formato::Pesetas) {
+                if (!partes) partes = euros_de_vencimientos(AmbitoEmpresa(), dues, documento, rectificativa);
+                if (const auto p = partes->find(static_cast<qint32>(num(rs->valor(0)))); p != partes->end()) {
+                    compartido += p->second;
+                    continue;
+                }
+            }
+            por_moneda[moneda] += num(rs->valor(2));
+        }
+        double s = compartido.a_doble();
+        for (auto [moneda, importe] : por_moneda) {
+            double v = importe;
+            if (moneda != 0 && !a_moneda_principal(importe, moneda, v)) v = importe;
             s += v;
         }
         return parcial(s);
@@ -312,12 +331,15 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
         return dinero(cobrado(factura ? QStringLiteral("Recibos de Clientes")
                                       : QStringLiteral("Cobros de Notas de Venta")));
     // What the credits that count against the invoice gave back of what was paid: what is still
-    // owed is its total less its credits, less what was paid net of those refunds.
+    // owed is its total less its credits, less what was paid net of those refunds. A sales
+    // credit's dues are stored with the sign reversed; a raise's, paid, were paid in, not back.
     const auto devuelto = [&](const QString& dues) {
         double d = 0;
         const ClaseDocumento* clase = clase_documento(tipo);
-        if (!clase || !clase_rectificativa_de(*clase)) return d;
-        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) d += std::abs(pagado(dues, a, true));
+        const ClaseDocumento* rectificativa = clase ? clase_rectificativa_de(*clase) : nullptr;
+        if (!rectificativa) return d;
+        const double signo = rectificativa->vencimientos == Vencimientos::Cobros ? -1 : 1;
+        for (qint32 a : abonos_vigentes(bd(), *clase, numero)) d += signo * pagado(dues, a, true);
         return d;
     };
     // Nothing is owed of a cancelled invoice: only what was paid of it, owed back.
@@ -763,7 +785,9 @@ QString empleados(const QString& tabla, const QVariant& clave, const QString& ca
 std::optional<double> importe_caja(const QString& tabla, const QVariant& clave) {
     if (MemoriaCalculos::actual() || campo_clave_tabla(tabla).isEmpty()) return std::nullopt;
     try {
-        QString sql = QStringLiteral("SELECT M.[Moneda], M.[Importe] FROM %1 AS M WHERE M.[Caja] = ?").arg(t(tabla));
+        // What was paid into the box stays there, whatever its document became.
+        QString sql = QStringLiteral("SELECT M.[Moneda], M.[Importe] FROM %1 AS M WHERE M.[Caja] = ?%2")
+                          .arg(t(tabla), condicion_vencimiento_vigente(bd(), tabla, QStringLiteral("M")));
         QVariantList p{clave};
         if (es_de_pago(tabla)) {
             sql += QStringLiteral(" AND M.[Estado] = ?");

@@ -100,6 +100,15 @@ public:
     };
     TotalesEnBloque& bloque(const QString& tipo) { return bloques_[tipo]; }
 
+    // The rectifying invoices that count against each invoice of a kind, read for the run by one
+    // statement (FacturasVigentes): by the invoice's number, each credit's number and whether it
+    // corrects by substitution, in their order.
+    struct AbonosEnBloque {
+        bool hecho = false;
+        QHash<qint32, std::vector<std::pair<qint32, bool>>> por_factura;
+    };
+    AbonosEnBloque& abonos(const QString& tipo) { return abonos_[tipo]; }
+
     // A run in slices hands its long reads (a pass over every document of a kind) to a worker
     // with its own connection to `fichero`, so that no slice holds the interface for them: a read
     // asked waits for its worker until `hasta`, and then throws EnFondo; the slice ends there and
@@ -143,6 +152,7 @@ private:
     std::map<QString, Grupos> grupos_;
     std::map<QString, std::optional<QStringList>> columnas_;
     std::map<QString, TotalesEnBloque> bloques_;
+    std::map<QString, AbonosEnBloque> abonos_;
     // Each owner's first and last row by date, in one block by owner.
     struct Extremo {
         qint64 dueno;

@@ -34,19 +34,13 @@
 
 namespace tarnex {
 
-// What the notes `salen` that a stored invoice gives up were paid comes off its «Pagado» receipts,
-// the last ones first (a receipt left at 0,00 goes): the invoice no longer holds that money, and
-// the note brings it again wherever it is invoiced next. Those a bank file carried come last, and
+namespace {
+
+// `resta` comes off the «Pagado» receipts of a stored invoice, the last ones first (a receipt left
+// at 0,00 goes): the invoice no longer holds that money. Those a bank file carried come last, and
 // every change goes through the dues' writer: one the bank holds, or changed outside the program,
 // is refused as that writer refuses it.
-void quita_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& salen) {
-    if (salen.empty()) return;
-    const qint16 moneda = static_cast<qint16>(
-        bd.valor_consulta(QStringLiteral("SELECT COALESCE([Moneda], 0) FROM %1 WHERE [Numero] = ?")
-                              .arg(cita_identificador(clase.tabla_cabecera())),
-                          {numero})
-            .toInt());
-    Importe resta = suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, salen, moneda));
+void quita_pagado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, Importe resta) {
     if (resta.es_cero()) return;
     const QString tabla = cita_identificador(clase.tabla_vencimientos);
     const QString clave = cita_identificador(campo_clave_tabla(clase.tabla_vencimientos));
@@ -77,6 +71,20 @@ void quita_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
             cambia_vencimientos(bd, clase.tabla_vencimientos, {recibo},
                                 {{QStringLiteral("Importe"), (importe - quita).a_doble()}});
     }
+}
+
+}  // namespace
+
+// What the notes `salen` that a stored invoice gives up were paid comes off its «Pagado» receipts:
+// the note brings it again wherever it is invoiced next.
+void quita_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& salen) {
+    if (salen.empty()) return;
+    const qint16 moneda = static_cast<qint16>(
+        bd.valor_consulta(QStringLiteral("SELECT COALESCE([Moneda], 0) FROM %1 WHERE [Numero] = ?")
+                              .arg(cita_identificador(clase.tabla_cabecera())),
+                          {numero})
+            .toInt());
+    quita_pagado(bd, clase, numero, suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, salen, moneda)));
 }
 
 namespace {
@@ -147,15 +155,11 @@ bool planifica_si_sin_vencimientos(BaseDatos& bd, const ClaseDocumento& clase, q
     return true;
 }
 
-// What the notes `nuevas` that a stored invoice takes in were paid (at the counter, on account)
-// goes into it as one «Pagado» receipt, so that its pending receipts take only the rest.
-void anade_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& nuevas) {
-    if (nuevas.empty()) return;
-    std::optional<Documento> d = ServicioDocumentos::carga(bd, clase, numero);
-    if (!d) return;
+// `cobrado` goes into the stored invoice `d` as one «Pagado» receipt after its own dues.
+void anade_pagado(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado,
+                  std::optional<Documento> d) {
+    if (cobrado.es_cero() || !d) return;
     const qint16 moneda = static_cast<qint16>(d->moneda);
-    const Importe cobrado = suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, nuevas, moneda));
-    if (cobrado.es_cero()) return;
     d->vencimientos.clear();
     for (FilaRecibo f : plan_con_cobrado(QString::number(d->forma_pago), d->fecha, TerceroRecibos::Cliente, d->tercero,
                                          cobrado, cobrado, clase.tabla_vencimientos, moneda)) {
@@ -170,6 +174,17 @@ void anade_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
                                         {numero})
                           .toInt();
     FacturasVentas(clase.nombre).escribe_recibos(bd, numero, *d, orden);
+}
+
+// What the notes `nuevas` that a stored invoice takes in were paid (at the counter, on account)
+// goes into it as one «Pagado» receipt, so that its pending receipts take only the rest.
+void anade_pagado_de_notas(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const std::vector<qint32>& nuevas) {
+    if (nuevas.empty()) return;
+    std::optional<Documento> d = ServicioDocumentos::carga(bd, clase, numero);
+    if (!d) return;
+    const Importe cobrado =
+        suma_cobrado(cobrado_de_origenes(bd, documentos::AlbaranesVenta, nuevas, static_cast<qint16>(d->moneda)));
+    anade_pagado(bd, clase, numero, cobrado, std::move(d));
 }
 
 ResultadoDocumento guarda_factura_ventas(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
@@ -258,6 +273,20 @@ public:
         }
         if (r.ok() && fallo_prueba) fallo_prueba();
         return r;
+    }
+
+    // A cancelled invoice gives its goods back (a cancelled credit takes its returns out again)
+    // and the money of the notes and deposit it gives up; refused, it takes them again.
+    void anula(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, const Importe& cobrado) const override {
+        if (!es_factura(c)) return;
+        FacturasVentas(c.nombre).mueve_stock_guardado(bd, numero, true);
+        quita_pagado(bd, c, numero, cobrado);
+    }
+
+    void repone(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, const Importe& cobrado) const override {
+        if (!es_factura(c)) return;
+        FacturasVentas(c.nombre).mueve_stock_guardado(bd, numero, false);
+        if (!cobrado.es_cero()) anade_pagado(bd, c, numero, cobrado, ServicioDocumentos::carga(bd, c, numero));
     }
 
     QString motivo_no_emitible(BaseDatos& bd, const ClaseDocumento& c, qint32 numero) const override {

@@ -834,6 +834,11 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
     return Resultado::Hecho;
 }
 
+void FacturasVentas::mueve_stock_guardado(BaseDatos& bd, qint32 numero, bool devuelve) const {
+    const bool entra = devuelve != tipo_.es_rectificativa();
+    mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(entra ? SentidoMas : SentidoMenos));
+}
+
 bool FacturasVentas::mismas_lineas(qint32 numero, const std::vector<LineaDocVentas>& lineas) const {
     return lineas_guardadas(base_datos_empresa(), numero) == lineas;
 }

@@ -162,6 +162,11 @@ public:
     // client receipt of it changed outside the program refuses it (RecibosAlterados).
     Resultado elimina(qint32 numero, bool borrar_recibos) const;
 
+    // The stock the stored lines of `numero` moved, given back (`devuelve`: the invoice
+    // cancelled) or moved again (the agency refused the cancellation), on `bd` in the caller's
+    // transaction. A rectifying invoice's lines brought goods in: given back, they go out.
+    void mueve_stock_guardado(BaseDatos& bd, qint32 numero, bool devuelve) const;
+
     // The stored lines of `numero` are these.
     bool mismas_lineas(qint32 numero, const std::vector<LineaDocVentas>& lineas) const;
     // The document has delivery-note reference lines.

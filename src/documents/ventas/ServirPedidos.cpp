@@ -10,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "documents/servicio/PedidoCambiado.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/ventas/EscritorVentas.h"
 
 #include <QHash>
@@ -29,14 +30,15 @@ double redondea_cantidad(double q) {
     return redondea(q, estado().DecCantidades);
 }
 
-// What the delivery notes or invoices linked to the order hold of each article (lower case).
+// What the delivery notes or invoices linked to the order hold of each article (lower case). A
+// cancelled invoice served nothing: what it held is pending again.
 void suma_servido(BaseDatos& bd, const QString& tipo, qint32 pedido, QHash<QString, double>& servido) {
     // Both table names are this file's own.
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT l.[Articulo], SUM(l.[Cantidad]) FROM [Lineas %1] l "
                        "JOIN [Cabecera %1] c ON c.[Numero] = l.[Numero] "
-                       "WHERE c.[Pedido Servido] = ? GROUP BY l.[Articulo]")
-            .arg(tipo),
+                       "WHERE c.[Pedido Servido] = ?%2 GROUP BY l.[Articulo]")
+            .arg(tipo, condicion_movimiento_vigente(bd, QStringLiteral("Cabecera ") + tipo, QStringLiteral("c"))),
         TipoRecordset::Dinamico, {pedido});
     while (!rs->Eof()) {
         const QString articulo = rs->valor(0).toString().toLower();

@@ -33,6 +33,7 @@
 #include "documents/ventana/VencimientoNuevo.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/SaldoFacturas.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
 #include "documents/ventas/PlanCobrado.h"
@@ -501,6 +502,16 @@ void frmFacVentas::incluir_albaranes() {
 void frmFacVentas::rectificar() {
     if (SoloLectura || !logica_) return;
     const QString titulo = windowTitle();
+    // A credit is not rectified in turn: the firm is told what it can do instead.
+    if (logica_->tipo().es_rectificativa() && !Creando) {
+        try {
+            MsgBox(texto_rectificar_rectificativa(base_datos_empresa(), *logica_->tipo().clase, numero_en_pantalla()),
+                   Botones::Aceptar, Icono::Informacion, titulo);
+        } catch (...) {
+            muestra_error();
+        }
+        return;
+    }
     // The same checks as a copy's: a whole stored invoice and the right to create.
     if (faltan_obligatorios(true) || !permitido(permisos_.alta)) return;
     if (pregunta_guardar()) return;
@@ -510,6 +521,10 @@ void frmFacVentas::rectificar() {
             servicio_rectificativa_tbai(origen);
             return;
         }
+        // A rectification that cannot be made is told before its number is asked.
+        if (ServicioDocumentos::avisa_rechazo_conversion(base_datos_empresa(), *logica_->tipo().clase, origen,
+                                                         ServicioDocumentos::clase(documentos::RectificativasVenta)))
+            return;
         QString serie = GetSetting(kOpciones, QStringLiteral("SerieRectificativa"));
         if (serie.isEmpty()) serie = QStringLiteral("13");
         const QString propuesto = ServicioDocumentos::contador_nuevo(

@@ -12,8 +12,6 @@ namespace tarnex {
 
 namespace {
 
-constexpr qsizetype TopeRespuesta = 16 * 1024 * 1024;
-
 // Why nothing reached the agency, in the program's words.
 QString sin_conexion(const ResultadoHttp& r) {
     if (r.rechazo_seguro) return QStringLiteral("El servidor ha rechazado el certificado de cliente");
@@ -30,6 +28,12 @@ QString sin_conexion(const ResultadoHttp& r) {
 }
 
 }  // namespace
+
+QString tamano_texto(qint64 bytes) {
+    constexpr qint64 Mega = 1024 * 1024;
+    if (bytes >= 1024 * Mega) return QString::number(double(bytes) / double(1024 * Mega), 'f', 1).replace('.', ',') + QStringLiteral(" GB");
+    return QString::number((bytes + Mega - 1) / Mega) + QStringLiteral(" MB");
+}
 
 QByteArray RespuestaHttpAgencia::cabecera(const QByteArray& nombre) const {
     for (const auto& [n, v] : cabeceras)
@@ -74,7 +78,20 @@ RespuestaHttpAgencia envia_https_agencia(const QString& url, const QByteArray& c
     EsperasHttp e;
     e.conexion = std::max(1, o.segundos_conexion);
     e.respuesta = std::max(1, o.segundos_espera);
-    const ResultadoHttp h = pide_http(p, e, en_memoria(r.cuerpo, TopeRespuesta), parar);
+    // An answer past its bound is cut there and told by its size, never as a failure of the line.
+    qint64 leidos = 0;
+    bool excedida = false;
+    const RecibeHttp recibe = [&](const char* datos, size_t tamano) {
+        if (leidos + static_cast<qint64>(tamano) > o.tope_respuesta) {
+            excedida = true;
+            return false;
+        }
+        leidos += static_cast<qint64>(tamano);
+        if (o.recibe) o.recibe(datos, static_cast<qint64>(tamano));
+        else r.cuerpo.append(datos, static_cast<qsizetype>(tamano));
+        return true;
+    };
+    const ResultadoHttp h = pide_http(p, e, recibe, parar);
     switch (h.fin) {
     case Fin::Respondida:
         r.estado_http = h.estado;
@@ -102,6 +119,12 @@ RespuestaHttpAgencia envia_https_agencia(const QString& url, const QByteArray& c
                                  : QStringLiteral("Envío cancelado antes de que saliera el mensaje");
         break;
     case Fin::Fallida:
+        if (excedida) {
+            r.error = QStringLiteral("La respuesta del servidor pasa de %1, más de lo que puede ocupar una respuesta suya: "
+                                     "no se ha leído")
+                          .arg(tamano_texto(o.tope_respuesta));
+            break;
+        }
         r.error = h.numero == CURLE_URL_MALFORMAT || h.numero == CURLE_UNSUPPORTED_PROTOCOL
                       ? QStringLiteral("La dirección del servidor no es válida")
                       : QStringLiteral("Error de comunicación");

@@ -20,6 +20,11 @@ struct OpcionesEnvioAgencia {
     int segundos_conexion = 10;   // to connect, shake hands and hand the message over
     int segundos_espera = 120;    // for the answer, between two signs of life of it
     QList<QPair<QByteArray, QByteArray>> cabeceras;
+    // The most an answer may weigh: past it the answer is not read, and the error says so.
+    qint64 tope_respuesta = 16 * 1024 * 1024;
+    // Where the answer's body goes, block by block as it comes, instead of into `cuerpo`: an
+    // answer that may be far larger than is wise to hold whole is read as it comes.
+    std::function<void(const char* datos, qint64 tamano)> recibe;
 };
 
 struct RespuestaHttpAgencia {
@@ -33,6 +38,9 @@ struct RespuestaHttpAgencia {
     bool quiza = false;
     QByteArray cabecera(const QByteArray& nombre) const;
 };
+
+// What the user reads of a number of bytes ("16 MB", "9,8 GB").
+QString tamano_texto(qint64 bytes);
 
 // POSTs `cuerpo`. Each wait is bounded by its step (`segundos_conexion` to connect and hand the
 // message over, `segundos_espera` between two signs of life of the answer); `parar`, asked every

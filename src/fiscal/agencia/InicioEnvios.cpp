@@ -1,7 +1,9 @@
 #include "fiscal/agencia/InicioEnvios.h"
 
+#include "core/data/EnviosEnCurso.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/services/AvisosAgencia.h"
+#include "fiscal/agencia/PaseEnvio.h"
 
 #include <array>
 #include <exception>
@@ -20,6 +22,7 @@ std::array<std::function<bool()>, 2>& envios() {
 void instala_envio_agencia(AgenciaEnvio agencia, std::function<bool()> inicia) {
     envios()[static_cast<std::size_t>(agencia)] = std::move(inicia);
     servicio_empresa_abierta.instala(&inicia_envio_empresa_abierta);
+    servicio_detiene_envios.instala(&pase_envio::detiene);
 }
 
 void inicia_envio_empresa_abierta() {

@@ -14,7 +14,8 @@ enum class AgenciaEnvio { TicketBai, Verifactu };
 
 // `inicia` starts the agency's sender for the open company and says whether a pass started (false
 // when the company does not declare there, or nothing can go now). The first installation also
-// makes the company's opening start the chosen sender.
+// makes the company's opening start the chosen sender, and the routines that replace a company
+// file's content or leave a company end the passes first (`servicio_detiene_envios`).
 void instala_envio_agencia(AgenciaEnvio agencia, std::function<bool()> inicia);
 
 // At a company's opening: what was told of the company before holds no more, and the sender of

@@ -8,6 +8,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/NumeracionDocumentos.h"
 #include "core/platform/CadenasTbai.h"
+#include "core/platform/RestauracionEnCurso.h"
 #include "core/services/ModuloTbaiInicio.h"
 #include "core/text/ComprobacionesIdentidad.h"
 #include "core/text/Formato.h"
@@ -23,6 +24,7 @@
 #include "fiscal/tbai/FirmaTbai.h"
 #include "fiscal/tbai/IdentificadorTbai.h"
 #include "fiscal/tbai/RespuestaTbai.h"
+#include "fiscal/tbai/RespuestasTbai.h"
 #include "fiscal/tbai/XmlTbai.h"
 #include "schema/AjustesTbai.h"
 #include "schema/ConfiguracionEmpresa.h"
@@ -30,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -47,6 +48,7 @@ const QString TextoPase = QStringLiteral("Enviando a TicketBAI ...");
 const long ErrorFechaCadena = 31016;
 const long ErrorSinAnulacion = 31017;
 const long ErrorTbaiNumeroDado = 31019;
+const long ErrorTbaiSustitucion = 31020;
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
 // A message, or a Bizkaia batch, that went and got no answer: the agency may hold it.
@@ -214,6 +216,16 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
                        const CertificadoTbai& cert, TurnoCadenaTbai& turno) {
     FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
     if (const QString r = rechazo_cadena(anterior, f.fecha); !r.isEmpty()) throw ErrorTarnex(ErrorFechaCadena, r);
+    // The message states a rectifying invoice's own lines as what it changes (by differences): a
+    // substitution's lines are what it takes off the invoice as issued, which once the invoice
+    // was corrected before is not what it changes.
+    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S"))
+        throw ErrorTarnex(ErrorTbaiSustitucion,
+                          QStringLiteral("No se puede enviar la factura rectificativa %1 a TicketBAI: está guardada como "
+                                         "rectificación por sustitución, y TicketBAI declara cada rectificativa por "
+                                         "diferencias, con lo que cambia de la factura.\nGuárdela por diferencias, con "
+                                         "las líneas que devuelve o añade, y envíela de nuevo.")
+                              .arg(numero));
     const QByteArray xml = xml_factura_tbai(f, anterior, software(), dispositivo(bd));
     const QByteArray firmado = firma_xades_tbai(xml, cert, politica_firma_tbai(a.provincia), ahora());
     const QString sv = valor_firma_tbai(firmado);
@@ -485,7 +497,8 @@ bool EnviarFacturaTbai(const QString& tipo, qint32 numero) {
         return r.estado == EstadoEnvioTbai::Aceptado;
     } catch (const ErrorTarnex& e) {
         // A refusal of the chain order is the user's to mend, not a failure of the program.
-        if (e.numero() == ErrorFechaCadena) MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion);
+        if (e.numero() == ErrorFechaCadena || e.numero() == ErrorTbaiSustitucion)
+            MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion);
         else muestra_error(e);
         return false;
     }
@@ -508,79 +521,263 @@ struct ConexionPase {
     }
 };
 
+// A queued message as the pass read it before its delivery. What it is, whichever row holds it
+// after a restore (which may give that row's ID, and its document's number, to others), is the
+// signed message itself.
+struct MensajeCola {
+    qint64 id = 0;
+    QString tipo, operacion, url;
+    qint32 numero = 0;
+    QByteArray mensaje;
+    QString firma;   // its SignatureValue
+};
+
+// Where the file holds the message now, waiting for its answer: its queue row and that row's
+// document (an alta's header signed with this very message, or with none). None when the file
+// holds it no more (`respondido`: it holds it answered already).
+std::optional<MensajeCola> en_la_cola(BaseDatos& bd, const MensajeCola& m, bool& respondido) {
+    respondido = false;
+    const QString texto = QString::fromUtf8(m.mensaje);
+    std::optional<MensajeCola> r;
+    {
+        // The row read before, when it still holds the message; else the waiting ones (few,
+        // through the state's index).
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Mensaje, Estado FROM ColaTbai WHERE ID = ? "
+                                                  "AND Operacion = ?"),
+                                   TipoRecordset::Dinamico, {m.id, m.operacion});
+        if (!rs->Eof() && rs->valor(3).toString() == texto) {
+            if (rs->valor(4).toString() != Pendiente) {
+                respondido = true;
+                return std::nullopt;
+            }
+            r = m;
+            r->tipo = rs->valor(1).toString();
+            r->numero = rs->valor(2).toInt();
+        }
+    }
+    if (!r) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Mensaje FROM ColaTbai WHERE Estado = ? AND "
+                                                  "Operacion = ? ORDER BY ID"),
+                                   TipoRecordset::Dinamico, {Pendiente, m.operacion});
+        for (; !rs->Eof(); rs->MoveNext())
+            if (rs->valor(3).toString() == texto) {
+                r = m;
+                r->id = rs->valor(0).toLongLong();
+                r->tipo = rs->valor(1).toString();
+                r->numero = rs->valor(2).toInt();
+                break;
+            }
+    }
+    if (!r || r->operacion != QLatin1String("Alta")) return r;
+    // A header signed with another message is another document's.
+    const QString firma_cabecera =
+        bd.valor_consulta(QStringLiteral("SELECT SignatureValue FROM %1 WHERE Numero = ?").arg(cabecera_de(r->tipo)), {r->numero})
+            .toString();
+    if (!firma_cabecera.isEmpty() && firma_cabecera != m.firma) return std::nullopt;
+    return r;
+}
+
+// Writes the agency's answer to message `m` as the file holds it now (`en`), in one transaction;
+// false when the pass must end there (the message did not settle).
+bool escribe_respuesta(BaseDatos& bd, const MensajeCola& en, const RespuestaHttpAgencia& h, ResultadoColaTbai& r) {
+    std::optional<RespuestaTbai> resp;
+    if (h.entregado) resp = lee_respuesta_tbai(h.cuerpo);
+    const qint64 id = en.id;
+    const QString& tipo = en.tipo;
+    const qint32 numero = en.numero;
+    const QString& operacion = en.operacion;
+    Transaccion t(bd);
+    if (!resp) {
+        const QString motivo = h.entregado ? QStringLiteral("Respuesta no reconocida del servidor") : h.error;
+        // Taken by the agency with an answer that does not say, or gone with no answer: it stays
+        // queued as it is, and the same message goes again.
+        const bool quiza = h.entregado || h.quiza;
+        if (quiza) r.quiza << id;
+        historico(bd, en.url, tipo, numero, operacion, quiza ? SinRespuesta : NoEntregado,
+                  h.entregado ? QString::fromUtf8(h.cuerpo) : motivo);
+        bd.Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
+                   {motivo, id});
+        t.confirma();
+        r.motivo = motivo;
+        return false;
+    }
+    const bool ok = resp->aceptada();
+    const QString codigos = resp->codigos.join(QStringLiteral("; "));
+    historico(bd, en.url, tipo, numero, operacion, ok ? Aceptado : Rechazado, QString::fromUtf8(h.cuerpo));
+    bd.Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, Respuesta = ? WHERE ID = ?"),
+               {ok ? Aceptado : Rechazado, ok ? resp->descripcion : codigos, id});
+    if (operacion == QLatin1String("Anulacion")) {
+        if (ok) {
+            // Only the sales invoices carry the cancelled mark.
+            const bool con_anulada =
+                bd.definicion_tabla(QStringLiteral("Cabecera ") + tipo).posicion_campo(QStringLiteral("Anulada")) >= 0;
+            MarcasDocumento m{{QStringLiteral("EstadoTbai"), QStringLiteral("Anulada")}};
+            if (con_anulada) m.emplace_back(QStringLiteral("Anulada"), QStringLiteral("3"));
+            escribe_cabecera(bd, tipo, numero, m);
+            if (con_anulada) ServicioDocumentos::anulacion_aceptada(bd, ServicioDocumentos::clase(tipo), numero);
+        } else {
+            escribe_cabecera(bd, tipo, numero, {{QStringLiteral("CodigosTbai"), codigos.left(250)}});
+            // The agency holds it alive: it counts here as it does there, its dues back and
+            // what the cancellation undid done again; what another document took meanwhile
+            // is told with the agency's answer.
+            const ClaseDocumento* clase = clase_documento(tipo);
+            if (clase && !ServicioDocumentos::condicion_no_anulada(bd, clase->tabla_cabecera()).isEmpty())
+                if (const QString otros = ServicioDocumentos::anulacion_rechazada(bd, *clase, numero); !otros.isEmpty()) {
+                    bd.Execute(QStringLiteral("UPDATE ColaTbai SET Respuesta = ? WHERE ID = ?"),
+                               {codigos + QLatin1Char('\n') + otros, id});
+                    r.anulaciones_rechazadas << otros;
+                }
+        }
+    } else {
+        escribe_cabecera(bd, tipo, numero,
+                         {{QStringLiteral("EstadoTbai"), ok ? Aceptado : Rechazado},
+                          {QStringLiteral("CodigosTbai"), ok ? QVariant() : QVariant(codigos.left(250))}});
+    }
+    t.confirma();
+    ++r.enviados;
+    return true;
+}
+
+void (*pausa_respuesta_tbai)(const char*) = nullptr;
+
+QString texto_error(const std::exception& e) {
+    if (const auto* t = dynamic_cast<const ErrorTarnex*>(&e)) return t->descripcion();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// What became of an answer: written into the file (or found there already), and whether the pass
+// goes on.
+struct Respondido {
+    bool escrita = false;
+    bool sigue = false;
+};
+
+// The agency's answer to message `m`, sent from the company file `ruta`: written on the message
+// wherever the file holds it now. While a restore of the file runs, while the file is held past
+// the wait, or when the file no longer holds the message waiting, it is kept beside the company
+// files and written when the file holds the message and is free: the message never goes again.
+Respondido responde(BaseDatos& bd, const QString& ruta, const MensajeCola& m, const RespuestaHttpAgencia& h,
+                     ResultadoColaTbai& r) {
+    QString por;
+    // A restore at another workstation (or in another program here) may be replacing the file: the
+    // answer waits for it. One of this program waits for this pass before it holds the file.
+    if (restauracion_en_curso(ruta) && !pase_envio::esperado_aqui(ruta)) {
+        por = QStringLiteral("se está restaurando una copia de seguridad de la empresa");
+    } else {
+        try {
+            bool respondido = false;
+            const std::optional<MensajeCola> en = en_la_cola(bd, m, respondido);
+            if (en) return {true, escribe_respuesta(bd, *en, h, r)};
+            if (respondido) return {true, true};
+            por = QStringLiteral("la empresa ya no tiene ese mensaje pendiente");
+        } catch (const std::exception& e) {
+            por = texto_error(e);
+        }
+    }
+    try {
+        guarda_respuesta_tbai({m.firma, ruta, m.operacion, m.url, h});
+        if (pausa_respuesta_tbai) pausa_respuesta_tbai("guardada");
+        r.motivo = QStringLiteral("La respuesta de Hacienda al envío de %1 nº %2 no se ha podido anotar en la empresa (%3): "
+                                  "queda guardada y se anotará en cuanto se pueda, sin enviarlo de nuevo")
+                       .arg(m.tipo, QString::number(m.numero), por);
+    } catch (const std::exception& e) {
+        r.motivo = QStringLiteral("La respuesta de Hacienda al envío de %1 nº %2 no se ha podido anotar en la empresa (%3) ni "
+                                  "guardar aparte (%4): el mismo mensaje se enviará de nuevo")
+                       .arg(m.tipo, QString::number(m.numero), por, texto_error(e));
+    }
+    return {};
+}
+
+// The answers kept for the file's messages, written where the file holds them waiting (false when
+// the file cannot be written now: they stay kept). One no longer in the file stays kept.
+bool escribe_guardadas(BaseDatos& bd, const QString& ruta, ResultadoColaTbai& r) {
+    std::vector<RespuestaGuardadaTbai> guardadas;
+    try {
+        guardadas = respuestas_guardadas_tbai(ruta);
+    } catch (const std::exception&) {
+        return true;   // the store cannot be read now: what it keeps waits
+    }
+    for (const RespuestaGuardadaTbai& g : guardadas) {
+        MensajeCola m;
+        m.operacion = g.operacion;
+        m.url = g.url;
+        m.firma = g.firma;
+        bool respondido = false;
+        std::optional<MensajeCola> en;
+        {
+            // Its message, by its signature, among the waiting rows.
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Mensaje FROM ColaTbai WHERE Estado = ? AND "
+                                                      "Operacion = ? ORDER BY ID"),
+                                       TipoRecordset::Dinamico, {Pendiente, g.operacion});
+            for (; !rs->Eof() && !m.id; rs->MoveNext()) {
+                const QByteArray mensaje = rs->valor(3).toString().toUtf8();
+                if (valor_firma_tbai(mensaje) != g.firma) continue;
+                m.id = rs->valor(0).toLongLong();
+                m.tipo = rs->valor(1).toString();
+                m.numero = rs->valor(2).toInt();
+                m.mensaje = mensaje;
+            }
+        }
+        if (!m.id) continue;
+        en = en_la_cola(bd, m, respondido);
+        if (!en) continue;
+        escribe_respuesta(bd, *en, g.respuesta, r);
+        olvida_respuesta_tbai(ruta, g.firma);
+    }
+    return true;
+}
+
 // The queue of the pass's file, oldest first, one message per delivery; an undelivered message
 // ends the pass with its reason in `r`. The addresses are read before the pass, on the interface.
+// The answers kept for the file's messages are written first, and a message whose answer is kept
+// is never sent again.
 FuenteEnviosAgencia fuente_cola(std::shared_ptr<ConexionPase> c, const AjustesTbai& a,
                              std::shared_ptr<ResultadoColaTbai> r) {
     const QString alta = UrlTbai(QStringLiteral("Alta")), baja = UrlTbai(QStringLiteral("anulacion"));
-    return [c, a, r, alta, baja]() -> std::optional<PeticionAgencia> {
+    auto guardadas = std::make_shared<bool>(false);
+    return [c, a, r, alta, baja, guardadas]() -> std::optional<PeticionAgencia> {
         BaseDatos* bd = &c->conecta();
-        // Through the state's index: the accepted messages stay, the pending ones are few.
-        auto rs = bd->OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Operacion, Mensaje "
-                                                   "FROM ColaTbai WHERE Estado = ? ORDER BY ID LIMIT 1"),
-                                    TipoRecordset::Dinamico, {Pendiente});
-        if (rs->Eof()) return std::nullopt;
-        const qint64 id = rs->valor(0).toLongLong();
-        const QString tipo = rs->valor(1).toString();
-        const qint32 numero = rs->valor(2).toInt();
-        const QString operacion = rs->valor(3).toString();
-        const QByteArray mensaje = rs->valor(4).toString().toUtf8();
-        rs.reset();
-        const QString url = operacion == QLatin1String("Anulacion") ? baja : alta;
-        auto aplica = [c, r, id, tipo, numero, operacion, url](const RespuestaHttpAgencia& h) {
-            BaseDatos* bd = &c->conecta();
-            std::optional<RespuestaTbai> resp;
-            if (h.entregado) resp = lee_respuesta_tbai(h.cuerpo);
-            Transaccion t(*bd);
-            if (!resp) {
-                const QString motivo = h.entregado ? QStringLiteral("Respuesta no reconocida del servidor")
-                                                   : h.error;
-                // Taken by the agency with an answer that does not say, or gone with no answer:
-                // it stays queued as it is, and the same message goes again.
-                const bool quiza = h.entregado || h.quiza;
-                if (quiza) r->quiza << id;
-                historico(*bd, url, tipo, numero, operacion,
-                          quiza ? SinRespuesta : NoEntregado,
-                          h.entregado ? QString::fromUtf8(h.cuerpo) : motivo);
-                bd->Execute(QStringLiteral("UPDATE ColaTbai SET Intentos = COALESCE(Intentos, 0) + 1, "
-                                           "Respuesta = ? WHERE ID = ?"),
-                            {motivo, id});
-                t.confirma();
-                r->motivo = motivo;
-                return false;
+        if (!*guardadas) {
+            *guardadas = true;
+            escribe_guardadas(*bd, c->ruta, *r);
+        }
+        for (;;) {
+            MensajeCola m;
+            {
+                // Through the state's index: the accepted messages stay, the pending ones are few.
+                auto rs = bd->OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero, Operacion, Mensaje "
+                                                           "FROM ColaTbai WHERE Estado = ? ORDER BY ID LIMIT 1"),
+                                            TipoRecordset::Dinamico, {Pendiente});
+                if (rs->Eof()) return std::nullopt;
+                m.id = rs->valor(0).toLongLong();
+                m.tipo = rs->valor(1).toString();
+                m.numero = rs->valor(2).toInt();
+                m.operacion = rs->valor(3).toString();
+                m.mensaje = rs->valor(4).toString().toUtf8();
             }
-            const bool ok = resp->aceptada();
-            const QString codigos = resp->codigos.join(QStringLiteral("; "));
-            historico(*bd, url, tipo, numero, operacion, ok ? Aceptado : Rechazado, QString::fromUtf8(h.cuerpo));
-            bd->Execute(QStringLiteral("UPDATE ColaTbai SET Estado = ?, Intentos = COALESCE(Intentos, 0) + 1, "
-                                       "Respuesta = ? WHERE ID = ?"),
-                        {ok ? Aceptado : Rechazado, ok ? resp->descripcion : codigos, id});
-            if (operacion == QLatin1String("Anulacion")) {
-                if (ok) {
-                    // Only the sales invoices carry the cancelled mark.
-                    const bool con_anulada = bd->definicion_tabla(QStringLiteral("Cabecera ") + tipo)
-                                                 .posicion_campo(QStringLiteral("Anulada")) >= 0;
-                    MarcasDocumento m{{QStringLiteral("EstadoTbai"), QStringLiteral("Anulada")}};
-                    if (con_anulada) m.emplace_back(QStringLiteral("Anulada"), QStringLiteral("3"));
-                    escribe_cabecera(*bd, tipo, numero, m);
-                    if (con_anulada) ServicioDocumentos::anulacion_aceptada(*bd, ServicioDocumentos::clase(tipo), numero);
-                } else {
-                    escribe_cabecera(*bd, tipo, numero, {{QStringLiteral("CodigosTbai"), codigos.left(250)}});
-                    // The agency holds it alive: it counts here as it does there, its dues back.
-                    const ClaseDocumento* clase = clase_documento(tipo);
-                    if (clase && !ServicioDocumentos::condicion_no_anulada(*bd, clase->tabla_cabecera()).isEmpty())
-                        (void)ServicioDocumentos::anulacion_rechazada(*bd, *clase, numero);
-                }
-            } else {
-                escribe_cabecera(*bd, tipo, numero,
-                                 {{QStringLiteral("EstadoTbai"), ok ? Aceptado : Rechazado},
-                                  {QStringLiteral("CodigosTbai"), ok ? QVariant() : QVariant(codigos.left(250))}});
+            m.url = m.operacion == QLatin1String("Anulacion") ? baja : alta;
+            m.firma = valor_firma_tbai(m.mensaje);
+            std::optional<RespuestaGuardadaTbai> guardada;
+            try {
+                guardada = respuesta_guardada_tbai(c->ruta, m.firma);
+            } catch (const std::exception&) {
+                // The store cannot be read: what it keeps of this message is not known, and the
+                // message waits rather than go a second time.
+                r->motivo = QStringLiteral("No se pueden leer las respuestas de Hacienda guardadas en el libro de salidas: "
+                                           "los envíos esperan");
+                return std::nullopt;
             }
-            t.confirma();
-            ++r->enviados;
-            return true;
-        };
-        return PeticionAgencia{url, mensaje, opciones(a), aplica};
+            if (!guardada) {
+                auto aplica = [c, r, m](const RespuestaHttpAgencia& h) {
+                    return responde(c->conecta(), c->ruta, m, h, *r).sigue;
+                };
+                return PeticionAgencia{m.url, m.mensaje, opciones(a), aplica};
+            }
+            // Answered already: written now, never sent again.
+            const Respondido hecho = responde(*bd, c->ruta, m, guardada->respuesta, *r);
+            if (hecho.escrita) olvida_respuesta_tbai(c->ruta, m.firma);
+            if (!hecho.sigue) return std::nullopt;
+        }
     };
 }
 
@@ -589,13 +786,15 @@ FuenteEnviosAgencia fuente_cola(std::shared_ptr<ConexionPase> c, const AjustesTb
 QString arranca_pase(const std::shared_ptr<ConexionPase>& c, FuenteEnviosAgencia fuente,
                      std::function<void(const QString&)> fin) {
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (const QString no = pase_envio::rechazo_fichero(c->ruta); !no.isEmpty()) return no;
     auto cerrojo = std::make_shared<CerrojoEnvio>(c->ruta);
-    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (!cerrojo->tomado()) return cerrojo->por_que_no();
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [c](void*) { c->bd.reset(); });
     auto propia = [cerrojo, cierre, fuente = std::move(fuente)] { return fuente(); };
-    if (c->en_sitio) pase_envio::inicia(std::move(propia), std::move(fin));
-    else pase_envio::inicia_en_trabajador(std::move(propia), std::move(fin));
+    const bool iniciado = c->en_sitio ? pase_envio::inicia(std::move(propia), std::move(fin), c->ruta)
+                                      : pase_envio::inicia_en_trabajador(std::move(propia), std::move(fin), c->ruta);
+    if (!iniciado) return QStringLiteral("Otro envío de esta empresa está en curso");
     return {};
 }
 
@@ -646,6 +845,11 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
     if (const QString r = rechazo_anulacion_tbai(); !r.isEmpty()) throw ErrorTarnex(ErrorSinAnulacion, r);
     const AjustesTbai a = lee_ajustes_tbai();
     auto bd = empresa();
+    // The invoice's acceptance may be an answer kept for this file: written first.
+    {
+        ResultadoColaTbai guardadas;
+        escribe_guardadas(*bd, bd->Name(), guardadas);
+    }
     std::optional<std::pair<QString, QString>> ficheros;
     QString recibos;
     {
@@ -654,7 +858,7 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
         // Read with the file held, before any message is made: a credited invoice is not cancelled.
         if (const ClaseDocumento* c = clase_documento(tipo))
             if (const QString no = ServicioDocumentos::motivo_no_anulable(*bd, *c, numero); !no.isEmpty())
-                throw ErrorTarnex(ErrorNoAnulable, no);
+                throw ErrorRechazo(ErrorNoAnulable, no);
         auto rs = bd->OpenRecordset(QStringLiteral("SELECT SerieE, NumeroE, Fecha, QrLabel, EstadoTbai FROM %1 "
                                                    "WHERE Numero = ?")
                                         .arg(cabecera_de(tipo)),
@@ -692,17 +896,28 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
     const ResultadoColaTbai c = procesa_cola_tbai();
     ResultadoTbai r = resultado_de(*bd, tipo, numero, QStringLiteral("Anulacion"), c.motivo, c.quiza);
     r.recibos = recibos;
-    // Refused by the agency: what the cancellation took away is back, and the user is told.
+    // Refused by the agency: what the cancellation took away is back, and the user is told (with
+    // what another document took meanwhile).
     const ClaseDocumento& clase = ServicioDocumentos::clase(tipo);
     if (!ServicioDocumentos::condicion_no_anulada(*bd, clase.tabla_cabecera()).isEmpty() &&
-        !ServicioDocumentos::anulada(*bd, clase, numero))
+        !ServicioDocumentos::anulada(*bd, clase, numero)) {
         r.recibos = texto_anulacion_rechazada();
+        for (const QString& otros : c.anulaciones_rechazadas) r.recibos += QStringLiteral("\n\n") + otros;
+    }
     return r;
 }
+
+void fija_pausa_respuesta_tbai(void (*pausa)(const char* punto)) { pausa_respuesta_tbai = pausa; }
 
 ResultadoTbai regenera_tbai(const QString& tipo, qint32 numero) {
     const AjustesTbai a = lee_ajustes_tbai();
     auto bd = empresa();
+    // An answer of the agency kept for this file is written first: the message it answers may be
+    // the one this would replace.
+    {
+        ResultadoColaTbai guardadas;
+        escribe_guardadas(*bd, bd->Name(), guardadas);
+    }
     std::optional<Firmado> hecho;
     {
         const CertificadoTbai cert = certificado(a);
@@ -963,7 +1178,10 @@ FuenteEnviosAgencia fuente_lotes(std::shared_ptr<ConexionPase> c, const AjustesT
             for (const auto& [tipo, numero] : anuladas)
                 if (const ClaseDocumento* c = clase_documento(tipo);
                     c && !ServicioDocumentos::condicion_no_anulada(*bd, c->tabla_cabecera()).isEmpty())
-                    (void)ServicioDocumentos::anulacion_rechazada(*bd, *c, numero);
+                    if (const QString otros = ServicioDocumentos::anulacion_rechazada(*bd, *c, numero); !otros.isEmpty())
+                        bd->Execute(QStringLiteral("UPDATE ColaTbai SET Respuesta = ? WHERE TipoDocumento = ? AND "
+                                                   "Numero = ? AND Operacion = 'Anulacion' AND Estado = ?"),
+                                    {sin_anulacion + QLatin1Char('\n') + otros, tipo, numero, Rechazado});
             t.confirma();
             sin_anulaciones = true;
         }

@@ -8,7 +8,12 @@
 // signature, and the message is queued. Only then are the files put in place and the queue sent,
 // in chain order, by one sender per company file. A message that could not be delivered stays
 // queued for the next pass (after an issue, at start, every few minutes, on request); one that
-// the agency rejected is marked so, with its codes, and never reads as sent.
+// the agency rejected is marked so, with its codes, and never reads as sent. The agency's answer
+// is written on the message it answers, found by the signed message itself wherever the file
+// holds it then (a restore may have brought it back under other numbers), never by the numbers
+// read before the delivery; an answer that cannot be written when it comes (a restore of the
+// file, the file held past the wait, the message not in the file) is kept beside the company
+// files (RespuestasTbai.h) and written before the message would go again, so it never goes twice.
 
 #include <QList>
 #include <QString>
@@ -87,6 +92,9 @@ struct ResultadoColaTbai {
     QString motivo;          // why the pass stopped early; empty when the queue is empty
     QList<qint64> quiza;     // queue rows whose message went and got no answer that said what became of it
     bool cancelado = false;  // the user stopped the pass
+    // Cancellations the agency refused whose invoices came back without what another document
+    // took meanwhile: what the user is told of each.
+    QStringList anulaciones_rechazadas;
 };
 // Sends what the queue of the open company holds, oldest first; stops at the first message that
 // cannot be delivered. Another sender working on the same file: nothing is done. A pass running
@@ -140,6 +148,10 @@ QString FirmarXmlTbai(const QString& certificado, const QString& clave, const QS
 QString GuardarQrTbai(const QString& fichero, qint32 numero, const QString& tipo);
 QString EnviarTbai(const QString& certificado, const QString& clave, const QString& fichero,
                    const QString& url, qint32 numero, bool marca);
+
+// For the tests: called when an answer could not be written into its company file and was kept
+// ("guardada").
+void fija_pausa_respuesta_tbai(void (*pausa)(const char* punto));
 
 // Start-up: the windows of TicketBAI, the services of the document windows and the sender, which
 // starts when a company is opened and then every few minutes.

@@ -118,6 +118,33 @@ QString TurnoCadenaVerifactu::numero_ya_dado(const QString& num_serie, const QSt
     return {};
 }
 
+EmisorasVerifactu::EmisorasVerifactu(const QString& empresa) : empresa_(QFileInfo(empresa).absoluteFilePath()) {}
+
+QString EmisorasVerifactu::de(const QString& nif, const QString& huella) {
+    if (!probado_) {
+        probado_ = true;
+        try {
+            // A ledger not made yet names nobody: every file then sends what it holds.
+            const QString f = ruta_libro_salidas(empresa_);
+            if (QFileInfo::exists(f) && estado_libro(carpeta_empresas_de(empresa_)) == EstadoLibro::Listo)
+                bd_ = BaseDatos::abre(f, true);
+        } catch (const std::exception&) {
+            bd_.reset();
+        }
+    }
+    if (!bd_) return {};
+    try {
+        const QString fichero = bd_->valor_consulta(QStringLiteral("SELECT Fichero FROM Registros WHERE Agencia = ? AND Emisor = ? "
+                                                                   "AND Huella = ?"),
+                                                    {QString::fromLatin1(AgenciaVerifactu), nif, huella.toUpper()})
+                                    .toString();
+        if (fichero.isEmpty()) return {};
+        return QFileInfo(empresa_).absoluteDir().absoluteFilePath(QFileInfo(fichero).fileName());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 void TurnoCadenaVerifactu::propone(const CabezaVerifactu& nueva) {
     bd_.Execute(QStringLiteral("INSERT OR REPLACE INTO libro.Cabezas (Agencia, Emisor, Cadena, Orden, NumSerie, Fecha, Huella, "
                                "Instalacion, Identidad, Encarnacion, Secuencia, Fichero) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -82,4 +82,21 @@ private:
     BaseDatos& bd_;
 };
 
+// Which company file of the folder made each record of the installation's chains, as the ledger
+// recorded it when the record's issue landed: read-only, no lock taken (the file a record names
+// never changes once the record is made).
+class EmisorasVerifactu {
+public:
+    // The ledger beside the company file `empresa`.
+    explicit EmisorasVerifactu(const QString& empresa);
+    // The absolute path of the file that made `nif`'s record of fingerprint `huella`; empty when
+    // the ledger holds no such record or cannot be read now.
+    QString de(const QString& nif, const QString& huella);
+
+private:
+    QString empresa_;
+    std::shared_ptr<BaseDatos> bd_;
+    bool probado_ = false;
+};
+
 }  // namespace tarnex

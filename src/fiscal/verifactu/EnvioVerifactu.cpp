@@ -28,12 +28,15 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QUrl>
 
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -265,11 +268,31 @@ void estado_en_cabecera(BaseDatos& bd, const Fila& f, const QString& estado_regi
                               {{QStringLiteral("EstadoVerifactu"), anulada ? QStringLiteral("Anulada") : estado_registro}});
 }
 
+// A record's row as the file holds it now, found by what the record is (its chain, place and
+// fingerprint) and not by the ID read before a request: a file whose content was replaced meanwhile
+// (a restore at another workstation) may have given that ID, and that document's number, to
+// another. None when the file no longer holds the record.
+std::optional<Fila> fila_actual(BaseDatos& bd, const Fila& f) {
+    if (f.huella.isEmpty()) return f;
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT ID, TipoDocumento, Numero FROM %1 WHERE Cadena = ? AND Orden = ? AND "
+                                              "Huella = ?")
+                                   .arg(Tabla),
+                               TipoRecordset::Dinamico, {f.cadena, f.orden, f.huella});
+    if (rs->Eof()) return std::nullopt;
+    Fila actual = f;
+    actual.id = rs->valor(0).toLongLong();
+    actual.tipo = rs->valor(1).toString();
+    actual.numero = rs->valor(2).toInt();
+    return actual;
+}
+
 bool pon_estado(BaseDatos& bd, const Fila& f, const QString& estado_registro, Cambios otros = {},
                 const QString& solo_desde = {}) {
+    const std::optional<Fila> actual = fila_actual(bd, f);
+    if (!actual) return false;
     otros.emplace_back(QStringLiteral("Estado"), estado_registro);
-    if (!escribe_registro(bd, f.id, otros, solo_desde)) return false;
-    estado_en_cabecera(bd, f, estado_registro);
+    if (!escribe_registro(bd, actual->id, otros, solo_desde)) return false;
+    estado_en_cabecera(bd, *actual, estado_registro);
     return true;
 }
 
@@ -369,8 +392,12 @@ struct Pase {
     bool ya = false;
     std::shared_ptr<ResultadoEnvioVerifactu> r;
     qint64 consultando = 0;
-    std::optional<IdFactura> desde;
-    QList<RegistroConsultado> vistos;
+    PaginacionConsulta paginas;
+    // What the AEAT holds of the invoices in doubt, by invoice: the query reads whole months, and
+    // keeps only these.
+    QHash<QString, RegistroConsultado> vistos;
+    std::shared_ptr<LectorConsulta> lector;   // the answer of the query on the wire
+    bool preguntada = false;                  // the file's owed question was asked in this pass
     // Records a request takes in this pass: halved after the AEAT's schema refused a request
     // whole, so that the one record it refused is found and the others go.
     int limite = MaximoRegistros;
@@ -396,6 +423,13 @@ struct Pase {
     // Records this pass has taken for a request: `ya` lets a record go before its growing wait
     // ends once a pass, never again in the same pass.
     std::set<qint64> tomadas;
+    // The chain's records of this file that another file holding them too sends (see `reparto`):
+    // no request of this file takes them.
+    std::set<qint64> ajenas;
+    // The other files read in this pass, and the installation's record of which file made each
+    // record; opened on the pass's thread, let go with it.
+    std::map<QString, std::shared_ptr<BaseDatos>> lecturas;
+    std::optional<EmisorasVerifactu> emisoras;
 };
 
 // Whether a waiting record may go now: its growing wait over, or the user's send and not yet tried
@@ -432,14 +466,16 @@ std::vector<Fila> en_duda(BaseDatos& bd, const Fila& f, bool solo_esta) {
 // this one never reached the AEAT, and goes again after a growing wait, as when the AEAT holds
 // nothing of the invoice. A record that is none of this file's: the AEAT holds another invoice
 // under the number, and this one is not declared.
-void resuelve_duda(BaseDatos& bd, const Fila& d, const QList<RegistroConsultado>& vistos) {
-    const auto it = std::find_if(vistos.begin(), vistos.end(), [&](const RegistroConsultado& x) { return x.id == d.factura; });
+QString clave_factura(const IdFactura& id) { return id.nif + QLatin1Char('|') + id.num_serie + QLatin1Char('|') + id.fecha; }
+
+void resuelve_duda(BaseDatos& bd, const Fila& d, const QHash<QString, RegistroConsultado>& vistos) {
+    const auto it = vistos.constFind(clave_factura(d.factura));
     const auto vuelve = [&](const QString& texto) {
         pon_estado(bd, d, Pendiente,
                    {{QStringLiteral("Descripcion"), texto}, {QStringLiteral("ProximoIntento"), tras_espera_creciente(d.intentos)}},
                    Enviando);
     };
-    if (it == vistos.end()) {
+    if (it == vistos.cend()) {
         vuelve(QStringLiteral("La AEAT no lo tiene: se enviará de nuevo"));
         return;
     }
@@ -492,31 +528,40 @@ void resuelve_duda(BaseDatos& bd, const Fila& d, const QList<RegistroConsultado>
 std::optional<PeticionAgencia> consulta_de(const std::shared_ptr<Pase>& p, const Fila& f, bool solo_esta = false) {
     if (p->consultando != f.id) {
         p->consultando = f.id;
-        p->desde.reset();
+        p->paginas.reinicia();
         p->vistos.clear();
     }
     const std::vector<Fila> dudas = en_duda(*p->bd, f, solo_esta);
     const bool por_numero = dudas.size() <= 1;
     const QDate fecha = QDate::fromString(f.factura.fecha, QStringLiteral("dd-MM-yyyy"));
     const QByteArray cuerpo = peticion_consulta(obligado_de(*p->bd, f.factura.nif), fecha.year(), fecha.month(),
-                                                por_numero ? f.factura.num_serie : QString(), p->desde);
-    auto aplica = [p, f, dudas](const RespuestaHttpAgencia& h) {
-        const RespuestaConsulta c = h.estado_http ? lee_respuesta_consulta(h.cuerpo) : RespuestaConsulta{};
-        if (!c.leida) {
-            const QString por = c.fallo.clase == RespuestaRegistro::Clase::Fallo ? c.fallo.texto_fallo
-                                : !h.error.isEmpty()                             ? h.error
-                                                                                 : QStringLiteral("respuesta no reconocida");
+                                                por_numero ? f.factura.num_serie : QString(), p->paginas.clave);
+    // The month's answer is read as it comes, whatever it weighs.
+    auto lector = std::make_shared<LectorConsulta>();
+    p->lector = lector;
+    const OpcionesEnvioAgencia o = opciones_consulta(opciones_verifactu(p->a), lector);
+    auto aplica = [p, f, dudas, lector](const RespuestaHttpAgencia& h) {
+        const RespuestaConsulta c = h.estado_http ? lector->respuesta() : RespuestaConsulta{};
+        const auto no_se_pudo = [&](const QString& por) {
             p->r->motivo = QStringLiteral("No se ha podido preguntar a la AEAT si tiene el registro de %1, que puede "
                                           "haberse enviado: %2. Queda a la espera y no se envía de nuevo hasta saberlo.")
                                .arg(texto_id(f.factura), por);
             p->consultando = 0;
             return false;
+        };
+        if (!c.leida) return no_se_pudo(motivo_sin_respuesta(c, h));
+        // Only the invoices in doubt are kept of the month.
+        QSet<QString> buscadas;
+        for (const Fila& d : dudas) buscadas.insert(clave_factura(d.factura));
+        int nuevos = 0;
+        for (const RegistroConsultado& x : c.registros) {
+            const QString k = clave_factura(x.id);
+            if (!p->vistos.contains(k)) ++nuevos;
+            if (buscadas.contains(k)) p->vistos.insert(k, x);
         }
-        p->vistos += c.registros;
-        if (c.mas && c.clave && c.clave != p->desde) {
-            p->desde = c.clave;   // the next page
-            return true;
-        }
+        QString por;
+        if (p->paginas.sigue(c, nuevos, &por)) return true;   // the next page
+        if (!por.isEmpty()) return no_se_pudo(por);
         Transaccion t(*p->bd);
         for (const Fila& d : dudas) {
             resuelve_duda(*p->bd, d, p->vistos);
@@ -525,11 +570,11 @@ std::optional<PeticionAgencia> consulta_de(const std::shared_ptr<Pase>& p, const
         gancho_envio(QStringLiteral("consulta_leida"));
         t.confirma();
         p->consultando = 0;
-        p->desde.reset();
+        p->paginas.reinicia();
         p->vistos.clear();
         return true;
     };
-    return PeticionAgencia{p->url, cuerpo, opciones_verifactu(p->a), aplica};
+    return PeticionAgencia{p->url, cuerpo, o, aplica};
 }
 
 // The records a request of `cabeza`'s chain takes, read at `momento`: from the chain's first
@@ -547,13 +592,43 @@ std::vector<Fila> lote_de(const Pase& p, const Fila& cabeza, const QDateTime& mo
     for (; !rs->Eof(); rs->MoveNext()) {
         Fila f = fila_de(*rs);
         if (f.estado != Pendiente && f.estado != Enviando) continue;   // settled: refused ones stay in the chain
-        if (!a_su_hora(p, f, momento)) break;
+        if (p.ajenas.count(f.id) || !a_su_hora(p, f, momento)) break;
         filas.push_back(std::move(f));
     }
     return filas;
 }
 
 std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p);
+
+// Whether a cancellation may go in the request being made of `tomadas`: its invoice's alta is
+// held by the AEAT as this installation's; it waits while that alta is still to go or unanswered
+// (in this request too: the alta's answer comes first); otherwise it names no invoice of this
+// installation. One made with SinRegistroPrevio was made after the AEAT was found to hold nothing
+// under the number.
+enum class BaseAnulacion { Va, Espera, SinBase };
+BaseAnulacion base_de_anulacion(BaseDatos& bd, const Fila& f, const std::vector<Fila>& tomadas) {
+    if (f.xml.contains("SinRegistroPrevio>S<")) return BaseAnulacion::Va;
+    if (std::any_of(tomadas.begin(), tomadas.end(),
+                    [&](const Fila& t) { return t.factura == f.factura && t.operacion == QLatin1String("Alta"); }))
+        return BaseAnulacion::Espera;
+    // The invoice's altas: by its document (through the document's index), else by the invoice
+    // the cancellation names.
+    std::optional<BaseAnulacion> base;
+    const auto mira = [&](const QString& donde, const QVariantList& p) {
+        bd.recorre_consulta(QStringLiteral("SELECT Estado FROM %1 WHERE %2 AND Operacion = 'Alta' AND Orden < ?").arg(Tabla, donde),
+                            p + QVariantList{f.orden}, [&](std::vector<QVariant>& x) {
+                                const QString e = x[0].toString();
+                                if (e == Correcto || e == AceptadoConErrores || e == Duplicado) base = BaseAnulacion::Va;
+                                else if ((e == Pendiente || e == Enviando) && base != BaseAnulacion::Va) base = BaseAnulacion::Espera;
+                                else if (!base) base = BaseAnulacion::SinBase;
+                            });
+    };
+    mira(QStringLiteral("TipoDocumento = ? AND Numero = ? AND NumSerieFactura = ?"), {f.tipo, f.numero, f.factura.num_serie});
+    if (!base)
+        mira(QStringLiteral("IDEmisorFactura = ? AND NumSerieFactura = ? AND FechaExpedicionFactura = ?"),
+             {f.factura.nif, f.factura.num_serie, f.factura.fecha});
+    return base.value_or(BaseAnulacion::SinBase);
+}
 
 std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fila& cabeza) {
     BaseDatos& bd = *p->bd;
@@ -585,6 +660,27 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
         for (Fila& f : leidas) {
             if (filas.empty()) incidencia = va_con_incidencia(f, al_tomar);
             else if (va_con_incidencia(f, al_tomar) != incidencia) break;
+            // A cancellation names its invoice by number and date alone: it goes only after the
+            // AEAT took this installation's alta of it (or, made with SinRegistroPrevio, when the
+            // AEAT was found to hold nothing under them).
+            if (f.operacion == QLatin1String("Anulacion")) {
+                const BaseAnulacion b = base_de_anulacion(bd, f, filas);
+                if (b == BaseAnulacion::Espera) break;
+                if (b == BaseAnulacion::SinBase) {
+                    if (pon_estado(bd, f, Invalido,
+                                   {{QStringLiteral("Descripcion"),
+                                     QStringLiteral("La AEAT no tiene el alta de esta factura hecha por esta instalación (la "
+                                                    "rechazó, o tiene otra factura con su número y fecha): esta anulación no se "
+                                                    "envía, porque anularía la factura que la AEAT tenga con ese número. La "
+                                                    "factura vuelve a contar en este fichero")},
+                                    {QStringLiteral("ProximoIntento"), QVariant()}},
+                                   Pendiente)) {
+                        (void)ServicioDocumentos::anulacion_rechazada(bd, ServicioDocumentos::clase(f.tipo), f.numero);
+                        ++invalidos;
+                    }
+                    continue;
+                }
+            }
             // Only what the program made and sealed goes; a record that does not hold stays out
             // for good, its row saying why, and holds no other back.
             if (const QString no = rechazo_envio_verifactu(bd, f.id); !no.isEmpty()) {
@@ -733,8 +829,110 @@ QString nombre_empresa(BaseDatos& bd, const QString& ruta) {
     return QFileInfo(ruta).fileName();
 }
 
-// The lowest record of `cadena` not yet declared (waiting, or sent with its answer unknown) among
-// the folder's other company files of the pass's chains. A file that cannot be read now is passed
+// A file as one path, however it was named.
+QString ruta_canonica(const QString& ruta) {
+    const QFileInfo i(ruta);
+    const QString c = i.canonicalFilePath();
+    return c.isEmpty() ? i.absoluteFilePath() : c;
+}
+
+// Another company file, read-only, on the pass's thread (once a pass).
+std::shared_ptr<BaseDatos> lectura(Pase& p, const QString& ruta) {
+    std::shared_ptr<BaseDatos>& bd = p.lecturas[ruta];
+    if (!bd) bd = BaseDatos::abre(ruta, true);
+    return bd;
+}
+
+// The folder's other company files holding records of the pass's chains: looked at again when this
+// file has a record of `cadena` past what they were looked at for (`orden`).
+void mira_vecinas(Pase& p, const QString& cadena, qint64 orden) {
+    const auto vista = p.vistas_hasta.find(cadena);
+    if (p.vecinas && vista != p.vistas_hasta.end() && orden <= vista->second) return;
+    p.vecinas = QStringList();
+    p.vistas_hasta.clear();
+    QStringList mias;
+    auto rs = p.bd->OpenRecordset(QStringLiteral("SELECT DISTINCT Cadena FROM %1 WHERE Estado IN (?, ?)").arg(Tabla),
+                                  TipoRecordset::Dinamico, {Pendiente, Enviando});
+    for (; !rs->Eof(); rs->MoveNext()) mias << rs->valor(0).toString();
+    rs.reset();
+    if (!mias.contains(cadena)) mias << cadena;
+    // Read before the folder: a record of another file made after the walk passed it comes
+    // after each of these.
+    for (const QString& c : std::as_const(mias))
+        p.vistas_hasta[c] =
+            p.bd->valor_consulta(QStringLiteral("SELECT MAX(Orden) FROM %1 WHERE Cadena = ?").arg(Tabla), {c}).toLongLong();
+    recorre_otras_empresas(p.bd->Name(), [&](const QString& ruta, BaseDatos& otra) {
+        if (!otra.existe_tabla(QStringLiteral("Registros VeriFactu"))) return true;
+        for (const QString& c : mias)
+            if (!otra.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE Cadena = ? LIMIT 1").arg(Tabla), {c}).isNull()) {
+                p.vecinas->append(ruta);
+                break;
+            }
+        return true;
+    });
+}
+
+// Who sends a record that other company files of the folder hold too: a file copied by hand holds
+// every record of the one it was copied from, the same records (chain, place and fingerprint), and
+// each goes once. Declared or refused in one of them (`hecho`), it is so in all, and the others take
+// that state; sent from one with its answer unknown, that one settles it; waiting in several, the
+// file that made it sends it (the installation's store says which), else the first of them by
+// name, as every sender of them finds. A copy that is not the program's own (set aside) holds
+// nothing; nor does a file that cannot be read now.
+struct Reparto {
+    bool hecho = false;
+    QString ruta;   // the file that sends it, or where it was declared or refused
+    QString estado, codigo, descripcion, csv, estado_duplicado;
+};
+Reparto reparto(Pase& p, const QString& cadena, qint64 orden, const QString& huella) {
+    std::vector<Reparto> copias;
+    const auto lee = [&](const QString& ruta, BaseDatos& bd) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT Estado, Codigo, Descripcion, CSV, EstadoRegistroDuplicado FROM %1 "
+                                                  "WHERE Cadena = ? AND Orden = ? AND Huella = ?")
+                                       .arg(Tabla),
+                                   TipoRecordset::Dinamico, {cadena, orden, huella});
+        if (rs->Eof()) return;
+        Reparto c;
+        c.ruta = ruta_canonica(ruta);
+        c.estado = rs->valor(0).toString();
+        c.codigo = rs->valor(1).toString().trimmed();
+        c.descripcion = rs->valor(2).toString();
+        c.csv = rs->valor(3).toString();
+        c.estado_duplicado = rs->valor(4).toString();
+        // Inherited by a copy made by hand: the copy holds it, and says nothing of its fate.
+        c.hecho = c.estado != Pendiente && c.estado != Enviando && c.estado != Invalido && c.estado != Heredado;
+        copias.push_back(std::move(c));
+    };
+    lee(p.bd->Name(), *p.bd);
+    if (p.vecinas)
+        for (const QString& ruta : std::as_const(*p.vecinas)) {
+            try {
+                lee(ruta, *lectura(p, ruta));
+            } catch (const std::exception&) {
+                // Unreadable now: it holds nothing back (see anterior_sin_declarar).
+            }
+        }
+    if (copias.empty()) return Reparto{false, ruta_canonica(p.bd->Name())};
+    if (copias.size() == 1) return copias.front();
+    for (const Reparto& c : copias)
+        if (c.hecho) return c;
+    std::erase_if(copias, [](const Reparto& c) { return c.estado == Invalido || c.estado == Heredado; });
+    if (copias.empty()) return Reparto{false, ruta_canonica(p.bd->Name())};
+    std::sort(copias.begin(), copias.end(), [](const Reparto& a, const Reparto& b) { return a.ruta < b.ruta; });
+    for (const Reparto& c : copias)
+        if (c.estado == Enviando) return c;
+    if (!p.emisoras) p.emisoras.emplace(p.bd->Name());
+    if (const QString emisora = p.emisoras->de(cadena.section(QLatin1Char('|'), 0, 0), huella.toUpper()); !emisora.isEmpty()) {
+        const QString suya = ruta_canonica(emisora);
+        for (const Reparto& c : copias)
+            if (c.ruta == suya) return c;
+    }
+    return copias.front();
+}
+
+// The lowest record of `cadena` not yet declared (waiting, or sent with its answer unknown) that
+// one of the folder's other company files of the pass's chains sends (its copies of this file's
+// records, or of a third's, go from their own file). A file that cannot be read now is passed
 // over: it would stop this company's declaring for as long as it stays unreadable, and what it
 // holds goes from its own sender once it can be read.
 struct Anterior {
@@ -742,45 +940,92 @@ struct Anterior {
     qint64 orden = 0;
 };
 std::optional<Anterior> anterior_sin_declarar(Pase& p, const QString& cadena, qint64 orden) {
-    const auto vista = p.vistas_hasta.find(cadena);
-    if (!p.vecinas || vista == p.vistas_hasta.end() || orden > vista->second) {
-        p.vecinas = QStringList();
-        p.vistas_hasta.clear();
-        QStringList mias;
-        auto rs = p.bd->OpenRecordset(QStringLiteral("SELECT DISTINCT Cadena FROM %1 WHERE Estado IN (?, ?)").arg(Tabla),
-                                      TipoRecordset::Dinamico, {Pendiente, Enviando});
-        for (; !rs->Eof(); rs->MoveNext()) mias << rs->valor(0).toString();
-        rs.reset();
-        if (!mias.contains(cadena)) mias << cadena;
-        // Read before the folder: a record of another file made after the walk passed it comes
-        // after each of these.
-        for (const QString& c : std::as_const(mias))
-            p.vistas_hasta[c] =
-                p.bd->valor_consulta(QStringLiteral("SELECT MAX(Orden) FROM %1 WHERE Cadena = ?").arg(Tabla), {c}).toLongLong();
-        recorre_otras_empresas(p.bd->Name(), [&](const QString& ruta, BaseDatos& otra) {
-            if (!otra.existe_tabla(QStringLiteral("Registros VeriFactu"))) return true;
-            for (const QString& c : mias)
-                if (!otra.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE Cadena = ? LIMIT 1").arg(Tabla), {c}).isNull()) {
-                    p.vecinas->append(ruta);
-                    break;
-                }
-            return true;
-        });
-    }
+    mira_vecinas(p, cadena, orden);
     std::optional<Anterior> mejor;
     for (const QString& ruta : std::as_const(*p.vecinas)) {
         try {
-            auto otra = BaseDatos::abre(ruta, true);
-            const QVariant v = otra->valor_consulta(
-                QStringLiteral("SELECT min(Orden) FROM %1 WHERE Cadena = ? AND Estado IN (?, ?)").arg(Tabla),
-                {cadena, Pendiente, Enviando});
-            if (v.isNull() || (mejor && v.toLongLong() >= mejor->orden)) continue;
-            mejor = Anterior{ruta, nombre_empresa(*otra, ruta), v.toLongLong()};
+            auto otra = lectura(p, ruta);
+            std::vector<std::pair<qint64, QString>> suyas;
+            {
+                auto rs = otra->OpenRecordset(QStringLiteral("SELECT Orden, Huella FROM %1 WHERE Estado IN (?, ?) AND +Cadena = ? "
+                                                             "ORDER BY Orden")
+                                                  .arg(Tabla),
+                                              TipoRecordset::Dinamico, {Pendiente, Enviando, cadena});
+                for (; !rs->Eof(); rs->MoveNext()) suyas.emplace_back(rs->valor(0).toLongLong(), rs->valor(1).toString());
+            }
+            const QString esta = ruta_canonica(ruta);
+            for (const auto& [suya, huella] : suyas) {
+                if (mejor && suya >= mejor->orden) break;
+                const Reparto r = reparto(p, cadena, suya, huella);
+                if (r.hecho || r.ruta != esta) continue;
+                mejor = Anterior{ruta, nombre_empresa(*otra, ruta), suya};
+                break;
+            }
         } catch (const std::exception&) {
             // Unreadable now: passed over (see above).
         }
     }
     return mejor;
+}
+
+// A record this file holds that was declared (or refused) from another file holding it too: this
+// file's copy takes that state, saying from where, and never goes.
+void toma_estado_de(Pase& p, const Fila& f, const Reparto& r) {
+    QString nombre = QFileInfo(r.ruta).fileName();
+    try {
+        nombre = nombre_empresa(*lectura(p, r.ruta), r.ruta);
+    } catch (const std::exception&) {
+    }
+    Transaccion t(*p.bd);
+    pon_estado(*p.bd, f, r.estado,
+               {{QStringLiteral("Codigo"), r.codigo.left(10)},
+                {QStringLiteral("Descripcion"), QStringLiteral("Enviado desde la empresa «%1», que tiene el mismo registro: %2")
+                                                    .arg(nombre, r.descripcion)},
+                {QStringLiteral("CSV"), r.csv.left(100)},
+                {QStringLiteral("EstadoRegistroDuplicado"), r.estado_duplicado.left(30)},
+                {QStringLiteral("ProximoIntento"), QVariant()}},
+               Pendiente);
+    t.confirma();
+}
+
+// This file's records of `cadena` not yet declared, each as the other files holding it say (see
+// `reparto`): one declared elsewhere takes its state there; the first one this file sends is the
+// head; the ones another file sends stay out of its requests (`Pase::ajenas`).
+struct Propias {
+    std::optional<Fila> cabeza;
+    bool ajenas = false;
+};
+Propias propias(Pase& p, const QString& cadena) {
+    Propias r;
+    p.ajenas.clear();
+    std::vector<Fila> filas;
+    {
+        // Through the state's index (the unary «+» keeps the chain's off this term): the
+        // undeclared records are few, the chain's settled ones many.
+        auto rs = p.bd->OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE Estado IN (?, ?) AND +Cadena = ? ORDER BY Orden")
+                                          .arg(ColumnasFila, Tabla),
+                                      TipoRecordset::Dinamico, {Pendiente, Enviando, cadena});
+        for (; !rs->Eof(); rs->MoveNext()) filas.push_back(fila_de(*rs));
+    }
+    if (filas.empty()) return r;
+    mira_vecinas(p, cadena, filas.back().orden);
+    const QString propia = ruta_canonica(p.bd->Name());
+    bool tomados = false;
+    for (const Fila& f : filas) {
+        // Sent from here with its answer unknown: this file settles it.
+        const Reparto de = f.estado == Enviando ? Reparto{false, propia} : reparto(p, cadena, f.orden, f.huella);
+        if (de.hecho) {
+            toma_estado_de(p, f, de);
+            tomados = true;
+        } else if (de.ruta != propia) {
+            p.ajenas.insert(f.id);
+            r.ajenas = true;
+        } else if (!r.cabeza) {
+            r.cabeza = f;
+        }
+    }
+    if (tomados) AvisosAgencia::instancia().registros_cambiados();
+    return r;
 }
 
 // This file's records from `desde` on wait for another's: the records window says why.
@@ -833,8 +1078,14 @@ void suma(ResultadoEnvioVerifactu& a, const ResultadoEnvioVerifactu& b) {
 // and this file's records wait while those cannot go.
 std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
     // What the AEAT holds of a file the folder could not vouch for is asked before anything goes.
-    if (auto q = consulta_salidas_pendiente(*p->bd, p->url, opciones_verifactu(p->a), [r = p->r](const QString& t) { r->motivo = t; }))
+    // The user's send asks it even where it was cancelled or refused a while ago: once a pass.
+    bool esperan = false;
+    if (auto q = consulta_salidas_pendiente(*p->bd, p->url, opciones_verifactu(p->a), [r = p->r](const QString& t) { r->motivo = t; },
+                                            p->ya && !p->preguntada, &esperan)) {
+        p->preguntada = true;
         return q;
+    }
+    if (esperan) return std::nullopt;
     if (auto f = primera(*p->bd, QStringLiteral("Estado = ?"), {Enviando})) return consulta_de(p, *f);
     if (p->previa) {
         std::optional<PeticionAgencia> q = fuente(p->previa)();
@@ -874,12 +1125,12 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
     }
     cadenas.sort();
     for (const QString& cadena : std::as_const(cadenas)) {
-        // Read through the state's index (the unary «+» keeps the chain's off this term): the
-        // undeclared records are few, the chain's settled ones many.
-        const std::optional<Fila> cabeza = primera(*p->bd, QStringLiteral("Estado IN (?, ?) AND +Cadena = ?"),
-                                                   {Pendiente, Enviando, cadena});
-        if (!cabeza) continue;
-        const qint64 orden = cabeza->orden;
+        const Propias mias = propias(*p, cadena);
+        const std::optional<Fila>& cabeza = mias.cabeza;
+        if (!cabeza && !mias.ajenas) continue;
+        // With none of its own left, this file still holds copies of the chain's records another
+        // file sends: they go from there now, by that file's pass.
+        const qint64 orden = cabeza ? cabeza->orden : std::numeric_limits<qint64>::max();
         p->tope_cadena.clear();
         const std::optional<Anterior> antes = anterior_sin_declarar(*p, cadena, orden);
         if (!antes) ya_no_esperan(*p->bd, cadena);
@@ -887,6 +1138,10 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
             QString por;
             if (p->probadas.contains(antes->ruta)) {
                 por = !p->por_previa.isEmpty() ? p->por_previa : QStringLiteral("aún no pueden enviarse");
+            } else if (!pase_envio::escribe_en(antes->ruta)) {
+                // Its content is being replaced: its records wait for the restore, and so do the
+                // later ones of this file.
+                por = QStringLiteral("se está restaurando una copia de seguridad de esa empresa");
             } else {
                 p->probadas << antes->ruta;
                 try {
@@ -918,10 +1173,11 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Pase>& p) {
             }
             const QString texto = QStringLiteral("Esperando a que se declaren los registros anteriores de la empresa «%1»: %2")
                                       .arg(antes->nombre, por);
-            dice_que_esperan(*p->bd, cadena, orden, texto);
+            if (cabeza) dice_que_esperan(*p->bd, cadena, orden, texto);
             if (p->r->motivo.isEmpty()) p->r->motivo = texto;
             continue;
         }
+        if (!cabeza) continue;
         if (!a_su_hora(*p, *cabeza, ahora())) {
             // Waiting out its retry (or in doubt): every later record of the chain waits for it.
             if (cabeza->estado == Pendiente && !cabeza->proximo_intento.isNull()) {
@@ -1043,8 +1299,9 @@ void avisa(const ResultadoEnvioVerifactu& r, const QString& ruta) {
 // interface thread).
 QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::function<void(const QString&)> fin) {
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (const QString no = pase_envio::rechazo_fichero(p->ruta); !no.isEmpty()) return no;
     auto cerrojo = std::make_shared<CerrojoEnvio>(p->ruta);
-    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (!cerrojo->tomado()) return cerrojo->por_que_no();
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [p](void*) {
         // What cannot go until corrected, counted as the pass leaves it.
@@ -1058,11 +1315,15 @@ QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::func
         }
         p->bd.reset();
         p->previa.reset();
+        p->lecturas.clear();
+        p->emisoras.reset();
     });
-    pase_envio::inicia_en_trabajador([cerrojo, cierre, f = std::move(f)] { return con_aviso(f()); },
-                                     [fin = std::move(fin)](const QString& error) {
-                                         if (fin) fin(error);
-                                     });
+    if (!pase_envio::inicia_en_trabajador([cerrojo, cierre, f = std::move(f)] { return con_aviso(f()); },
+                                          [fin = std::move(fin)](const QString& error) {
+                                              if (fin) fin(error);
+                                          },
+                                          p->ruta))
+        return QStringLiteral("Otro envío de esta empresa está en curso");
     return {};
 }
 
@@ -1257,7 +1518,7 @@ QString consulta_registro_verifactu(qint64 id) {
             // A record under no doubt is not changed by a query: only its answer is told.
             const QString antes = p->bd->valor_consulta(QStringLiteral("SELECT Estado FROM %1 WHERE ID = ?").arg(Tabla), {f.id}).toString();
             if (antes != Enviando) {
-                const RespuestaConsulta c = h.estado_http ? lee_respuesta_consulta(h.cuerpo) : RespuestaConsulta{};
+                const RespuestaConsulta c = h.estado_http && p->lector ? p->lector->respuesta() : RespuestaConsulta{};
                 *una = true;
                 if (!c.leida) {
                     *resultado = QStringLiteral("No se ha podido consultar a la AEAT: ") +
@@ -1321,7 +1582,13 @@ bool escribe_registro_verifactu(BaseDatos& bd, qint64 id, const std::vector<std:
         v << sello_valores(valores, sello);
     }
     v << id;
+    Transaccion t(bd);
     bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Tabla, sets.join(QStringLiteral(", "))), v);
+    // The folder's ledger keeps each record's state as the file has it, in the same commit: a
+    // restore's question and reconciliation read it there.
+    if (std::any_of(cambios.begin(), cambios.end(), [](const auto& c) { return c.first.compare(QLatin1String("Estado"), Qt::CaseInsensitive) == 0; }))
+        anota_estados_salidos(bd, {id});
+    t.confirma();
     return true;
 }
 

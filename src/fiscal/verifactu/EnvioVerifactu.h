@@ -15,14 +15,20 @@
 // later record of the invoice; otherwise it goes again. An answer that the AEAT holds a record of
 // the invoice already (3000) is asked the same way: the same fingerprint is «Duplicado» (held,
 // with the state the AEAT keeps); another invoice's under the same number is «Incorrecto» 3000,
-// told so, and cannot be mended by a record of this invoice.
+// told so, and cannot be mended by a record of this invoice. That query reads its month's pages
+// as they come, whatever they weigh, each paging key once and a bounded number of them.
+//
+// A cancellation names its invoice by number and date alone: it goes only once the AEAT's answer
+// said it holds the invoice's alta from this installation (never in the alta's own request), or,
+// made with SinRegistroPrevio, after the AEAT was found to hold nothing under them; otherwise it
+// never goes, told why, and its invoice counts again.
 //
 // A chain's records reach the AEAT in chain order: a request starts at the chain's first record
 // not yet declared and ends before the first one that cannot go now, and a record waiting out its
 // retry holds every later one of its chain (their rows say why). Every way a request can end
 // without settling its records (refused whole, a 401, never delivered, not held by the AEAT when
 // asked) leads to a growing wait; `ya` lets a record go before its wait ends once a pass. Each
-// answer's TiempoEsperaEnvio is kept per issuer beside the company files ("VeriFactu/Esperas.db")
+// answer's TiempoEsperaEnvio is kept per issuer in the folder's ledger of what left (LibroSalidas)
 // and in the file's [Envio VeriFactu]: the issuer's next request, from any of its company files,
 // waits that long (never more than the 9,999 s its answer can ask, counted from now at the latest: a
 // stored time ahead of the clock is told as such) unless 1,000 records are waiting. A record that
@@ -37,9 +43,18 @@
 // company files holding that chain (read-only) for its earlier records not yet declared, and
 // declares those first by the same pass on their own file, under that file's sending lock and in
 // its write hold, so that one sender of any workstation declares each of them once. While they
-// cannot go (the AEAT down, that file's sending held by another program), this file's later
-// records wait, and their rows say why. A file that cannot be read, or written, now holds nothing
-// back: its records go from its own sender.
+// cannot go (the AEAT down, that file's sending held by another program, a restore of it), this
+// file's later records wait, and their rows say why. A file that cannot be read, or written, now
+// holds nothing back: its records go from its own sender.
+//
+// Two files may hold the same record (a company file copied by hand holds every record of the one
+// it was copied from: the same chain, place and fingerprint): it goes once. Declared or refused
+// from one of them, the others' copies take that state, naming the file it went from; sent from
+// one with its answer unknown, that one settles it; waiting in several, the file that made it
+// sends it (the installation's store names it), else the first of them by name, so that every
+// sender of them agrees. A file holding only copies of records another file sends has that file's
+// pass declare them. An answer is written on the record it is for, found by its chain, place and
+// fingerprint, never by the row ID read before the request (a restore may give it to another).
 
 #include <QDateTime>
 #include <QString>

@@ -10,10 +10,12 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "fiscal/agencia/FacturaFiscal.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "core/platform/LibroSalidas.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
 #include "fiscal/verifactu/IdentidadSistema.h"
 #include "fiscal/verifactu/QrVerifactu.h"
@@ -88,6 +90,22 @@ Sustitucion sustituida(const FacturaFiscal& original, const FacturaFiscal& recti
     }
     r.no_sujeto = suma(original.no_sujeto, rectificativa.no_sujeto);
     r.total = suma(original.total, rectificativa.total);
+    return r;
+}
+
+// A view's bases (its not-subject amounts too), quotas and surcharges, in exact money.
+struct Importes {
+    Importe base, cuota, recargo;
+    bool con_recargo = false;
+};
+Importes importes_de(const FacturaFiscal& f) {
+    Importes r{a_importe(f.no_sujeto, 2), {}, {}, false};
+    for (const TipoDesgloseFiscal& t : f.desglose) {
+        r.base += a_importe(t.base, 2);
+        r.cuota += a_importe(t.cuota, 2);
+        r.recargo += a_importe(t.cuota_re, 2);
+        r.con_recargo = r.con_recargo || t.tipo_re != 0 || t.cuota_re != 0;
+    }
     return r;
 }
 
@@ -182,7 +200,8 @@ std::optional<UltimoRegistro> ultimo_registro(BaseDatos& bd, const QString& tipo
 }  // namespace
 
 RegistroAltaVerifactu alta_de_factura(const FacturaFiscal& f, const QString& descripcion_empresa, QString* rechazo,
-                                      const FacturaFiscal* factura_rectificada) {
+                                      const FacturaFiscal* factura_rectificada,
+                                      const std::vector<CorreccionAnterior>& anteriores) {
     RegistroAltaVerifactu r;
     auto no = [&](const QString& m) {
         if (rechazo && rechazo->isEmpty()) *rechazo = m;
@@ -220,19 +239,25 @@ RegistroAltaVerifactu alta_de_factura(const FacturaFiscal& f, const QString& des
                                   "factura rectificada (%1), y no se conocen.")
                        .arg(r.rectificadas.first().num_serie));
             } else {
-                // What the rectified invoice declared: its bases (not-subject amounts too, as its
-                // breakdown lines carry them), quotas and surcharges.
-                Importe base = a_importe(factura_rectificada->no_sujeto, 2), cuota, recargo;
-                bool con_recargo = false;
-                for (const TipoDesgloseFiscal& t : factura_rectificada->desglose) {
-                    base += a_importe(t.base, 2);
-                    cuota += a_importe(t.cuota, 2);
-                    recargo += a_importe(t.cuota_re, 2);
-                    con_recargo = con_recargo || t.tipo_re != 0 || t.cuota_re != 0;
+                // What the rectified invoice stood at before this one: its bases (not-subject
+                // amounts too, as its breakdown lines carry them), quotas and surcharges as the
+                // corrections issued before left them.
+                const Importes propios = importes_de(*factura_rectificada);
+                bool con_recargo = propios.con_recargo;
+                std::vector<CorreccionImporte> bases, cuotas, recargos;
+                for (const CorreccionAnterior& a : anteriores) {
+                    // A correction's view carries a credit's sign; the arithmetic takes it as stored.
+                    const Importes x = importes_de(a.vista);
+                    bases.push_back({-x.base, a.sustitucion});
+                    cuotas.push_back({-x.cuota, a.sustitucion});
+                    recargos.push_back({-x.recargo, a.sustitucion});
+                    con_recargo = con_recargo || x.con_recargo;
                 }
-                r.base_rectificada = texto_decimal(base, 2, QLatin1Char('.'));
-                r.cuota_rectificada = texto_decimal(cuota, 2, QLatin1Char('.'));
-                if (con_recargo) r.cuota_recargo_rectificado = texto_decimal(recargo, 2, QLatin1Char('.'));
+                r.base_rectificada = texto_decimal(importe_corregido(propios.base, bases), 2, QLatin1Char('.'));
+                r.cuota_rectificada = texto_decimal(importe_corregido(propios.cuota, cuotas), 2, QLatin1Char('.'));
+                if (con_recargo)
+                    r.cuota_recargo_rectificado =
+                        texto_decimal(importe_corregido(propios.recargo, recargos), 2, QLatin1Char('.'));
                 corregida = sustituida(*factura_rectificada, f);
                 tramos = &corregida.desglose;
                 no_sujeto = corregida.no_sujeto;
@@ -438,17 +463,37 @@ QString rectificada_sin_emitir(BaseDatos& bd, const QString& tipo, qint32 numero
              original.isNull() ? QString() : QStringLiteral(" nº %1").arg(original.toInt()));
 }
 
+// The corrections of the invoice `factura` that count and were issued before the rectifying invoice
+// `numero` in their order (the documents' one routine), each as its record declared it: what the
+// invoice stood at before `numero` is its own amounts as they left them.
+std::vector<CorreccionAnterior> correcciones_anteriores(BaseDatos& bd, qint32 factura, qint32 numero) {
+    std::vector<CorreccionAnterior> r;
+    for (const AbonoDeFactura& a :
+         correcciones_vigentes(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), factura)) {
+        if (a.numero == numero) break;
+        const QVariant serie =
+            bd.valor_consulta(QStringLiteral("SELECT SerieE FROM %1 WHERE Numero = ?").arg(cabecera(Rectificativas)), {a.numero});
+        if (serie.toString().trimmed().isEmpty()) continue;  // a draft was never declared
+        r.push_back({carga_factura_fiscal(bd, Rectificativas, a.numero), a.sustitucion});
+    }
+    return r;
+}
+
 // The alta the document `tipo` `numero` declares, from its fiscal view: a ticket's client, and for
-// a substitution the rectified invoice's amounts, from its own breakdown.
+// a substitution the rectified invoice's amounts, from its own breakdown, as the corrections of it
+// issued before this one left them.
 RegistroAltaVerifactu alta_de_documento(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& descripcion,
                                         QString* rechazo) {
     const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
     FacturaFiscal vista = f;
     if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
     std::optional<FacturaFiscal> original;
-    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0)
+    std::vector<CorreccionAnterior> anteriores;
+    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0) {
         original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
-    return alta_de_factura(vista, descripcion, rechazo, original ? &*original : nullptr);
+        anteriores = correcciones_anteriores(bd, f.rectificada->documento, numero);
+    }
+    return alta_de_factura(vista, descripcion, rechazo, original ? &*original : nullptr, anteriores);
 }
 
 // The alta of `tipo` `numero` at the chain's head, with the marks of a correction when given,
@@ -537,6 +582,11 @@ QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numer
     // Only what the record needs: the certificate's secret is the sender's to read.
     if (!verifactu_activo()) return {};
     if (ultimo_registro(bd, tipo, numero, Alta)) return {};
+    // A file nothing vouches for gives no number the AEAT may hold for another invoice.
+    const QString serie = bd.valor_consulta(QStringLiteral("SELECT SerieE FROM %1 WHERE Numero = ?").arg(cabecera(tipo)), {numero})
+                              .toString()
+                              .trimmed();
+    if (const QString espera = espera_consulta_salidas(bd, serie); !espera.isEmpty()) return espera;
     return alta_en_cabeza(bd, tipo, numero, {}, {});
 }
 
@@ -559,41 +609,104 @@ qint64 registra_correccion_verifactu(const QString& tipo, qint32 numero, const Q
         .toLongLong();
 }
 
+namespace {
+
+// What the file knows of the AEAT's record of the document's invoice, for its cancellation.
+struct AltaAnulable {
+    IdFacturaVerifactu id;
+    // The AEAT holds an alta of it from this installation, or will before the cancellation: one it
+    // took (a refused correction leaves the earlier one held), or one still to go or gone without
+    // an answer, which goes first in chain order. Refused ones and those that never went for not
+    // being the program's own leave nothing there.
+    bool en_aeat = false;
+    // The AEAT holds another invoice under its number and date (its alta was refused as such).
+    bool otra_en_aeat = false;
+    QStringList huellas;   // of the document's records
+};
+
+std::optional<AltaAnulable> alta_anulable(BaseDatos& bd, const QString& tipo, qint32 numero) {
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Estado, Codigo "
+                                              "FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? AND "
+                                              "Operacion = 'Alta' ORDER BY Orden DESC LIMIT 1"),
+                               TipoRecordset::Dinamico, {tipo, numero});
+    if (rs->Eof()) return std::nullopt;
+    AltaAnulable a;
+    a.id = {rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()};
+    a.otra_en_aeat = rs->valor(3).toString() == Incorrecto && rs->valor(4).toString().trimmed() == QLatin1String("3000");
+    rs.reset();
+    a.en_aeat = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? "
+                                                 "AND Operacion = 'Alta' AND Estado IN (?, ?, ?, ?, ?)"),
+                                  {tipo, numero, QStringLiteral("Correcto"), QStringLiteral("AceptadoConErrores"),
+                                   QStringLiteral("Duplicado"), Pendiente, QStringLiteral("Enviando")})
+                    .toInt() > 0;
+    bd.recorre_consulta(QStringLiteral("SELECT Huella FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ?"),
+                        {tipo, numero}, [&](std::vector<QVariant>& f) { a.huellas << f[0].toString().trimmed(); });
+    return a;
+}
+
+QString texto_otra_en_aeat(const QString& documento, const IdFacturaVerifactu& id) {
+    return QStringLiteral("No se puede anular la %1 en VERI*FACTU: la AEAT tiene otra factura con el número %2 y fecha %3 "
+                          "(de otro equipo, de otra instalación del programa o de antes de la copia de este fichero), y "
+                          "ningún registro de esta. Una anulación nombra la factura solo por su número y fecha: anularía "
+                          "aquella.")
+        .arg(documento, id.num_serie, id.fecha);
+}
+
+}  // namespace
+
 QString anula_verifactu(const QString& tipo, qint32 numero) {
     if (!verifactu_activo())
         throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La empresa no declara sus facturas a VERI*FACTU."));
     BaseDatos& bd = base_datos_empresa();
+    // A file nothing vouches for cannot know whose invoice the AEAT holds under the number.
+    if (const QString espera = espera_consulta_salidas(bd, {}); !espera.isEmpty())
+        throw ErrorTarnex(ErrorRegistroVerifactu, espera);
+    std::optional<AltaAnulable> antes = alta_anulable(bd, tipo, numero);
+    if (!antes)
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
+                                                      .arg(nombre_documento(tipo, numero)));
+    const QString documento = nombre_documento(tipo, numero, antes->id.num_serie);
+    if (antes->otra_en_aeat) throw ErrorTarnex(ErrorAnulacionAjena, texto_otra_en_aeat(documento, antes->id));
+    // No alta of it is held: the cancellation names it with SinRegistroPrevio, which the AEAT
+    // would apply to any invoice it holds under that number. Asked first, with the file free.
+    bool tenida = false;
+    if (!antes->en_aeat && !ServicioDocumentos::anulada(bd, ServicioDocumentos::clase(tipo), numero)) {
+        const TenidoAeat t = que_tiene_la_aeat({antes->id.nif, antes->id.num_serie, antes->id.fecha}, antes->huellas);
+        if (t.que == TenidoAeat::Que::Otra) throw ErrorTarnex(ErrorAnulacionAjena, texto_otra_en_aeat(documento, antes->id));
+        if (t.que == TenidoAeat::Que::NoSePudo)
+            throw ErrorTarnex(ErrorRegistroVerifactu,
+                              QStringLiteral("No se puede anular la %1 en VERI*FACTU ahora: la AEAT no tiene ningún registro "
+                                             "suyo aceptado, y antes de anularla hay que preguntarle si tiene otra factura con "
+                                             "el número %2 y fecha %3, que la anulación anularía. No se ha podido preguntar: "
+                                             "%4. Inténtelo de nuevo más tarde.")
+                                  .arg(documento, antes->id.num_serie, antes->id.fecha, t.motivo));
+        tenida = t.que == TenidoAeat::Que::Esta;
+    }
     Transaccion t(bd);
     // Read with the file held, before any record is made: a credited invoice is not cancelled.
     if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
-        throw ErrorTarnex(ErrorNoAnulable, no);
-    auto rs = bd.OpenRecordset(QStringLiteral("SELECT IDEmisorFactura, NumSerieFactura, FechaExpedicionFactura, Estado "
-                                              "FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? AND "
-                                              "Operacion = 'Alta' ORDER BY Orden DESC LIMIT 1"),
-                               TipoRecordset::Dinamico, {tipo, numero});
-    if (rs->Eof())
-        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
-                                                      .arg(nombre_documento(tipo, numero)));
-    const IdFacturaVerifactu id{rs->valor(0).toString(), rs->valor(1).toString(), rs->valor(2).toString()};
-    rs.reset();
-    // Whether the AEAT holds an alta of it, or will before this record: one it took (a refused
-    // correction leaves the earlier one held), or one still to go or gone without an answer, which
-    // goes first in chain order. Refused ones and those that never went for not being the
-    // program's own leave nothing there.
-    const bool alta_en_aeat =
-        bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Registros VeriFactu] WHERE TipoDocumento = ? AND Numero = ? "
-                                         "AND Operacion = 'Alta' AND Estado IN (?, ?, ?, ?, ?)"),
-                          {tipo, numero, QStringLiteral("Correcto"), QStringLiteral("AceptadoConErrores"),
-                           QStringLiteral("Duplicado"), Pendiente, QStringLiteral("Enviando")})
-            .toInt() > 0;
+        throw ErrorRechazo(ErrorNoAnulable, no);
+    const std::optional<AltaAnulable> a = alta_anulable(bd, tipo, numero);
+    if (!a) throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
+                                                          .arg(nombre_documento(tipo, numero)));
+    if (a->otra_en_aeat) throw ErrorRechazo(ErrorAnulacionAjena, texto_otra_en_aeat(documento, a->id));
+    const IdFacturaVerifactu id = a->id;
     const std::optional<UltimoRegistro> anulacion = ultimo_registro(bd, tipo, numero, Anulacion);
-    if (anulacion && anulacion->estado != Incorrecto)
-        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada en VERI*FACTU.")
-                                                      .arg(nombre_documento(tipo, numero, id.num_serie)));
+    // A cancellation that never went (kept from going for naming no invoice of this
+    // installation) cancelled nothing.
+    const bool anulacion_viva = anulacion && anulacion->estado != Incorrecto && anulacion->estado != QLatin1String("Invalido");
+    // Cancelled with no record of this file: the AEAT holds it cancelled (its question said so).
+    if (anulacion_viva || (!anulacion && ServicioDocumentos::anulada(bd, ServicioDocumentos::clase(tipo), numero)))
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada en VERI*FACTU.").arg(documento));
+    // Another workstation's record of it changed what the AEAT was asked about: asked again.
+    if (!a->en_aeat && antes->en_aeat)
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("El registro de la %1 ha cambiado mientras se anulaba: "
+                                                                 "inténtelo de nuevo.")
+                                                      .arg(documento));
     RegistroAnulacionVerifactu r;
     r.id = id;
-    // Hacienda holds nothing of it: the AEAT's table asks SinRegistroPrevio.
-    r.sin_registro_previo = !alta_en_aeat;
+    // Hacienda holds nothing of it (asked just now): the AEAT's table asks SinRegistroPrevio.
+    r.sin_registro_previo = !a->en_aeat && !tenida;
     // An earlier cancellation was refused.
     r.rechazo_previo = anulacion && anulacion->estado == Incorrecto;
     auto turno = std::make_shared<TurnoCadenaVerifactu>(id.nif, bd);
@@ -627,6 +740,38 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     }
     t.confirma();
     return recibos;
+}
+
+
+QString anula_solo_en_fichero_verifactu(const QString& tipo, qint32 numero) {
+    if (!verifactu_activo())
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La empresa no declara sus facturas a VERI*FACTU."));
+    BaseDatos& bd = base_datos_empresa();
+    std::optional<AltaAnulable> a = alta_anulable(bd, tipo, numero);
+    if (!a)
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
+                                                      .arg(nombre_documento(tipo, numero)));
+    const QString documento = nombre_documento(tipo, numero, a->id.num_serie);
+    const QString no_es = QStringLiteral("La %1 no puede anularse solo en este fichero: la AEAT %2. Anúlela con «Anular».")
+                              .arg(documento);
+    if (a->en_aeat) throw ErrorTarnex(ErrorRegistroVerifactu, no_es.arg(QStringLiteral("tiene o tendrá su registro")));
+    // Only an invoice whose number and date the AEAT holds for another: nothing can be sent of it.
+    if (!a->otra_en_aeat && que_tiene_la_aeat({a->id.nif, a->id.num_serie, a->id.fecha}, a->huellas).que != TenidoAeat::Que::Otra)
+        throw ErrorTarnex(ErrorRegistroVerifactu, no_es.arg(QStringLiteral("no tiene otra factura con su número y fecha")));
+    Transaccion t(bd);
+    if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
+        throw ErrorTarnex(ErrorNoAnulable, no);
+    a = alta_anulable(bd, tipo, numero);
+    if (!a || a->en_aeat) throw ErrorTarnex(ErrorRegistroVerifactu, no_es.arg(QStringLiteral("tiene o tendrá su registro")));
+    if (ServicioDocumentos::anulada(bd, ServicioDocumentos::clase(tipo), numero))
+        throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 ya está anulada.").arg(documento));
+    QString texto = ServicioDocumentos::anula(bd, ServicioDocumentos::clase(tipo), numero, AnuladaVerifactu);
+    t.confirma();
+    const QString hecho = QStringLiteral("La %1 queda anulada solo en este fichero: la AEAT no tiene ningún registro suyo, y no "
+                                         "se le envía nada. Emítala de nuevo (por ejemplo, duplicándola): tomará el número "
+                                         "siguiente libre de la serie. Entregue al cliente la factura nueva.")
+                             .arg(documento);
+    return texto.isEmpty() ? hecho : hecho + QStringLiteral("\n\n") + texto;
 }
 
 }  // namespace tarnex

@@ -1,6 +1,8 @@
 #include "fiscal/verifactu/SoapVerifactu.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -197,7 +199,7 @@ RespuestaRegistro lee_respuesta_registro(const QByteArray& cuerpo) {
 }
 
 QByteArray peticion_consulta(const Obligado& o, int ejercicio, int periodo, const QString& num_serie,
-                             const std::optional<IdFactura>& desde) {
+                             const std::optional<IdFactura>& desde, const QDate& desde_fecha) {
     QByteArray sobre;
     QXmlStreamWriter w(&sobre);
     abre_sobre(w);
@@ -214,46 +216,265 @@ QByteArray peticion_consulta(const Obligado& o, int ejercicio, int periodo, cons
     w.writeTextElement(NsSuministroInformacion, QStringLiteral("Periodo"), QStringLiteral("%1").arg(periodo, 2, 10, QLatin1Char('0')));
     w.writeEndElement();
     if (!num_serie.isEmpty()) w.writeTextElement(NsConsultaLR, QStringLiteral("NumSerieFactura"), num_serie);
+    if (desde_fecha.isValid()) {
+        w.writeStartElement(NsConsultaLR, QStringLiteral("FechaExpedicionFactura"));
+        w.writeStartElement(NsSuministroInformacion, QStringLiteral("RangoFechaExpedicion"));
+        w.writeTextElement(NsSuministroInformacion, QStringLiteral("Desde"), desde_fecha.toString(QStringLiteral("dd-MM-yyyy")));
+        w.writeEndElement();
+        w.writeEndElement();
+    }
     if (desde) id_factura(w, NsConsultaLR, QStringLiteral("ClavePaginacion"), *desde);
+    w.writeEndElement();
+    w.writeStartElement(NsConsultaLR, QStringLiteral("DatosAdicionalesRespuesta"));
+    w.writeTextElement(NsConsultaLR, QStringLiteral("MostrarSistemaInformatico"), QStringLiteral("S"));
     w.writeEndElement();
     w.writeEndDocument();
     return sobre;
 }
 
-RespuestaConsulta lee_respuesta_consulta(const QByteArray& cuerpo) {
-    RespuestaConsulta r;
-    const auto raiz = lee_arbol(cuerpo);
-    if (!raiz) return r;
-    if (lee_fallo(*raiz, r.fallo)) return r;
-    const Nodo* resp = raiz->busca(QLatin1StringView("RespuestaConsultaFactuSistemaFacturacion"));
-    if (!resp) return r;
-    const QString indicador = resp->texto_de(QLatin1StringView("IndicadorPaginacion"));
-    const QString resultado = resp->texto_de(QLatin1StringView("ResultadoConsulta"));
-    if (indicador.isEmpty() || resultado.isEmpty()) return r;
-    r.mas = indicador == QLatin1String("S");
-    for (const auto& h : resp->hijos) {
-        if (h->nombre != QLatin1String("RegistroRespuestaConsultaFactuSistemaFacturacion")) continue;
-        RegistroConsultado c;
-        c.id = id_de(h->hijo(QLatin1StringView("IDFactura")));
-        // The record's own fingerprint, never its previous record's inside the chain block.
-        if (const Nodo* d = h->hijo(QLatin1StringView("DatosRegistroFacturacion"))) {
-            c.huella = d->texto_de(QLatin1StringView("Huella"));
-            c.generado = d->texto_de(QLatin1StringView("FechaHoraHusoGenRegistro"));
-            if (const Nodo* e = d->hijo(QLatin1StringView("Encadenamiento")))
-                if (const Nodo* a = e->hijo(QLatin1StringView("RegistroAnterior"))) c.anterior = a->texto_de(QLatin1StringView("Huella"));
-        }
-        if (const Nodo* e = h->hijo(QLatin1StringView("EstadoRegistro"))) {
-            c.estado = e->texto_de(QLatin1StringView("EstadoRegistro"));
-            c.codigo = e->texto_de(QLatin1StringView("CodigoErrorRegistro"));
-            c.descripcion = e->texto_de(QLatin1StringView("DescripcionErrorRegistro"));
-        }
-        r.registros << c;
+namespace {
+
+// What is kept of a text of the answer: the widest the program reads is a 500-character
+// description.
+constexpr qsizetype LargoTexto = 600;
+// Deeper than any answer of the AEAT nests.
+constexpr qsizetype Profundidad = 64;
+
+enum class Campo {
+    Ninguno, Emisor, NumSerie, Fecha, Huella, Generado, Anterior, Sistema, NifSistema, IdSistema, Instalacion, Estado, Codigo,
+    Descripcion
+};
+
+// A record's field by its path below the record's element.
+Campo campo_de(const QStringList& ruta) {
+    static const QHash<QString, Campo> campos = {
+        {QStringLiteral("IDFactura/IDEmisorFactura"), Campo::Emisor},
+        {QStringLiteral("IDFactura/NumSerieFactura"), Campo::NumSerie},
+        {QStringLiteral("IDFactura/FechaExpedicionFactura"), Campo::Fecha},
+        {QStringLiteral("DatosRegistroFacturacion/Huella"), Campo::Huella},
+        {QStringLiteral("DatosRegistroFacturacion/FechaHoraHusoGenRegistro"), Campo::Generado},
+        {QStringLiteral("DatosRegistroFacturacion/Encadenamiento/RegistroAnterior/Huella"), Campo::Anterior},
+        {QStringLiteral("DatosRegistroFacturacion/SistemaInformatico"), Campo::Sistema},
+        {QStringLiteral("DatosRegistroFacturacion/SistemaInformatico/NIF"), Campo::NifSistema},
+        {QStringLiteral("DatosRegistroFacturacion/SistemaInformatico/IdSistemaInformatico"), Campo::IdSistema},
+        {QStringLiteral("DatosRegistroFacturacion/SistemaInformatico/NumeroInstalacion"), Campo::Instalacion},
+        {QStringLiteral("EstadoRegistro/EstadoRegistro"), Campo::Estado},
+        {QStringLiteral("EstadoRegistro/CodigoErrorRegistro"), Campo::Codigo},
+        {QStringLiteral("EstadoRegistro/DescripcionErrorRegistro"), Campo::Descripcion},
+    };
+    return campos.value(ruta.join(QLatin1Char('/')), Campo::Ninguno);
+}
+
+QString* destino_de(RegistroConsultado& r, Campo c) {
+    switch (c) {
+    case Campo::Emisor: return &r.id.nif;
+    case Campo::NumSerie: return &r.id.num_serie;
+    case Campo::Fecha: return &r.id.fecha;
+    case Campo::Huella: return &r.huella;
+    case Campo::Generado: return &r.generado;
+    case Campo::Anterior: return &r.anterior;
+    case Campo::NifSistema: return &r.nif_sistema;
+    case Campo::IdSistema: return &r.id_sistema;
+    case Campo::Instalacion: return &r.instalacion;
+    case Campo::Estado: return &r.estado;
+    case Campo::Codigo: return &r.codigo;
+    case Campo::Descripcion: return &r.descripcion;
+    default: return nullptr;
     }
-    if (const Nodo* k = resp->hijo(QLatin1StringView("ClavePaginacion"))) r.clave = id_de(k);
-    else if (!r.registros.isEmpty()) r.clave = r.registros.last().id;
+}
+
+void recorta(RegistroConsultado& r) {
+    for (QString* t : {&r.id.nif, &r.id.num_serie, &r.id.fecha, &r.huella, &r.generado, &r.anterior, &r.nif_sistema,
+                       &r.id_sistema, &r.instalacion, &r.estado, &r.codigo, &r.descripcion})
+        *t = t->trimmed();
+}
+
+}  // namespace
+
+struct LectorConsulta::Estado {
+    QXmlStreamReader x;
+    QStringList pila;
+    RespuestaConsulta r;
+    bool acabada = false;
+    bool en_fallo = false, con_respuesta = false;
+    QString fallo_texto, fallo_codigo, indicador, resultado;
+    qsizetype nivel_respuesta = -1;   // depth of the answer's element
+    qsizetype nivel_registro = -1;    // of the record being read
+    qsizetype nivel_clave = -1;       // of its ClavePaginacion
+    int registros = 0;
+    RegistroConsultado actual;
+    IdFactura clave;
+    bool con_clave = false;
+    QString* destino = nullptr;
+    qint64 exceso = 0;   // elements open below the deepest kept
+
+    void abre(const QString& nombre) {
+        destino = nullptr;
+        if (exceso || pila.size() >= Profundidad) {
+            ++exceso;
+            r.ilegible = QStringLiteral("la respuesta anida sus elementos más de lo que admite su esquema");
+            return;
+        }
+        pila << nombre;
+        const qsizetype nivel = pila.size() - 1;
+        if (nombre == QLatin1String("Fault")) en_fallo = true;
+        if (en_fallo) {
+            if (nombre == QLatin1String("faultstring")) destino = &fallo_texto;
+            else if (nombre == QLatin1String("faultcode")) destino = &fallo_codigo;
+            return;
+        }
+        if (nombre == QLatin1String("RespuestaConsultaFactuSistemaFacturacion") && nivel_respuesta < 0) {
+            nivel_respuesta = nivel;
+            con_respuesta = true;
+            return;
+        }
+        if (nivel_respuesta < 0) return;
+        if (nivel == nivel_respuesta + 1) {
+            if (nombre == QLatin1String("IndicadorPaginacion")) destino = &indicador;
+            else if (nombre == QLatin1String("ResultadoConsulta")) destino = &resultado;
+            else if (nombre == QLatin1String("RegistroRespuestaConsultaFactuSistemaFacturacion")) {
+                nivel_registro = nivel;
+                actual = RegistroConsultado{};
+            } else if (nombre == QLatin1String("ClavePaginacion")) {
+                nivel_clave = nivel;
+                clave = IdFactura{};
+                con_clave = true;
+            }
+            return;
+        }
+        if (nivel_registro >= 0) {
+            const Campo c = campo_de(pila.mid(nivel_registro + 1));
+            if (c == Campo::Sistema) actual.con_sistema = true;
+            destino = destino_de(actual, c);
+        } else if (nivel_clave >= 0 && nivel == nivel_clave + 1) {
+            if (nombre == QLatin1String("IDEmisorFactura")) destino = &clave.nif;
+            else if (nombre == QLatin1String("NumSerieFactura")) destino = &clave.num_serie;
+            else if (nombre == QLatin1String("FechaExpedicionFactura")) destino = &clave.fecha;
+        }
+    }
+
+    void cierra() {
+        destino = nullptr;
+        if (exceso) {
+            --exceso;
+            return;
+        }
+        if (pila.isEmpty()) return;
+        const qsizetype nivel = pila.size() - 1;
+        pila.removeLast();
+        if (nivel == nivel_registro) {
+            nivel_registro = -1;
+            // More than a page holds: no answer of the AEAT.
+            if (++registros > MaximoRegistrosPagina) {
+                r.ilegible = QStringLiteral("la respuesta trae más de %L1 registros en una página, más de los que da la AEAT")
+                                 .arg(MaximoRegistrosPagina);
+                return;
+            }
+            recorta(actual);
+            r.registros << actual;
+        } else if (nivel == nivel_clave) {
+            nivel_clave = -1;
+        } else if (nivel == nivel_respuesta) {
+            nivel_respuesta = -2;   // one answer, the first
+        }
+    }
+
+    void avanza() {
+        while (!x.atEnd()) {
+            switch (x.readNext()) {
+            case QXmlStreamReader::StartElement:
+                abre(x.name().toString());
+                break;
+            case QXmlStreamReader::EndElement:
+                cierra();
+                break;
+            case QXmlStreamReader::Characters:
+                if (destino && destino->size() < LargoTexto) destino->append(x.text().left(LargoTexto - destino->size()));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+};
+
+LectorConsulta::LectorConsulta() : e_(std::make_unique<Estado>()) {}
+LectorConsulta::~LectorConsulta() = default;
+
+void LectorConsulta::lee(const char* datos, qint64 tamano) {
+    if (e_->acabada || tamano <= 0) return;
+    e_->x.addData(QByteArray(datos, static_cast<qsizetype>(tamano)));
+    e_->avanza();
+}
+
+const RespuestaConsulta& LectorConsulta::respuesta() {
+    Estado& e = *e_;
+    if (e.acabada) return e.r;
+    e.acabada = true;
+    RespuestaConsulta& r = e.r;
+    // A body cut short, or no XML at all.
+    if (e.x.hasError() || !e.x.atEnd()) {
+        const QString ilegible = r.ilegible;
+        r = RespuestaConsulta{};
+        r.ilegible = ilegible;
+        return r;
+    }
+    if (e.en_fallo) {
+        r.registros.clear();
+        r.fallo.clase = RespuestaRegistro::Clase::Fallo;
+        r.fallo.texto_fallo = e.fallo_texto.trimmed().isEmpty() ? e.fallo_codigo.trimmed() : e.fallo_texto.trimmed();
+        static const QRegularExpression codigo(QStringLiteral("Codigo\\[(\\d+)\\]"));
+        if (const auto m = codigo.match(r.fallo.texto_fallo); m.hasMatch()) r.fallo.codigo_fallo = m.captured(1);
+        return r;
+    }
+    const QString indicador = e.indicador.trimmed(), resultado = e.resultado.trimmed();
+    if (!e.con_respuesta || indicador.isEmpty() || resultado.isEmpty() || !r.ilegible.isEmpty()) {
+        r.registros.clear();
+        return r;
+    }
+    r.mas = indicador == QLatin1String("S");
+    if (e.con_clave) {
+        IdFactura k = e.clave;
+        k.nif = k.nif.trimmed();
+        k.num_serie = k.num_serie.trimmed();
+        k.fecha = k.fecha.trimmed();
+        r.clave = k;
+    } else if (!r.registros.isEmpty()) {
+        r.clave = r.registros.last().id;
+    }
     r.leida = true;
     return r;
 }
+
+RespuestaConsulta lee_respuesta_consulta(const QByteArray& cuerpo) {
+    LectorConsulta l;
+    l.lee(cuerpo.constData(), cuerpo.size());
+    return l.respuesta();
+}
+
+bool PaginacionConsulta::sigue(const RespuestaConsulta& c, int nuevos, QString* por) {
+    ++paginas;
+    if (!c.mas) return false;
+    const auto no = [&](const QString& t) {
+        if (por) *por = t;
+        return false;
+    };
+    if (!c.clave || c.clave->num_serie.isEmpty())
+        return no(QStringLiteral("la AEAT dice que tiene más registros del mes, pero no dónde seguir"));
+    const QString k = c.clave->nif + QLatin1Char('|') + c.clave->num_serie + QLatin1Char('|') + c.clave->fecha;
+    if (seguidas.contains(k) || (clave && *clave == *c.clave))
+        return no(QStringLiteral("la AEAT da otra vez una página ya leída (repite su clave de paginación)"));
+    if (nuevos == 0) return no(QStringLiteral("la AEAT da páginas que no traen ningún registro nuevo"));
+    if (paginas >= MaximoPaginas)
+        return no(QStringLiteral("la AEAT sigue dando páginas del mes después de %1 (%L2 registros)")
+                      .arg(MaximoPaginas)
+                      .arg(qint64(MaximoPaginas) * MaximoRegistrosPagina));
+    seguidas << k;
+    clave = c.clave;
+    return true;
+}
+
+void PaginacionConsulta::reinicia() { *this = PaginacionConsulta{}; }
 
 QString estado_de_guardado(const QString& guardado) {
     if (guardado == QLatin1String("AceptadaConErrores") || guardado == QLatin1String("AceptadoConErrores"))

@@ -7,7 +7,9 @@
 #include "core/data/BaseDatos.h"
 #include "core/services/AvisosAgencia.h"
 #include "core/text/MensajesEstandar.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/ComprobacionRegistroVerifactu.h"
+#include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/ListaRegistrosVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
@@ -52,6 +54,7 @@ frmVerifactuHistorico::frmVerifactuHistorico(QWidget* padre)
     connect(ui_->cmdConsultar, &QPushButton::clicked, this, &frmVerifactuHistorico::consultar);
     connect(ui_->cmdCorregir, &QPushButton::clicked, this, &frmVerifactuHistorico::corregir);
     connect(ui_->cmdAnular, &QPushButton::clicked, this, &frmVerifactuHistorico::anular);
+    connect(ui_->cmdUltimoNumero, &QPushButton::clicked, this, &frmVerifactuHistorico::ultimo_numero);
     connect(ui_->cmdSalir, &QPushButton::clicked, this, &QDialog::accept);
     carga();
 }
@@ -198,19 +201,46 @@ void frmVerifactuHistorico::anular() {
         const qint32 numero = rs->valor(1).toInt();
         const QString factura = rs->valor(2).toString();
         rs.reset();
+        // A cancellation that cannot be made is told before it is asked.
+        if (const ClaseDocumento* c = clase_documento(tipo))
+            if (const QString no = ServicioDocumentos::motivo_no_anulable(*bd, *c, numero); !no.isEmpty()) {
+                MsgBox(no, Botones::Aceptar, Icono::Informacion);
+                return;
+            }
         if (MsgBox(QStringLiteral("Se anulará en VERI*FACTU la factura %1: solo para una factura emitida por error, "
                                   "que no debió existir. Una factura con importes erróneos se corrige con una factura "
                                   "rectificativa.\n¿Desea anularla?")
                        .arg(factura),
                    Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
             return;
-        const QString recibos = anula_verifactu(tipo, numero);
-        inicia_envio_verifactu();
-        if (!recibos.isEmpty()) MsgBox(recibos, Botones::Aceptar, Icono::Informacion);
+        try {
+            const QString recibos = anula_verifactu(tipo, numero);
+            inicia_envio_verifactu();
+            if (!recibos.isEmpty()) MsgBox(recibos, Botones::Aceptar, Icono::Informacion);
+        } catch (const ErrorTarnex& e) {
+            if (e.numero() != ErrorAnulacionAjena) throw;
+            // Its number is another invoice's at the AEAT: nothing can go of it, and the way out is
+            // to cancel it here alone and issue it anew.
+            if (MsgBox(e.descripcion() + QStringLiteral("\nLa AEAT no tiene ningún registro de esta factura. ¿Desea anularla solo en "
+                                                        "este fichero, sin enviar nada a la AEAT, para emitirla de nuevo con el "
+                                                        "número siguiente libre de la serie?"),
+                       Botones::SiNo, Icono::Pregunta) != Respuesta::Si)
+                return;
+            MsgBox(anula_solo_en_fichero_verifactu(tipo, numero), Botones::Aceptar, Icono::Informacion);
+        }
     } catch (const ErrorTarnex& e) {
         muestra_error(e);
     }
     carga();
+}
+
+void frmVerifactuHistorico::ultimo_numero() {
+    try {
+        const QString t = indica_ultimos_numeros_verifactu();
+        if (!t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion);
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
+    }
 }
 
 }  // namespace tarnex

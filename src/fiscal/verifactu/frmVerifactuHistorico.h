@@ -3,8 +3,9 @@
 // The VERI*FACTU records of the open company (`frmVerifactuHistorico`), or of one document: each
 // with its state, the AEAT's code and text, the CSV, when the AEAT received it («Enviado») and the
 // last attempt that did not reach it («Último intento»); with «Enviar» (what is waiting, now),
-// «Consultar» (what the AEAT holds of the chosen record) and «Corregir» (a new record that mends
-// the chosen one). The list is read a page at a time as it is scrolled, and follows the sender's
+// «Consultar» (what the AEAT holds of the chosen record), «Corregir» (a new record that mends
+// the chosen one), «Anular» (the chosen record's invoice, issued by mistake) and «Último número»
+// (the last number the AEAT holds of each series, while it cannot be asked). The list is read a page at a time as it is scrolled, and follows the sender's
 // answers as they are written.
 
 #include <QDialog>
@@ -42,6 +43,7 @@ public:
     Q_INVOKABLE void consultar();
     Q_INVOKABLE void corregir();
     Q_INVOKABLE void anular();
+    Q_INVOKABLE void ultimo_numero();
 
     QTreeView* lista() const { return lista_; }
     // The ID of the chosen record (0 for none).

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/Formato.h"
 #include "core/text/ImporteLetra.h"
@@ -32,13 +33,14 @@ bool existe_tabla(BaseDatos& bd, const QString& esquema, const QString& tabla) {
 
 // FROM and WHERE of the article's lines of one kind in one file, with the work and date
 // conditions; the line is M, its header C. Lines count only where the file itself holds the
-// article.
+// article, and only of documents that count (a cancelled invoice sold nothing), as the listings'
+// figures of the same article read them.
 struct Consulta {
     QString desde;
     QVariantList parametros;
 };
 
-Consulta consulta_lineas(const QString& esquema, const QString& tipo, const FiltroFiguras& f,
+Consulta consulta_lineas(BaseDatos& bd, const QString& esquema, const QString& tipo, const FiltroFiguras& f,
                          const QDate& desde, const QDate& hasta) {
     Consulta c;
     if (f.familia) {
@@ -64,6 +66,8 @@ Consulta consulta_lineas(const QString& esquema, const QString& tipo, const Filt
         c.desde += QStringLiteral(" AND substr(C.[Fecha], 1, 10) BETWEEN ? AND ?");
         c.parametros << desde.toString(Qt::ISODate) << hasta.toString(Qt::ISODate);
     }
+    c.desde +=
+        condicion_documento_vigente(bd, QStringLiteral("Cabecera ") + tipo, QStringLiteral("C"), esquema + QLatin1Char('.'));
     return c;
 }
 
@@ -75,7 +79,7 @@ using Sumas = SumasFiguras;
 Sumas suma_tipo(BaseDatos& bd, const QString& esquema, const QString& tipo,
                 const FiltroFiguras& f) {
     if (!existe_tabla(bd, esquema, QStringLiteral("Lineas ") + tipo)) return {};
-    const Consulta c = consulta_lineas(esquema, tipo, f, f.desde, f.hasta);
+    const Consulta c = consulta_lineas(bd, esquema, tipo, f, f.desde, f.hasta);
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT TOTAL(M.[Cantidad]), %1 %2").arg(SumaImportes, c.desde),
                                TipoRecordset::Dinamico, c.parametros);
     return {redondea_cantidad(rs->valor(0).toDouble()), rs->valor(1).toDouble()};
@@ -200,7 +204,7 @@ DocumentosArticulo calcula_documentos(BaseDatos& bd, const FiltroFiguras& f, con
             const bool venta = es_tipo_venta(t);
             const QString maestro = venta ? QStringLiteral("Clientes") : QStringLiteral("Proveedores");
             const QString campo = venta ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
-            const Consulta c = consulta_lineas(o.esquema, t, f, f.desde, f.hasta);
+            const Consulta c = consulta_lineas(bd, o.esquema, t, f, f.desde, f.hasta);
             const bool con_maestro = existe_tabla(bd, o.esquema, maestro);
             const QString nombre = con_maestro
                                        ? QStringLiteral("(SELECT P.[Razon Social] FROM %1.[%2] P "
@@ -264,7 +268,7 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
     empresas.recorre([&](const OrigenFiguras& o) {
         for (const QString& t : ventas) {
             if (!existe_tabla(bd, o.esquema, QStringLiteral("Lineas ") + t)) continue;
-            const Consulta c = consulta_lineas(o.esquema, t, f, {}, {});
+            const Consulta c = consulta_lineas(bd, o.esquema, t, f, {}, {});
             const QVariant v = bd.valor_consulta(
                 QStringLiteral("SELECT MIN(substr(C.[Fecha], 1, 10)) %1").arg(c.desde), c.parametros);
             const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
@@ -279,7 +283,7 @@ std::vector<FilaAcumulados> calcula_acumulados(BaseDatos& bd, const FiltroFigura
         for (int fam = 0; fam < familias; ++fam)
             for (const QString& t : tipos_familia(fam)) {
                 if (!existe_tabla(bd, o.esquema, QStringLiteral("Lineas ") + t)) continue;
-                const Consulta c = consulta_lineas(o.esquema, t, f, inicio, hoy_);
+                const Consulta c = consulta_lineas(bd, o.esquema, t, f, inicio, hoy_);
                 auto rs = bd.OpenRecordset(
                     QStringLiteral("SELECT substr(C.[Fecha], 1, 7), TOTAL(M.[Cantidad]), %1 %2 "
                                    "GROUP BY substr(C.[Fecha], 1, 7)")
@@ -347,7 +351,7 @@ std::vector<FigurasVentasCompras> figuras_ventas_compras(BaseDatos& bd, const Fi
             for (int lado = 0; lado < 2; ++lado)
                 for (const QString& t : tipos_familia(lado)) {
                     if (!existe_tabla(bd, o.esquema, QStringLiteral("Lineas ") + t)) continue;
-                    const Consulta q = consulta_lineas(o.esquema, t, f, f.desde, f.hasta);
+                    const Consulta q = consulta_lineas(bd, o.esquema, t, f, f.desde, f.hasta);
                     auto rs = bd.OpenRecordset(
                         QStringLiteral("SELECT substr(C.[Fecha], 1, 10), M.[Precio] %1 AND "
                                        "C.[Fecha] IS NOT NULL ORDER BY C.[Fecha] DESC LIMIT 1")

@@ -3,6 +3,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/FilasPreparadas.h"
 #include "core/text/Formato.h"
 
@@ -255,11 +256,20 @@ std::vector<std::pair<QString, double>> stock_calculado_articulos(BaseDatos& bd)
                  {"Lineas Albaranes de Compra", ""},
                  {"Lineas Facturas de Venta", "-"},
                  {"Lineas Albaranes de Venta", "-"}};
-    for (const auto& t : tipos)
-        if (bd.existe_tabla(QString::fromUtf8(t.tabla)))
-            partes << QStringLiteral("SELECT [Articulo] AS a, %1COALESCE([Cantidad], 0) AS c "
-                                     "FROM [%2] WHERE [Articulo] IS NOT NULL")
-                          .arg(QLatin1String(t.signo), QString::fromUtf8(t.tabla));
+    for (const auto& t : tipos) {
+        const QString lineas = QString::fromUtf8(t.tabla);
+        if (!bd.existe_tabla(lineas)) continue;
+        // A cancelled invoice gave its goods back.
+        const QString cabecera = QStringLiteral("Cabecera ") + lineas.mid(QStringLiteral("Lineas ").size());
+        const QString movio = condicion_movimiento_documento_vigente(bd, cabecera, QStringLiteral("H"));
+        partes << QStringLiteral("SELECT [Articulo] AS a, %1COALESCE([Cantidad], 0) AS c "
+                                 "FROM [%2] WHERE [Articulo] IS NOT NULL%3")
+                      .arg(QLatin1String(t.signo), lineas,
+                           movio.isEmpty() ? QString()
+                                           : QStringLiteral(" AND [Numero] NOT IN (SELECT H.[Numero] FROM [%1] AS H WHERE "
+                                                            "NOT (1 = 1%2))")
+                                                 .arg(cabecera, movio));
+    }
     const bool con_inicial =
         tiene_campo(bd, QStringLiteral("Articulos"), QStringLiteral("Stock Inicial"));
     const QString inicial =

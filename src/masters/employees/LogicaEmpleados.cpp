@@ -326,6 +326,7 @@ std::vector<FilaDocumentoEmp> documentos_empleado(qint32 codigo, const QString& 
             } else {
                 const QString numero = clave_tabla(bd, tabla);
                 const QString fecha = t == kPartes ? QStringLiteral("Fecha") : QStringLiteral("Vencimiento");
+                // Reads no invoice: the employee's work reports and payments.
                 sql = QStringLiteral("SELECT %1, %2, [Obra] FROM %3 WHERE [Empleado] = ?")
                           .arg(cita_identificador(numero), cita_identificador(fecha), cita_identificador(tabla)) +
                       de_obra + condicion_fechas(filtro, fecha, p) + QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));

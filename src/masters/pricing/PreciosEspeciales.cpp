@@ -81,6 +81,7 @@ std::optional<qint32> numero_parte(const QString& codigo) {
 
 std::vector<FilaPrecio> lee_precios_parte(BaseDatos& bd, const LadoPrecios& lado, qint32 parte) {
     // One query instead of three look-ups a row: the description and the rate come joined.
+    // Reads no invoice: the special prices' table of the side.
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT p.[Articulo], p.[Precio], p.[Descuento], a.[Descripcion], t.[IVA] "
                        "FROM [%1] p LEFT JOIN [Articulos] a ON a.[Referencia] = p.[Articulo] "
@@ -105,6 +106,7 @@ std::vector<FilaPrecio> lee_precios_parte(BaseDatos& bd, const LadoPrecios& lado
 std::vector<FilaPrecio> lee_precios_articulo(BaseDatos& bd, const LadoPrecios& lado,
                                              const QString& articulo) {
     const double tasa = tasa_impuesto_articulo(articulo);
+    // Reads no invoice: the special prices' table of the side.
     auto rs = bd.OpenRecordset(
         QStringLiteral("SELECT p.[%2], p.[Precio], p.[Descuento], n.[Razon Social] FROM [%1] p "
                        "LEFT JOIN [%3] n ON n.[Codigo] = p.[%2] WHERE p.[Articulo] = ? "

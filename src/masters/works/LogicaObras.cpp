@@ -92,10 +92,16 @@ const char* kImporteLinea =
     "M.[Cantidad]*M.[Precio]*(1-(M.[Descuento]/100.0))*(1+(M.[IVA]/100.0))*(1+(M.[RE]/100.0))"
     "*(1-(C.[DescuentoPP]/100.0))";
 
-QString origen_lineas_compra(const QString& tipo) {
+// The purchase lines of the work, of documents that count.
+QString origen_lineas_compra(BaseDatos& bd, const QString& tipo) {
+    const QString cabecera = QStringLiteral("Cabecera ") + tipo;
+    const QString cuenta = condicion_documento_vigente(bd, cabecera, QStringLiteral("H"));
     return QStringLiteral("FROM %1 AS M LEFT JOIN (SELECT [Numero], [Fecha] AS FechaC, [Descuento PP] AS DescuentoPP "
-                          "FROM %2) AS C ON M.[Numero] = C.[Numero] WHERE M.[Obra] = ?")
-        .arg(cita_identificador(QStringLiteral("Lineas ") + tipo), cita_identificador(QStringLiteral("Cabecera ") + tipo));
+                          "FROM %2) AS C ON M.[Numero] = C.[Numero] WHERE M.[Obra] = ?%3")
+        .arg(cita_identificador(QStringLiteral("Lineas ") + tipo), cita_identificador(cabecera),
+             cuenta.isEmpty() ? QString()
+                              : QStringLiteral(" AND M.[Numero] NOT IN (SELECT H.[Numero] FROM %1 AS H WHERE NOT (1 = 1%2))")
+                                    .arg(cita_identificador(cabecera), cuenta));
 }
 
 bool hay_compras(BaseDatos& bd, const QString& tipo) {
@@ -108,7 +114,7 @@ double suma_compras(BaseDatos& bd, const QString& tipo, qint32 codigo, const Fil
     if (!hay_compras(bd, tipo)) return 0;
     QVariantList p{codigo};
     QString sql = QStringLiteral("SELECT SUM(") + QLatin1String(kImporteLinea) + QStringLiteral(") ") +
-                  origen_lineas_compra(tipo) + condicion_fechas(filtro, QStringLiteral("FechaC"), p);
+                  origen_lineas_compra(bd, tipo) + condicion_fechas(filtro, QStringLiteral("FechaC"), p);
     if (numero) {
         sql += QStringLiteral(" AND C.[Numero] = ?");
         p << *numero;
@@ -123,7 +129,7 @@ void compras_por_mes(BaseDatos& bd, const QString& tipo, qint32 codigo, const QD
     QVariantList p{codigo};
     const FiltroFechas f{true, QDate(), hasta};
     const QString sql = QStringLiteral("SELECT C.FechaC, ") + QLatin1String(kImporteLinea) + QLatin1Char(' ') +
-                        origen_lineas_compra(tipo) + condicion_fechas(f, QStringLiteral("FechaC"), p);
+                        origen_lineas_compra(bd, tipo) + condicion_fechas(f, QStringLiteral("FechaC"), p);
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);
     if (rs->RecordCount() == 0) return;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {

@@ -310,8 +310,8 @@ void condiciones_documento(PerfilLineas& p, const CriteriosLineas& c) {
     }
 }
 
-// Served quantity of each order and article: what delivery notes and invoices carried against it,
-// each kind's sum rounded as a quantity is shown.
+// Served quantity of each order and article: what delivery notes and invoices carried against it
+// (a cancelled invoice served nothing), each kind's sum rounded as a quantity is shown.
 std::map<std::pair<qint64, QString>, double> servidos(BaseDatos& bd, bool venta) {
     std::map<std::pair<qint64, QString>, double> r;
     const QString campo = venta ? QStringLiteral("Pedido Servido") : QStringLiteral("Pedido Recibido");
@@ -320,9 +320,10 @@ std::map<std::pair<qint64, QString>, double> servidos(BaseDatos& bd, bool venta)
         const QString t = k + palabra;
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT C.[%1], M.[Articulo], SUM(M.[Cantidad]) FROM [Lineas %2] AS M "
                                                   "LEFT JOIN [Cabecera %2] AS C ON M.[Numero] = C.[Numero] "
-                                                  "WHERE C.[%1] IS NOT NULL AND C.[%1] <> 0 "
+                                                  "WHERE C.[%1] IS NOT NULL AND C.[%1] <> 0%3 "
                                                   "GROUP BY C.[%1], M.[Articulo]")
-                                       .arg(campo, t));
+                                       .arg(campo, t, condicion_movimiento_vigente(bd, QStringLiteral("Cabecera ") + t,
+                                                                                   QStringLiteral("C"))));
         for (; !rs->Eof(); rs->MoveNext()) {
             const auto clave = std::make_pair(rs->valor(0).toLongLong(), rs->valor(1).toString().toCaseFolded());
             r[clave] += a_simple(formatea(rs->valor(2), 3));

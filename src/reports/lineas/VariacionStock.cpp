@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/FilaConsulta.h"
 #include "core/text/Formato.h"
+#include "documents/totales/FacturasVigentes.h"
 
 #include <QHash>
 #include <array>
@@ -37,6 +38,12 @@ void suma_clase(BaseDatos& bd, int clase, const CriteriosVariacion& c, Sumas& r)
     const QString k = QString::fromLatin1(Clases[static_cast<std::size_t>(clase)]);
     QVariantList ps;
     QString lineas = QStringLiteral("[Lineas %1] AS M").arg(k);
+    // A cancelled invoice gave its goods back: its lines moved nothing (the few cancelled, read once).
+    const QString movio = condicion_movimiento_vigente(bd, QStringLiteral("Cabecera ") + k, QStringLiteral("H"));
+    const QString sin_anuladas =
+        movio.isEmpty() ? QString()
+                        : QStringLiteral(" M.[Numero] NOT IN (SELECT H.[Numero] FROM [Cabecera %1] AS H WHERE NOT (1 = 1%2))")
+                              .arg(k, movio);
     if (c.fechas) {
         // A line without header counts only while no date range is asked. The lines first, so
         // that they are taken in the order they were written.
@@ -44,6 +51,9 @@ void suma_clase(BaseDatos& bd, int clase, const CriteriosVariacion& c, Sumas& r)
                                  "C.[Fecha] < ?")
                       .arg(k);
         ps << c.fechas->first.toString(Qt::ISODate) << c.fechas->second.addDays(1).toString(Qt::ISODate);
+        if (!sin_anuladas.isEmpty()) lineas += QStringLiteral(" AND") + sin_anuladas;
+    } else if (!sin_anuladas.isEmpty()) {
+        lineas += QStringLiteral(" WHERE") + sin_anuladas;
     }
     struct Grupo {
         QVariant codigo;  // the first code met
@@ -68,8 +78,8 @@ void suma_clase(BaseDatos& bd, int clase, const CriteriosVariacion& c, Sumas& r)
         Grupo& x = grupos[g];
         if (x.varios) {
             QString sql = QStringLiteral("SELECT SUM(M.[Cantidad]) FROM [Lineas %1] AS M LEFT JOIN [Cabecera %1] AS C "
-                                         "ON M.[Numero] = C.[Numero] WHERE M.[Articulo] = ?")
-                              .arg(k);
+                                         "ON M.[Numero] = C.[Numero] WHERE M.[Articulo] = ?%2")
+                              .arg(k, condicion_movimiento_vigente(bd, QStringLiteral("Cabecera ") + k, QStringLiteral("C")));
             if (c.fechas) sql += QStringLiteral(" AND C.[Fecha] >= ? AND C.[Fecha] < ?");
             x.suma = a_doble(formatea(bd.valor_consulta(sql, QVariantList{x.codigo} + ps), 3));
         }

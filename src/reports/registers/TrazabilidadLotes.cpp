@@ -3,6 +3,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
 #include "core/text/Formato.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "reports/comun/AvanceFilas.h"
 
 #include <QHash>
@@ -39,10 +40,11 @@ void seccion(BaseDatos& bd, const CriteriosLotes& c, const QString& titulo, cons
     QStringList partes;
     QVariantList ps;
     for (const QString& k : clases) {
+        // A cancelled invoice's lots came back: it took none to its client.
         QString s = QStringLiteral("SELECT C.[%1] AS tercero, L.[Lote] AS lote, L.[Caducidad] AS caducidad, L.[Cantidad] AS cantidad "
                                    "FROM [Cabecera %2] AS C INNER JOIN [Lineas %2] AS L ON C.[Numero] = L.[Numero] "
-                                   "WHERE C.[Fecha] >= ? AND C.[Fecha] < ? AND L.[Articulo] = ?")
-                        .arg(campo, k);
+                                   "WHERE C.[Fecha] >= ? AND C.[Fecha] < ? AND L.[Articulo] = ?%3")
+                        .arg(campo, k, condicion_movimiento_vigente(bd, QStringLiteral("Cabecera ") + k, QStringLiteral("C")));
         ps << c.desde << c.hasta.addDays(1) << c.articulo;
         filtros(c, QStringLiteral("L."), s, ps);
         partes << s;

@@ -6,6 +6,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/config/Configuracion.h"
+#include "core/data/EnviosEnCurso.h"
 #include "core/platform/Descargas.h"
 #include "core/platform/modImagenesAyuda.h"
 #include "core/platform/ModCmnDlg.h"
@@ -159,6 +160,8 @@ void frmGestion::pon_aviso_agencia() {
     aviso_ = forma.lblAvisoAgencia;
     statusBar()->addWidget(marco, 1);
     statusBar()->hide();
+    // The working windows leave it in view: a notice under one of them is told to no one.
+    fija_pie_principal(statusBar());
     AvisosAgencia& a = AvisosAgencia::instancia();
     connect(&a, &AvisosAgencia::avisos_cambiados, this, [this] {
         QStringList textos;
@@ -172,10 +175,8 @@ void frmGestion::pon_aviso_agencia() {
         statusBar()->show();
     });
     connect(forma.cmdCerrarAvisoAgencia, &QPushButton::clicked, this, [] { AvisosAgencia::instancia().descarta(); });
-    connect(forma.cmdAvisoAgencia, &QPushButton::clicked, this, [this] {
-        AvisosAgencia::instancia().descarta();
-        mnuVerifactuRegistros_Click();
-    });
+    // A look at the records mends nothing: what holds is still told once the window is left.
+    connect(forma.cmdAvisoAgencia, &QPushButton::clicked, this, [this] { mnuVerifactuRegistros_Click(); });
 }
 
 frmGestion::~frmGestion() {
@@ -590,6 +591,9 @@ bool frmGestion::secuencia_salida() {
     if (!sin_pregunta && MsgBox(u"¿Está seguro de que quiere\nabandonar la aplicación?"_s, Botones::SiNo,
                                 Icono::Pregunta) != Respuesta::Si)
         return false;
+    // What an agency's pass has under way is answered before the program goes (the run's
+    // «Cancelar» leaves it to be asked about at the next opening).
+    sin_errores([] { detiene_envios(QString()); });
     // Only a confirmed exit clears the work folder and is logged.
     sin_errores([] { vacia_carpeta_trabajo(); });
     sin_errores([] { registra_salida(); });

@@ -14,6 +14,7 @@
 #include "core/text/Formato.h"
 #include "documents/compras/frmFacRectificativasCompras.h"
 #include "documents/lineas/RejillaLineas.h"
+#include "documents/totales/CamposCalculados.h"
 #include "core/widgets/RegistroVentanas.h"
 
 #include <QApplication>
@@ -533,6 +534,55 @@ TEST_F(VentanaRectificativasCompra, PagarElImportePendienteOpensTheRectifyingInv
     EXPECT_EQ(p->campo(3), "7");
     EXPECT_EQ(p->campo(9), "2");
     EXPECT_EQ(p->findChild<QComboBox*>("comEstado")->currentText(), "Pendiente");
+}
+
+// A supplier's credit note typed in its window names the invoice it credits ("24/00004", or its
+// digits) and shows it again as it named it: credited whole, the invoice's payment is settled with
+// the credit's, and nothing of it is left to pay. «Convertir en Factura Rectificativa» asked of
+// the credit note tells the firm what it can do, and makes nothing.
+TEST_F(VentanaRectificativasCompra, ACreditNoteNamesTheInvoiceItCreditsAndSettlesIt) {
+    for (const QString& nombrada : {QStringLiteral("24/00004"), QStringLiteral("2400004")}) {
+        SCOPED_TRACE(nombrada.toStdString());
+        bd().Execute("DELETE FROM [Pagos a Proveedores] WHERE [Factura] IN (2400003, 2400004) AND [Numero] <> 40");
+        bd().Execute("DELETE FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] > 2400002");
+        bd().Execute("DELETE FROM [Lineas Facturas Rectificativas de Compra] WHERE [Numero] > 2400002");
+        bd().Execute("DELETE FROM [Vencimientos Saldados]");
+        bd().Execute("DELETE FROM [Cabecera Facturas de Compra] WHERE [Numero] = 2400004");
+        bd().Execute("DELETE FROM [Lineas Facturas de Compra] WHERE [Numero] = 2400004");
+        // The invoice: 4 × 6,00 plus 21 %, its payment still to make.
+        documento("Facturas de Compra", 2400004, {{"Proveedor", 7}, {"Fecha", QDate(2024, 3, 2)}, {"Moneda", 2}},
+                  {{"A1", 4, 6, 0, 21}});
+        fila("Pagos a Proveedores", {{"Numero", 41}, {"Factura", 2400004}, {"Proveedor", 7}, {"Importe", 29.04},
+                                     {"Estado", "Pendiente"}, {"Moneda", 2}, {"Rectificativa", false}});
+        abre();
+        w->anadir();
+        teclea(Campo::Tercero, "7");
+        teclea(CampoRectificadaCompras, nombrada);
+        linea_nueva({{col::Articulo, "A1"}, {col::Lote, "L1"}, {col::Cantidad, "4"}, {col::Precio, "6,00"}});
+        ASSERT_TRUE(w->guardar()) << msg.ultimo().texto.toStdString();
+        EXPECT_EQ(valor("SELECT [facOriginal] FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 2400003").toInt(),
+                  2400004);
+        EXPECT_EQ(valor("SELECT [Estado] FROM [Pagos a Proveedores] WHERE [Numero] = 41").toString(), "Pagado")
+            << "the invoice's payment is settled";
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Pagos a Proveedores] WHERE [Factura] = 2400003 AND [Rectificativa] <> 0 "
+                         "AND [Estado] <> 'Pagado'"),
+                  0)
+            << "and so is the credit's";
+        EXPECT_EQ(campo_calculado("Cabecera Facturas de Compra", 2400004, "Pendiente Pago"), "0,00");
+
+        abre();
+        EXPECT_EQ(campo(IndiceContador)->text(), "00003");
+        EXPECT_EQ(campo(CampoRectificadaCompras)->text(), "24/00004");
+        EXPECT_EQ(campo(CampoRectificadaCompras)->accessibleName(), "Factura Rectificada");
+
+        msg.limpia();
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "convertir_rectificativa"));
+        const QString dicho = msg.ultimo().texto;
+        EXPECT_TRUE(dicho.contains("ya rectifica la factura nº 24/00004: una rectificativa no se rectifica a su vez"))
+            << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("corríjala o elimínela")) << dicho.toStdString();
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Compra]"), 3) << "nothing made";
+    }
 }
 
 }  // namespace

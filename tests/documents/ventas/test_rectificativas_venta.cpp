@@ -14,11 +14,13 @@
 #include "core/text/Formato.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
+#include "documents/emision/ServiciosTbai.h"
 #include "documents/emision/ServiciosVerifactu.h"
 #include "documents/lineas/RejillaLineas.h"
 #include "documents/modelo/CamposDocumento.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/frmFacRectificativasVentas.h"
+#include "schema/ConfiguracionEmpresa.h"
 #include "schema/PasoEsquema.h"
 #include "BaseDatosPrueba.h"
 
@@ -290,6 +292,45 @@ TEST_F(VentanaRectificativasVenta, TheCauseAndKindOfRectificationAreChosenSavedA
     como = w->findChild<QComboBox*>("cmbTipoRectificacion");
     EXPECT_EQ(causa->currentData().toString().toStdString(), "R1");
     EXPECT_EQ(como->currentData().toString().toStdString(), "I");
+}
+
+// «Convertir en Factura Rectificativa» asked of a rectifying invoice, with TicketBAI and without:
+// the firm is told in its words how to correct a wrong credit (cancel it when issued, correct or
+// delete it when not) or the invoice (rectify it from itself); nothing is asked, made or sent.
+TEST_F(VentanaRectificativasVenta, RectifyingACreditTellsWhatTheFirmCanDo) {
+    documento("Facturas Rectificativas de Venta", 1300001,
+              {{"Fecha", QDate(2024, 3, 10)}, {"Cliente", 7}, {"facOriginal", 1300005}}, {{"A", 1, 40, 0, 21}});
+    int pedidas = 0;
+    const auto servicio = servicio_rectificativa_tbai.recuerda();
+    servicio_rectificativa_tbai.instala([&](qint32) {
+        ++pedidas;
+        return 0;
+    });
+    for (const bool tbai : {false, true}) {
+        SCOPED_TRACE(tbai ? "TicketBAI" : "sin TicketBAI");
+        GuardarConfiguracion("tBai", "Activar", tbai ? "1" : "0");
+        abre();
+        ASSERT_EQ(campo(IndiceContador)->text().toStdString(), "00001");
+        msg.limpia();
+        ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "rectificar"));
+        ASSERT_EQ(msg.registro().size(), 1u) << "nothing asked";
+        const QString dicho = msg.registro().front().texto;
+        EXPECT_TRUE(dicho.startsWith("La factura rectificativa nº 13/00001 ya rectifica la factura nº 13/00005: una "
+                                     "rectificativa no se rectifica a su vez."))
+            << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("corríjala o elimínela (no está emitida) y haga la correcta desde la factura nº 13/00005"))
+            << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains("error")) << dicho.toStdString();
+        EXPECT_EQ(pedidas, 0);
+        EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [" + kTabla + "]").toInt(), 1) << "nothing made";
+    }
+    // Issued, a wrong one is cancelled.
+    bd().Execute("UPDATE [" + kTabla + "] SET [SerieE] = 'R24', [NumeroE] = 1 WHERE [Numero] = 1300001");
+    abre();
+    msg.limpia();
+    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "rectificar"));
+    EXPECT_TRUE(msg.ultimo().texto.contains("anúlela (está emitida)")) << msg.ultimo().texto.toStdString();
+    GuardarConfiguracion("tBai", "Activar", "0");
 }
 
 TEST_F(VentanaRectificativasVenta, FailureAfterTheLinesChangesNoTable) {
