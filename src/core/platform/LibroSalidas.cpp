@@ -777,35 +777,35 @@ std::vector<TraspasoSalido> traspasos_salidos_desde(const QString& empresa, cons
 
 void olvida_empresa_en_libro(const QString& fichero) {
     try {
-        const QString f = ruta_libro_salidas(fichero);
-        if (!QFileInfo::exists(f) || estado_libro(carpeta_empresas_de(fichero)) != EstadoLibro::Listo) return;
-        auto libro = BaseDatos::abre(f);
+        if (!QFileInfo::exists(ruta_libro_salidas(fichero)) || estado_libro(carpeta_empresas_de(fichero)) != EstadoLibro::Listo) return;
         const QString nombre = QFileInfo(fichero).fileName().toUpper();
-        Transaccion t(*libro);
-        // What it took is no longer held against the companies it came from.
-        libro->Execute(QStringLiteral("DELETE FROM Traspasos WHERE Destino = ?"), {nombre});
-        // Its own rows by its identities: what its bank files carried and what it gave to others
-        // are its own and go with it; a company later given its code is another identity.
-        libro->Execute(QStringLiteral("DELETE FROM RecibosBanco WHERE Fichero IN (SELECT f.ID FROM FicherosBanco f JOIN "
-                                      "Encarnaciones e ON e.Identidad = f.Identidad WHERE e.Fichero = ? AND e.Estado = 'Viva')"),
-                       {nombre});
-        libro->Execute(QStringLiteral("DELETE FROM FicherosBanco WHERE Identidad IN (SELECT Identidad FROM Encarnaciones WHERE "
-                                      "Fichero = ? AND Estado = 'Viva')"),
-                       {nombre});
-        libro->Execute(QStringLiteral("DELETE FROM Traspasos WHERE Identidad IN (SELECT Identidad FROM Encarnaciones WHERE "
-                                      "Fichero = ? AND Estado = 'Viva')"),
-                       {nombre});
-        libro->Execute(QStringLiteral("DELETE FROM Debidas WHERE Encarnacion IN (SELECT Encarnacion FROM Encarnaciones WHERE "
-                                      "Fichero = ? AND Estado = 'Viva')"),
-                       {nombre});
-        libro->Execute(QStringLiteral("DELETE FROM Indicadas WHERE Encarnacion IN (SELECT Encarnacion FROM Encarnaciones WHERE "
-                                      "Fichero = ? AND Estado = 'Viva')"),
-                       {nombre});
-        // Its records and numbers stay the issuer's: a number an agency holds is never given again.
-        libro->Execute(QStringLiteral("UPDATE Encarnaciones SET Estado = 'Eliminada', Fecha = ? WHERE Fichero = ? AND Estado = "
-                                      "'Viva'"),
-                       {ahora(), nombre});
-        t.confirma();
+        escribe_libro_aparte(fichero, [&](BaseDatos& libro) {
+            // What it took is no longer held against the companies it came from, and the answers
+            // kept for its messages go with it.
+            libro.Execute(QStringLiteral("DELETE FROM Traspasos WHERE Destino = ?"), {nombre});
+            libro.Execute(QStringLiteral("DELETE FROM Respuestas WHERE Fichero = ?"), {nombre});
+            // Its own rows by its identities: what its bank files carried and what it gave to
+            // others are its own and go with it; a company later given its code is another identity.
+            libro.Execute(QStringLiteral("DELETE FROM RecibosBanco WHERE Fichero IN (SELECT f.ID FROM FicherosBanco f JOIN "
+                                         "Encarnaciones e ON e.Identidad = f.Identidad WHERE e.Fichero = ? AND e.Estado = 'Viva')"),
+                          {nombre});
+            libro.Execute(QStringLiteral("DELETE FROM FicherosBanco WHERE Identidad IN (SELECT Identidad FROM Encarnaciones WHERE "
+                                         "Fichero = ? AND Estado = 'Viva')"),
+                          {nombre});
+            libro.Execute(QStringLiteral("DELETE FROM Traspasos WHERE Identidad IN (SELECT Identidad FROM Encarnaciones WHERE "
+                                         "Fichero = ? AND Estado = 'Viva')"),
+                          {nombre});
+            libro.Execute(QStringLiteral("DELETE FROM Debidas WHERE Encarnacion IN (SELECT Encarnacion FROM Encarnaciones WHERE "
+                                         "Fichero = ? AND Estado = 'Viva')"),
+                          {nombre});
+            libro.Execute(QStringLiteral("DELETE FROM Indicadas WHERE Encarnacion IN (SELECT Encarnacion FROM Encarnaciones WHERE "
+                                         "Fichero = ? AND Estado = 'Viva')"),
+                          {nombre});
+            // Its records and numbers stay the issuer's: a number an agency holds is never given again.
+            libro.Execute(QStringLiteral("UPDATE Encarnaciones SET Estado = 'Eliminada', Fecha = ? WHERE Fichero = ? AND Estado = "
+                                         "'Viva'"),
+                          {ahora(), nombre});
+        });
     } catch (const std::exception&) {
         // A ledger that cannot be written now keeps the rows; their identity is no other firm's.
     }
