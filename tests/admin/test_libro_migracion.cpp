@@ -136,6 +136,50 @@ TEST_F(MigracionLibro, ThePreviousStoresAreMigratedOnceAndAFilePutBackGetsBackWh
     for (const char* x : {"F26 - 1", "F26 - 2", "F26 - 3", "F26 - 4"}) EXPECT_EQ(aeat.veces(x), 1) << x;
 }
 
+// The answers of TicketBAI that version kept beside the company files (Tbai/Respuestas.db) and
+// its questions owed to the AEAT with the series the user let issue meanwhile
+// (VeriFactu/Consultas.db), of the shapes it wrote them: taken once into the ledger, by the file's
+// name and incarnation, the stores kept aside.
+TEST_F(MigracionLibro, TheAnswersKeptAndTheQuestionsOwedOfThePreviousVersionAreMigratedOnce) {
+    ASSERT_NO_FATAL_FAILURE(historia(ruta("viejo.MDB")));
+    const QString empresa = QFileInfo(ruta("01.MDB")).absoluteFilePath();
+    const QVariant cadena = BaseDatos::abre(ruta("01.MDB"), true)->valor_consulta("SELECT Cadena FROM [Registros VeriFactu] LIMIT 1");
+    ASSERT_TRUE(QDir().mkpath(ruta("Tbai")));
+    {
+        auto r = BaseDatos::crea(ruta("Tbai/Respuestas.db"));
+        r->Execute("CREATE TABLE Respuestas (Firma VARCHAR(200) NOT NULL, Empresa LONGTEXT NOT NULL, Operacion VARCHAR(20), Url "
+                   "LONGTEXT, Entregado BOOLEAN, EstadoHttp INTEGER, Quiza BOOLEAN, Error LONGTEXT, Cuerpo BLOB, Fecha DATETIME, "
+                   "PRIMARY KEY (Empresa, Firma))");
+        r->Execute("INSERT INTO Respuestas VALUES ('FIRMA-1', ?, 'Alta', 'https://tbai.example/alta', 1, 200, 0, '', "
+                   "x'3C6F6B2F3E', '2026-06-15 10:00:00')",
+                   {empresa});
+    }
+    {
+        const QString f = ruta("VeriFactu/Consultas.db");
+        auto c = QFile::exists(f) ? BaseDatos::abre(f) : BaseDatos::crea(f);
+        c->Execute("CREATE TABLE IF NOT EXISTS Debidas (Cadena VARCHAR(120) NOT NULL PRIMARY KEY, Huella VARCHAR(64), Empresa "
+                   "LONGTEXT, Fecha DATETIME)");
+        c->Execute("CREATE TABLE IF NOT EXISTS Indicadas (Cadena VARCHAR(120) NOT NULL, SerieE VARCHAR(6) NOT NULL, Numero INTEGER, "
+                   "Empresa LONGTEXT, Fecha DATETIME, PRIMARY KEY (Cadena, SerieE))");
+        c->Execute("INSERT INTO Debidas VALUES (?, 'H', ?, '2026-06-15 10:00:00')", {cadena, empresa});
+        c->Execute("INSERT INTO Indicadas VALUES (?, 'F26', 3, ?, '2026-06-15 10:00:00')", {cadena, empresa});
+    }
+    olvida_libros_conocidos();
+    ASSERT_TRUE(prepara_libro_salidas(carpeta(), nullptr));
+    EXPECT_EQ(del_libro("SELECT Fichero || ':' || Firma || ':' || Operacion || ':' || EstadoHttp || ':' || CAST(Cuerpo AS TEXT) FROM "
+                        "Respuestas")
+                  .toString(),
+              "01.MDB:FIRMA-1:Alta:200:<ok/>");
+    EXPECT_EQ(del_libro("SELECT i.Fichero || ':' || i.Serie || ':' || i.Numero || ':' || (i.Encarnacion = d.Encarnacion) FROM Indicadas "
+                        "i JOIN Debidas d ON d.Cadena = i.Cadena")
+                  .toString(),
+              "01.MDB:F26:3:1");
+    for (const char* f : {"Tbai/Respuestas.db", "VeriFactu/Consultas.db"}) {
+        EXPECT_FALSE(QFile::exists(ruta(f))) << f;
+        EXPECT_TRUE(QFile::exists(ruta(QString::fromLatin1(f) + ".migrado"))) << f;
+    }
+}
+
 // A store of that version found damaged: it adds nothing, the others are migrated and the company
 // file gives what the damaged one knew. A file put back gets back its invoice and its records'
 // later states (nothing declared twice); the series goes on.
