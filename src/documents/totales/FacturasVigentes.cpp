@@ -34,7 +34,9 @@ thread_local Leidas* leidas = nullptr;
 // The connection's own definition, no copy of it (null when the table does not exist).
 std::shared_ptr<const DefTabla> definicion(BaseDatos& bd, const QString& tabla) {
     std::shared_ptr<const DefTabla> d = definicion_compartida_si_existe(bd, tabla);
-    if (leidas) leidas->emplace_back(tabla, d);
+    // Each table once: a kept condition checks every table it read at every use.
+    if (leidas && std::none_of(leidas->begin(), leidas->end(), [&](const auto& l) { return l.first == tabla; }))
+        leidas->emplace_back(tabla, d);
     return d;
 }
 
@@ -87,15 +89,20 @@ const ClaseDocumento* clase_de_cabecera(const QString& tabla) {
 }
 
 // Whether the file issues `clase`'s kind into series, as SQL: some document it writes of the kinds
-// issued in the same series holds an issued series (each looked up once a statement, through the
-// index of issued numbers). Empty for a kind that is not issued.
+// issued in the same series holds an issued series and number (each looked up once a statement,
+// through the index of issued numbers). Empty for a kind that is not issued.
 QString emite_en_series(BaseDatos& bd, const ClaseDocumento& clase, const QString& esquema) {
     if (!clase.escrito || !clase.serie_emitida) return {};
     QStringList hay;
     for (const ClaseDocumento& c : catalogo_documentos())
         if (c.escrito && c.serie_emitida && c.serie_de == clase.serie_de && tiene_campo(bd, c.tabla_cabecera(), kSerie))
-            hay << QStringLiteral("EXISTS (SELECT 1 FROM %1%2 WHERE [SerieE] > '')")
-                       .arg(esquema, cita_identificador(c.tabla_cabecera()));
+            // The index leaves out rows without both: naming the number lets the planner take it,
+            // where the series alone read every header at every statement.
+            hay << QStringLiteral("EXISTS (SELECT 1 FROM %1%2 WHERE [SerieE] > ''%3)")
+                       .arg(esquema, cita_identificador(c.tabla_cabecera()),
+                            tiene_campo(bd, c.tabla_cabecera(), QStringLiteral("NumeroE"))
+                                ? QStringLiteral(" AND [NumeroE] IS NOT NULL")
+                                : QString());
     return hay.isEmpty() ? QString() : QStringLiteral("(%1)").arg(hay.join(QStringLiteral(" OR ")));
 }
 
