@@ -389,18 +389,30 @@ namespace {
 // Only invoices are credited: a note shares the flag but never a credit's `facOriginal`.
 const ClaseDocumento* clase_abonos(const ClaseDocumento& factura) { return clase_rectificativa_de(factura); }
 
-// The credits naming the invoice, the cancelled ones too when `todas`, in their order (by date,
-// then number), each with whether it corrects by substitution.
-std::vector<AbonoDeFactura> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas) {
+// The credits naming the invoice, in their order (by date, then number), each with whether it
+// corrects by substitution: those that stand (not cancelled and, in a company that issues into
+// series, issued: a draft settles nothing), with `tambien` among them whatever it is; every one
+// when `todas`.
+std::vector<AbonoDeFactura> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas,
+                                      std::optional<qint32> tambien = std::nullopt) {
     std::vector<AbonoDeFactura> r;
     if (!con_columna(bd, abonos.tabla_cabecera(), QStringLiteral("facOriginal"))) return r;
     const bool con_tipo = con_columna(bd, abonos.tabla_cabecera(), QStringLiteral("TipoRectificacion"));
+    QString cuales;
+    QVariantList p{numero};
+    if (!todas) {
+        const QString tabla = abonos.tabla_cabecera();
+        const QString en_pie = ServicioDocumentos::condicion_no_anulada(bd, tabla) + condicion_emitida(bd, tabla);
+        if (!en_pie.isEmpty()) {
+            cuales = QStringLiteral(" AND ((1 = 1%1)%2)").arg(en_pie, tambien ? QStringLiteral(" OR [Numero] = ?") : QString());
+            if (tambien) p << *tambien;
+        }
+    }
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], %1 FROM %2 WHERE [facOriginal] = ?%3 ORDER BY [Fecha], [Numero]")
                                    .arg(con_tipo ? QStringLiteral("UPPER(TRIM(COALESCE([TipoRectificacion], ''))) = 'S'")
                                                  : QStringLiteral("0"),
-                                        tabla_cabecera(abonos),
-                                        todas ? QString() : ServicioDocumentos::condicion_no_anulada(bd, abonos.tabla_cabecera())),
-                               TipoRecordset::Dinamico, {numero});
+                                        tabla_cabecera(abonos), cuales),
+                               TipoRecordset::Dinamico, p);
     for (; !rs->Eof(); rs->MoveNext()) r.push_back({rs->valor(0).toInt(), rs->valor(1).toInt() != 0});
     return r;
 }
@@ -485,15 +497,16 @@ Importe CuentaFactura::queda_comision() const {
     return cifras.comision().redondeado(decimales_formato(formato_vencimiento(moneda)));
 }
 
-CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
+CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, std::optional<qint32> con_abono) {
     CuentaFactura c;
     if (!ServicioDocumentos::numero_existe(bd, factura, numero)) return c;
     c.existe = true;
     c.anulada = motivo_anulada(bd, factura, numero);
     std::vector<AbonoDeFactura> abonos;
-    if (const ClaseDocumento* r = clase_abonos(factura)) abonos = abonos_de(bd, *r, numero, false);
+    if (const ClaseDocumento* r = clase_abonos(factura)) abonos = abonos_de(bd, *r, numero, false, con_abono);
     for (const AbonoDeFactura& a : abonos) c.abonos.push_back(a.numero);
-    // A writer's credits are those not cancelled, whatever else the readers leave out.
+    // A writer's credits are those that stand on their own (not cancelled, issued where drafts do
+    // not count): a cancelled invoice's credits are judged by the writer itself.
     c.cifras = cifras_con_abonos(AmbitoEmpresa(), factura, numero, c.anulada == 0, abonos);
     c.moneda = moneda_o_principal(c.cifras.propio.MonedaDocumento);
     return c;
@@ -516,7 +529,8 @@ QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificat
     if (!numero) return {};
     const ClaseDocumento& factura = *clase_abonada(rectificativa);
     const QString cual = QStringLiteral("La factura nº %1").arg(documento_visto(*numero));
-    const CuentaFactura c = cuenta_factura(bd, factura, *numero);
+    // The credit judged is among them even as a draft (saved, or about to be issued).
+    const CuentaFactura c = cuenta_factura(bd, factura, *numero, abono);
     if (c.anulada != 0)
         return cual + QStringLiteral(" está anulada: no hay nada que rectificar.") + pie;
     if (!c.excede()) return {};

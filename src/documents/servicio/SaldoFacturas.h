@@ -49,9 +49,12 @@ SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& cla
 
 // What still counts of a stored invoice of either side (not a credit), read in the caller's
 // transaction: nothing once it is cancelled; else what its live credits (those naming it in
-// `facOriginal`, not cancelled) leave of it by the credits' arithmetic of the documents' one
-// routine (FacturasVigentes: a raise adds, a substitution states its new amounts, halves of its
-// goods that rounding leaves a cent off credit it whole).
+// `facOriginal`, not cancelled and, in a company that issues into series, issued: a draft credit
+// settles nothing and takes nothing off what is left, until its issue settles it) leave of it by
+// the credits' arithmetic of the documents' one routine (FacturasVigentes: a raise adds, a
+// substitution states its new amounts, halves of its goods that rounding leaves a cent off credit
+// it whole). `con_abono`, a credit of it, is taken among them whatever it is (the one being
+// judged).
 struct CuentaFactura {
     bool existe = false;
     int anulada = 0;             // the reason it is cancelled for (0: it counts)
@@ -69,7 +72,8 @@ struct CuentaFactura {
     bool abonada_entera() const { return anulada == 0 && cifras.abonada_entera(); }
     bool excede() const { return anulada == 0 && cifras.excede(); }
 };
-CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero);
+CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                             std::optional<qint32> con_abono = std::nullopt);
 
 // Why the stored credit `abono` (of `rectificativa`) cannot stand, read with the file held after
 // it was written: the invoice it names is cancelled (nothing of it is left to credit), or its

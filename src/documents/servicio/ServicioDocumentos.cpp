@@ -752,11 +752,24 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
     // One transaction: the issued number (the series' highest read while the file is held), the
     // reseal and the TicketBAI or VERI*FACTU record land together or not at all.
     QString rechazo;
+    QString saldo;
     bool verifactu = false;
     {
+        const DuesDelDocumento propios;
         Transaccion tr(bd);
         if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
             return con_estado(Estado::Rechazado, numero, rechazo);
+        // Where drafts count nowhere a credit settles its invoice once issued, read with the file
+        // held: past what is left of it (another workstation's credit issued meanwhile) it is not
+        // issued; refused below, its settlement goes back with the number.
+        if (clase.rectificativa && &bd == &base_datos_empresa()) {
+            if (const QString no = motivo_abono_no_admitido(bd, clase, numero, QStringLiteral("\nNo se ha emitido.")); !no.isEmpty())
+                return con_estado(Estado::Rechazado, numero, no);
+            if (const std::optional<qint32> f = factura_de_abono(bd, clase, numero))
+                if (const std::optional<SaldoFactura> s = reajusta_saldo_factura(bd, *clase_abonada(clase), *f);
+                    s && !s->en_banco.empty())
+                    saldo = texto_saldo_factura(*s);
+        }
         if (tbai && servicio_registro_tbai) servicio_registro_tbai(clase.nombre, numero);
         if (!tbai && servicio_registro_verifactu) {
             // A document its record cannot describe is not issued: the number goes back.
@@ -764,12 +777,13 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
             if (!rechazo.isEmpty()) return con_estado(Estado::Rechazado, numero, rechazo);
             verifactu = true;
         }
+        pausa("emite");
         tr.confirma();
     }
     if (verifactu && servicio_envio_verifactu) servicio_envio_verifactu();
     // Sent once the number landed, outside the transaction: the file is not held while the
     // agency answers. The service tells the user the outcome.
-    ResultadoDocumento r = con_estado(Estado::Hecho, numero);
+    ResultadoDocumento r = con_estado(Estado::Hecho, numero, saldo);
     if (tbai) r.enviado_tbai = servicio_tbai_documento(clase.nombre, numero);
     return r;
 }

@@ -190,6 +190,9 @@ public:
     // Gives a stored document of an issued kind its issued series and number (`serie`, else the
     // kind's default) in date order, then, with TicketBAI on, sends it through the registered
     // service. A TicketBAI validation or a date before the series' last is refused with its text.
+    // A credit issued settles its invoice in the same transaction (a draft settled nothing where
+    // drafts count nowhere), or is refused past what is left of it; the text then names the
+    // receipts a bank file carries.
     static ResultadoDocumento emite(BaseDatos& bd, const EscritorDocumentos& escritor, const ClaseDocumento& clase,
                                     qint32 numero, const QString& serie = {});
     static ResultadoDocumento emite(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
@@ -290,8 +293,9 @@ public:
     static void libera_albaranes(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
                                  const std::set<qint32>& albaranes);
 
-    // Tests: runs inside the transaction of every save ("guarda"), conversion ("convierte"),
-    // cancellation ("anula") and refused cancellation ("repone") once it is written, just before
+    // Tests: runs inside the transaction of every save ("guarda"), deletion ("elimina"), issue
+    // ("emite"), conversion ("convierte"), cancellation ("anula") and refused cancellation
+    // ("repone") once it is written, just before
     // it is committed, so that a second program can be held there while another writes.
     static void fija_pausa_prueba(std::function<void(const QString& punto)> pausa);
 

@@ -106,6 +106,15 @@ QString emite_en_series(BaseDatos& bd, const ClaseDocumento& clase, const QStrin
     return hay.isEmpty() ? QString() : QStringLiteral("(%1)").arg(hay.join(QStringLiteral(" OR ")));
 }
 
+// The row `q` of `tabla` is issued, or its file issues no document of its kind into series, as a
+// bare predicate; empty for a kind that is not issued.
+QString emitida_o_sin_series(BaseDatos& bd, const QString& tabla, const QString& q, const QString& esquema) {
+    const ClaseDocumento* clase = clase_de_cabecera(tabla);
+    if (!clase || !tiene_campo(bd, tabla, kSerie)) return {};
+    const QString emite = emite_en_series(bd, *clase, esquema);
+    return emite.isEmpty() ? QString() : QStringLiteral("(COALESCE(%1[SerieE], '') <> '' OR NOT %2)").arg(q, emite);
+}
+
 // The row `q` ("C." or "emp1.[Cabecera X].") of `tabla` counts, as a bare predicate; empty when
 // every row counts. Each row's mark and the credited invoice's by its primary key.
 QString predicado(BaseDatos& bd, const QString& tabla, const QString& q, const QString& esquema, int nivel = 0) {
@@ -115,9 +124,7 @@ QString predicado(BaseDatos& bd, const QString& tabla, const QString& q, const Q
     const ClaseDocumento* clase = clase_de_cabecera(tabla);
     // In a file that issues into series a document counts once issued: its drafts (and a credit of
     // a credit, never issued) are no invoices yet. A file that never issued reads them as stored.
-    if (clase && tiene_campo(bd, tabla, kSerie))
-        if (const QString emite = emite_en_series(bd, *clase, esquema); !emite.isEmpty())
-            partes << QStringLiteral("(COALESCE(%1[SerieE], '') <> '' OR NOT %2)").arg(q, emite);
+    if (const QString emitida = emitida_o_sin_series(bd, tabla, q, esquema); !emitida.isEmpty()) partes << emitida;
     const ClaseDocumento* abonada = clase ? clase_abonada_de(*clase) : nullptr;
     if (abonada && nivel == 0 && tiene_campo(bd, tabla, kOriginal)) {
         const QString o = QStringLiteral("vigente_o%1").arg(nivel);
@@ -171,6 +178,13 @@ QString condicion_vigente(BaseDatos& bd, const QString& tabla, const QString& al
 
 QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, const QString& alias) {
     return condicion_vigente(ambito.bd(), tabla, alias, esquema_de(ambito));
+}
+
+QString condicion_emitida(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema) {
+    return guardada(bd, QLatin1Char('e'), tabla, alias, esquema, [&] {
+        const QString p = emitida_o_sin_series(bd, tabla, calificador(tabla, alias, esquema), esquema);
+        return p.isEmpty() ? QString() : QStringLiteral(" AND ") + p;
+    });
 }
 
 QString condicion_movimiento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema) {
