@@ -284,6 +284,48 @@ TEST_P(AnulacionVerifactu, RechazadaPorLaAeatSigueAnuladaYAnularOtraVezNoDevuelv
     EXPECT_EQ(stock(), 9);
 }
 
+// Cancelled while its alta waited, and the AEAT refused the alta: it holds nothing of this
+// installation's under that number, so the cancellation never goes (it would cancel whatever the
+// AEAT holds there) and the invoice counts here again, taking back what the cancellation gave:
+// its goods, its note and its receipts, once. The other invoice's cancellation goes as it should.
+TEST_P(AnulacionVerifactu, SinElAltaEnLaAeatLaAnulacionNoVaYLaFacturaVuelveATomarLoQueDevolvio) {
+    vende();
+    emite(DeNota);
+    emite(Tecleada);
+    const auto pendiente = [&](qint32 factura) {
+        return std::llround(valor("SELECT COALESCE(SUM(Importe), 0) FROM [Recibos de Clientes] WHERE Factura = ? AND "
+                                  "COALESCE(Rectificativa, 0) = 0 AND Estado = 'Pendiente'",
+                                  {factura})
+                                .toDouble() *
+                            100);
+    };
+    const qint64 debe = pendiente(DeNota);
+    ASSERT_GT(debe, 0);
+    const QString nota = marca_nota();
+    for (const qint32 f : {DeNota, Tecleada}) (void)anula_verifactu(F, f);
+    ASSERT_EQ(stock(), 9);
+    ASSERT_EQ(marca_nota(), QString());
+    ASSERT_EQ(pendiente(DeNota), 0);
+    aeat.pon("rechazar", num_serie(DeNota));
+    aeat.admite(num_serie(DeNota));
+    envia_todo();
+    EXPECT_EQ(estado_anulacion(DeNota), "Invalido");
+    EXPECT_EQ(estado_anulacion(Tecleada), "Correcto");
+    EXPECT_EQ(aeat.veces(num_serie(DeNota), QStringLiteral("Anulacion")), 0);
+    EXPECT_FALSE(anulada(DeNota));
+    EXPECT_TRUE(anulada(Tecleada));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Vencimientos Anulados] WHERE Factura = ?", {Tecleada}).toInt(), 0)
+        << "taken by the AEAT, nothing is kept to give back";
+    EXPECT_EQ(marca_nota(), nota) << "the note is billed by the invoice that counts again";
+    EXPECT_EQ(pendiente(DeNota), debe);
+    EXPECT_EQ(stock(), 9) << "the note holds its goods; the typed invoice's came back";
+    // Sent again, nothing comes back twice.
+    envia_todo();
+    EXPECT_FALSE(anulada(DeNota));
+    EXPECT_EQ(pendiente(DeNota), debe);
+    EXPECT_EQ(stock(), 9);
+}
+
 TEST_P(AnulacionVerifactu, UnAbonoSinEmitirNoSaldaNadaHastaQueSeEmite) {
     abona_tecleada();
     // A record VERI*FACTU cannot take: the number goes back, and nothing is settled.

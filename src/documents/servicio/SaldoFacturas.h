@@ -28,6 +28,8 @@ struct SaldoFactura {
     Importe pagado;
     // Pending dues settled (a credit) or taken away (a cancellation).
     Importe saldado;
+    // Of a cancelled sales invoice, its agent's payments: those pending taken away, those paid.
+    Importe comision_quitada, comision_pagada;
     int formato = 0;  // the display format of the invoice's currency
     bool compra = false;
 };
@@ -54,7 +56,8 @@ SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& cla
 // the credits' arithmetic of the documents' one routine (FacturasVigentes: a raise adds, a
 // substitution states its new amounts, halves of its goods that rounding leaves a cent off credit
 // it whole). `con_abono`, a credit of it, is taken among them whatever it is (the one being
-// judged).
+// judged); `con_borradores` takes its draft credits too, for what asks whether a credit is being
+// made of it at all (a second whole credit, a cancellation).
 struct CuentaFactura {
     bool existe = false;
     int anulada = 0;             // the reason it is cancelled for (0: it counts)
@@ -73,7 +76,7 @@ struct CuentaFactura {
     bool excede() const { return anulada == 0 && cifras.excede(); }
 };
 CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
-                             std::optional<qint32> con_abono = std::nullopt);
+                             std::optional<qint32> con_abono = std::nullopt, bool con_borradores = false);
 
 // Why the stored credit `abono` (of `rectificativa`) cannot stand, read with the file held after
 // it was written: the invoice it names is cancelled (nothing of it is left to credit), or its

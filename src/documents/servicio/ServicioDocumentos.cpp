@@ -537,7 +537,7 @@ QString EscritorDocumentos::motivo_no_emitible(BaseDatos&, const ClaseDocumento&
 
 void EscritorDocumentos::anula(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const {}
 
-void EscritorDocumentos::repone(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const {}
+QStringList EscritorDocumentos::repone(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const { return {}; }
 
 std::optional<Documento> ServicioDocumentos::carga(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     auto rs = bd.OpenRecordset(
@@ -838,7 +838,8 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     // A cancelled credit gives nothing back and is no credit of it, nor is a raise.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
         bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
-        const CuentaFactura cuenta = cuenta_factura(bd, origen, numero);
+        // A draft whole credit is one already: its issue would be refused.
+        const CuentaFactura cuenta = cuenta_factura(bd, origen, numero, std::nullopt, true);
         if (!cuenta.abonos.empty() && cuenta.abonado().signo() * cuenta.total().signo() > 0)
             return con_estado(Estado::Rechazado, numero,
                               QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
@@ -1212,7 +1213,7 @@ QStringList rehace_anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
         }
     }
     if (const std::optional<QString> servido = pedido_servido_por_otro(bd, clase, numero)) otros << *servido;
-    escritor_de(clase).repone(bd, clase, numero, cobrado);
+    otros << escritor_de(clase).repone(bd, clase, numero, cobrado);
     return otros;
 }
 
@@ -1243,7 +1244,8 @@ void ServicioDocumentos::anulacion_aceptada(BaseDatos& bd, const ClaseDocumento&
 
 QString ServicioDocumentos::motivo_no_anulable(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     if (clase.rectificativa || !clase.factura) return {};
-    const CuentaFactura c = cuenta_factura(bd, clase, numero);
+    // A draft credit too: cancelled, its invoice would leave it nothing to credit.
+    const CuentaFactura c = cuenta_factura(bd, clase, numero, std::nullopt, true);
     if (c.abonos.empty()) return {};
     QStringList abonos;
     for (const qint32 a : c.abonos) abonos << QStringLiteral("nº ") + documento_visto(a);
@@ -1288,6 +1290,11 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
                               .arg(clase.es_compra() ? QStringLiteral("pagos") : QStringLiteral("recibos"),
                                    formatea(s.saldado, s.formato),
                                    clase.es_compra() ? QStringLiteral("pagar") : QStringLiteral("cobrar"));
+    if (!s.comision_quitada.es_cero())
+        texto += (texto.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                 QStringLiteral("Sus pagos pendientes al representante (%1) se han quitado: no hay comisión de una factura "
+                                "anulada.")
+                     .arg(formatea(s.comision_quitada, s.formato));
     const QString resto = texto_saldo_factura(s);
     for (const QString& parte : {resto, libres})
         if (!parte.isEmpty()) texto += (texto.isEmpty() ? QString() : QStringLiteral("\n\n")) + parte;

@@ -90,10 +90,10 @@ public:
     // What cancelling the stored invoice undoes of its save beside its own rows, in the caller's
     // transaction: its stock given back, and `cobrado` (what the notes it gives up and the deposit
     // it gives back were paid) taken off its «Pagado» dues. `repone` does it again once the agency
-    // refused the cancellation: its stock taken again, `cobrado` one more «Pagado» due. The
-    // defaults do nothing.
+    // refused the cancellation: its stock taken again, `cobrado` one more «Pagado» due; it gives
+    // what another document took meanwhile and stays there, one a line. The defaults do nothing.
     virtual void anula(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
-    virtual void repone(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
+    virtual QStringList repone(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
 };
 
 // How stored documents of another company's file are copied as they stand, column by column for

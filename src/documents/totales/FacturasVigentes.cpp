@@ -198,8 +198,12 @@ static QString condicion_vencimiento_construida(BaseDatos& bd, const QString& ta
     const QString q = calificador(tabla_vencimientos, alias, esquema);
     const bool marca = tiene_campo(bd, tabla_vencimientos, QStringLiteral("Rectificativa"));
     QStringList casos;
+    // An agent's payments are of the sales invoice they name: its commission counts as it does.
+    const bool comisiones = tabla_vencimientos.compare(QStringLiteral("Pagos a Representantes"), Qt::CaseInsensitive) == 0;
     for (const ClaseDocumento& c : catalogo_documentos()) {
-        if (c.tabla_vencimientos.compare(tabla_vencimientos, Qt::CaseInsensitive) != 0 || c.familia != Familia::Documentos) continue;
+        const bool suyos = comisiones ? c.nombre == documentos::FacturasVenta
+                                      : c.tabla_vencimientos.compare(tabla_vencimientos, Qt::CaseInsensitive) == 0;
+        if (!suyos || c.familia != Familia::Documentos) continue;
         if (c.rectificativa && !marca) continue;
         const QString p = predicado(bd, c.tabla_cabecera(), QStringLiteral("vigente_h."), esquema);
         if (p.isEmpty()) continue;

@@ -15,6 +15,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
 
@@ -219,6 +220,91 @@ TEST_P(AnulacionPorAgencia, ElPedidoYSuEntregaVuelvenParaConvertirseOServirseOtr
                   .toDouble(),
               50)
         << "the deposit is paid once";
+}
+
+// The agent's commission of the cancelled invoice: what was still to pay the agent goes (and so
+// never reaches the new year's company), what was paid is told as owed back; the work report it
+// billed is free again and billed by the invoice issued again, once: a third document that takes
+// it is refused. Refused by the agency, the cancellation gives the invoice back its receipts, its
+// agent's payment and its report, unless another document bills the report by then: that one
+// keeps it, named.
+TEST_P(AnulacionPorAgencia, LaComisionSeQuitaYElParteSeFacturaOtraVezUnaSolaVez) {
+    fila("Partes de Trabajo", {{"Numero Parte", 31}, {"Descripcion", "Revisión de la caldera"}, {"Horas", 2.0},
+                               {"Precio", 30.0}});
+    const auto con_parte = [&](qint32 numero) {
+        Documento d(facturas());
+        d.numero = numero;
+        d.fecha = QDate(2026, 6, 15);
+        d.tercero = 7;
+        d.forma_pago = 2;
+        d.moneda = 2;
+        LineaDocumento l = linea(QString(), 2, 30);
+        l.descripcion = QStringLiteral("Parte: 31 - Revisión de la caldera");
+        d.lineas = {l};
+        d.partes = {31};
+        return ServicioDocumentos::guarda(bd(), d, true);
+    };
+    const auto parte = [&] {
+        return bd().valor_consulta("SELECT COALESCE([Documento], '') FROM [Partes de Trabajo] WHERE [Numero Parte] = 31")
+            .toString();
+    };
+    const auto pagos = [&](const char* estado) {
+        return std::llround(bd().valor_consulta("SELECT COALESCE(SUM([Importe]), 0) FROM [Pagos a Representantes] WHERE "
+                                                "[Factura] = ? AND [Estado] = ?",
+                                                {Anulada, estado})
+                                .toDouble() *
+                            100);
+    };
+    ResultadoDocumento r = con_parte(Anulada);
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    emite(Anulada);
+    const QString suya = parte();
+    ASSERT_TRUE(suya.endsWith("nº 00010")) << suya.toStdString();
+    fila("Pagos a Representantes", {{"Numero Pago", 1}, {"Factura", Anulada}, {"Orden", 1}, {"Representante", 1},
+                                    {"Vencimiento", QDate(2026, 7, 15)}, {"Estado", "Pendiente"}, {"Importe", 5.0},
+                                    {"Moneda", 2}});
+    fila("Pagos a Representantes", {{"Numero Pago", 2}, {"Factura", Anulada}, {"Orden", 2}, {"Representante", 1},
+                                    {"Vencimiento", QDate(2026, 6, 15)}, {"Estado", "Pagado"}, {"Importe", 3.0},
+                                    {"Moneda", 2}});
+    const qint64 recibido = recibos(Anulada, "Pendiente");
+    ASSERT_GT(recibido, 0);
+
+    QString dicho = anula(Anulada, GetParam().motivo);
+    EXPECT_TRUE(dicho.contains("Sus pagos pendientes al representante (5,00) se han quitado")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("Ya se pagó al representante 3,00 de comisión")) << dicho.toStdString();
+    EXPECT_EQ(pagos("Pendiente"), 0);
+    EXPECT_EQ(pagos("Pagado"), 300);
+    EXPECT_EQ(parte(), QString());
+    EXPECT_EQ(recibos(Anulada, "Pendiente"), 0);
+
+    EXPECT_EQ(ServicioDocumentos::anulacion_rechazada(bd(), facturas(), Anulada), QString());
+    EXPECT_EQ(pagos("Pendiente"), 500) << "the agent is owed the commission of an invoice that counts";
+    EXPECT_EQ(recibos(Anulada, "Pendiente"), recibido);
+    EXPECT_EQ(parte(), suya);
+
+    (void)anula(Anulada, GetParam().motivo);
+    ASSERT_EQ(parte(), QString());
+    r = con_parte(Nueva);
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    const QString nueva = parte();
+    EXPECT_TRUE(nueva.endsWith("nº 00020")) << nueva.toStdString();
+    r = con_parte(Otra);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.texto.contains("El parte de trabajo nº 31 ya lo factura otro documento (" + nueva + ")"))
+        << r.texto.toStdString();
+    EXPECT_EQ(parte(), nueva);
+
+    dicho = ServicioDocumentos::anulacion_rechazada(bd(), facturas(), Anulada);
+    EXPECT_TRUE(dicho.contains("El parte de trabajo nº 31 ya lo factura otro documento (" + nueva + ")")) << dicho.toStdString();
+    EXPECT_EQ(parte(), nueva) << "never billed twice";
+
+    // A payment an older version left to a cancelled invoice is owed by nobody: no reader, nor
+    // the new year's carry, takes it.
+    (void)anula(Anulada, GetParam().motivo);
+    fila("Pagos a Representantes", {{"Numero Pago", 3}, {"Factura", Anulada}, {"Orden", 3}, {"Representante", 1},
+                                    {"Vencimiento", QDate(2026, 7, 15)}, {"Estado", "Pendiente"}, {"Importe", 5.0},
+                                    {"Moneda", 2}});
+    EXPECT_EQ(vencimientos_no_vigentes(bd(), "Pagos a Representantes", {2, 3}), (std::set<qint32>{3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Agencias, AnulacionPorAgencia, Agencias, nombre_agencia);
