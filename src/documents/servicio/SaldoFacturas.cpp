@@ -538,6 +538,12 @@ CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint3
     return c;
 }
 
+std::vector<AbonoDeFactura> correcciones_de_stock(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                                                  std::optional<qint32> con) {
+    const ClaseDocumento* r = clase_abonos(factura);
+    return r ? abonos_de(bd, *r, numero, false, con, true) : std::vector<AbonoDeFactura>{};
+}
+
 std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
     const ClaseDocumento* factura = clase_abonada(rectificativa);
     if (!factura || !con_columna(bd, rectificativa.tabla_cabecera(), QStringLiteral("facOriginal"))) return std::nullopt;

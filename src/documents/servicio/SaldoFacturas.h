@@ -129,6 +129,12 @@ void deshace_saldos_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32
 const ClaseDocumento* clase_abonada(const ClaseDocumento& rectificativa);
 std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono);
 
+// The credits of invoice `numero` whose goods moved, in their order, each with whether it
+// substitutes: not cancelled (a draft's goods moved all the same), with `con` among them whatever
+// its mark. For the stock writer, which moves what a change of them changes.
+std::vector<AbonoDeFactura> correcciones_de_stock(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                                                  std::optional<qint32> con = std::nullopt);
+
 // A TicketBAI cancellation the agency refused: the dues the cancellation took away come back as
 // they were (and a credit's settlement of its invoice with them); the number put back. Once the
 // agency took it, what was kept of them is forgotten.

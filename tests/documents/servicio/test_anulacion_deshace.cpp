@@ -309,6 +309,84 @@ TEST_P(AnulacionPorAgencia, LaComisionSeQuitaYElParteSeFacturaOtraVezUnaSolaVez)
 
 INSTANTIATE_TEST_SUITE_P(Agencias, AnulacionPorAgencia, Agencias, nombre_agencia);
 
+// An invoice of 10 units corrected in chains: a rectifying invoice by differences takes its own
+// units back, one by substitution restates the invoice (what it credits replaces what the
+// corrections before it credited), so each write, edit, deletion, cancellation or refused
+// cancellation moves only what it changes of what the invoice keeps. The stock always reads
+// what the invoice comes to after its corrections.
+TEST_F(AnulacionDeshace, LasSustitucionesEncadenadasMuevenSoloLoQueCambian) {
+    enum class Paso { Nueva, Edita, Anula, Repone, Borra };
+    struct Accion {
+        Paso paso;
+        int abono;        // which credit of the chain (0, 1, 2...)
+        double cantidad;  // the units it credits
+        bool sustitucion;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Accion> acciones;
+        double queda;  // the units the invoice keeps at the end
+    };
+    const auto nueva = [](double c, bool s) { return Accion{Paso::Nueva, 0, c, s}; };
+    const std::vector<Caso> casos = {
+        {"a 7", {nueva(3, true)}, 7},
+        {"a 7 y a 8", {nueva(3, true), nueva(2, true)}, 8},
+        {"dos diferencias", {nueva(3, false), nueva(2, false)}, 5},
+        {"a 7 y una diferencia", {nueva(3, true), nueva(1, false)}, 6},
+        {"una diferencia y a 8", {nueva(1, false), nueva(2, true)}, 8},
+        {"a 7, a 8, a 6", {nueva(3, true), nueva(2, true), nueva(4, true)}, 6},
+        {"a 7 y a 8, la última anulada", {nueva(3, true), nueva(2, true), {Paso::Anula, 1, 0, false}}, 7},
+        {"a 7 y a 8, la primera anulada", {nueva(3, true), nueva(2, true), {Paso::Anula, 0, 0, false}}, 8},
+        {"a 7 y a 8, la última anulada y la anulación rechazada",
+         {nueva(3, true), nueva(2, true), {Paso::Anula, 1, 0, false}, {Paso::Repone, 1, 0, false}},
+         8},
+        {"a 7 y a 8, la última borrada", {nueva(3, true), nueva(2, true), {Paso::Borra, 1, 0, false}}, 7},
+        {"a 7 y a 8, la primera cambiada a 6", {nueva(3, true), nueva(2, true), {Paso::Edita, 0, 4, true}}, 8},
+        {"a 7 y a 8, la última cambiada a 6", {nueva(3, true), nueva(2, true), {Paso::Edita, 1, 4, true}}, 6},
+        {"una diferencia cambiada a sustitución", {nueva(3, false), nueva(2, true), {Paso::Edita, 0, 3, true}}, 8},
+        {"a 7 cambiada a diferencia", {nueva(3, true), nueva(2, false), {Paso::Edita, 0, 3, false}}, 5},
+    };
+    const ClaseDocumento& abonos = ServicioDocumentos::clase(documentos::RectificativasVenta);
+    qint32 factura = Anulada;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        factura += 100;
+        fila("Articulos", {{"Referencia", QString::number(factura)}, {"Descripcion", "Tuerca"}, {"Stock", 100.0}});
+        const QString articulo = QString::number(factura);
+        guarda(documentos::FacturasVenta, factura, {linea(articulo, 10, 10)});
+        emite(factura);
+        ASSERT_EQ(stock(articulo), 90);
+        std::vector<qint32> hechos;
+        const auto escribe = [&](qint32 numero, double cantidad, bool sustitucion, bool nuevo) {
+            Documento d(abonos);
+            d.numero = numero;
+            d.fecha = QDate(2026, 6, 15);
+            d.tercero = 7;
+            d.forma_pago = 2;
+            d.moneda = 2;
+            d.rectificada = factura;
+            d.tipo_rectificacion = sustitucion ? QStringLiteral("S") : QStringLiteral("I");
+            d.lineas = {linea(articulo, cantidad, 10)};
+            return ServicioDocumentos::guarda(bd(), d, nuevo);
+        };
+        for (const Accion& a : c.acciones) {
+            ResultadoDocumento r;
+            switch (a.paso) {
+                case Paso::Nueva:
+                    hechos.push_back(factura + 1 + static_cast<qint32>(hechos.size()));
+                    r = escribe(hechos.back(), a.cantidad, a.sustitucion, true);
+                    break;
+                case Paso::Edita: r = escribe(hechos.at(a.abono), a.cantidad, a.sustitucion, false); break;
+                case Paso::Anula: (void)ServicioDocumentos::anula(bd(), abonos, hechos.at(a.abono), AnuladaVerifactu); break;
+                case Paso::Repone: (void)ServicioDocumentos::anulacion_rechazada(bd(), abonos, hechos.at(a.abono)); break;
+                case Paso::Borra: r = ServicioDocumentos::elimina(bd(), abonos, hechos.at(a.abono)); break;
+            }
+            ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+        }
+        EXPECT_EQ(stock(articulo), 100 - c.queda);
+    }
+}
+
 class AnulacionEnMoneda : public AnulacionDeshace, public ::testing::WithParamInterface<Moneda> {};
 
 // What the note was paid on account reached the invoice as a «Pagado» receipt: cancelled, the
