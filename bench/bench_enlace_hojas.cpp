@@ -31,7 +31,7 @@ bool prepara() {
         bd->Execute(QStringLiteral("INSERT INTO Clientes (Codigo, [Razon Social], NIF) VALUES (1, 'Cliente Uno', 'B1')"));
         for (int n = 1; n <= Recibos; ++n)
             bd->Execute(QStringLiteral("INSERT INTO [Recibos de Clientes] (Numero, Cliente, Factura, Vencimiento, Importe, "
-                                       "Descripcion) VALUES (?, 1, ?, '2024-04-05', ?, 'Recibo')"),
+                                       "Moneda, Descripcion) VALUES (?, 1, ?, '2024-04-05', ?, 2, 'Recibo')"),
                         {n, n / 2 + 1, 10.5 + n % 100});
         inserta_facturas_cinco_lineas(*bd, Facturas);
         tr.confirma();

@@ -13,6 +13,7 @@
 #include "core/data/BaseDatos.h"
 #include "masters/articles/MovimientosStock.h"
 #include "core/text/Formato.h"
+#include "documents/RegistroDocumentos.h"
 #include "reports/lineas/VariacionStock.h"
 #include "schema/PlantillaEmpresa.h"
 
@@ -306,6 +307,8 @@ BENCHMARK(BM_ListaStock20000ArticulosUnTrimestre)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     tarnex::numeros_de_ficheros_en_c();
+    // The recount leaves out what a cancelled invoice moved, as the documents' routine says.
+    tarnex::registra_documentos();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

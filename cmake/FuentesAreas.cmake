@@ -25,6 +25,8 @@ set(FUENTES_core_base
     src/core/base/Reloj.h
     src/core/base/TextosDocumentos.h
     src/core/base/TiposValor.h
+    src/core/base/TurnoSistema.cpp
+    src/core/base/TurnoSistema.h
     src/core/base/Twips.h
     src/core/base/VentanaMensajes.cpp
     src/core/base/VentanaMensajes.h
@@ -59,6 +61,8 @@ set(FUENTES_core_config
 set(FUENTES_core_text
     src/core/text/CodigosBancarios.cpp
     src/core/text/CodigosBancarios.h
+    src/core/text/EstadosRegistros.cpp
+    src/core/text/EstadosRegistros.h
     src/core/text/ComprobacionesIdentidad.cpp
     src/core/text/ComprobacionesIdentidad.h
     src/core/text/FechasHoras.cpp

@@ -6,12 +6,14 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
+#include "core/base/TurnoSistema.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CadenasTbai.h"
 #include "core/platform/TraspasosEmpresaNueva.h"
 #include "core/services/FicherosEmpresa.h"
+#include "core/text/EstadosRegistros.h"
 #include "core/text/MensajesEstandar.h"
 #include "documents/servicio/DocumentoGuardado.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -19,7 +21,6 @@
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 
 #include <map>
@@ -75,9 +76,9 @@ QString linea_factura(const RegistroSalido& r) {
 
 QString linea_registro(const RegistroSalido& r) {
     QString l = QStringLiteral("- ") + linea_factura(r);
-    const bool tomado = r.estado.startsWith(QLatin1String("Correct")) || r.estado.startsWith(QLatin1String("Aceptad"));
-    l += tomado ? QStringLiteral(" (ya en la AEAT: %1)").arg(r.estado)
-                : QStringLiteral(" (%1: se seguirá enviando)").arg(r.estado.isEmpty() ? QStringLiteral("Pendiente") : r.estado);
+    // Each state as it is: only a pending record goes again by itself.
+    l += registro_verifactu_en_aeat(r.estado) ? QStringLiteral(" (ya en la AEAT: %1)").arg(r.estado)
+                                              : QStringLiteral(" (%1)").arg(destino_registro_verifactu(r.estado));
     return l;
 }
 
@@ -194,10 +195,7 @@ public:
         } catch (const std::exception&) {
             return false;
         }
-        QLockFile turno(QFileInfo(bd_->Name()).absolutePath() + QStringLiteral("/Cadenas.lock"));
-        if (!turno.tryLock(0)) return true;
-        turno.unlock();
-        return false;
+        return turno_ocupado(QFileInfo(bd_->Name()).absolutePath() + QStringLiteral("/Cadenas.lock"));
     }
 
 private:
@@ -772,7 +770,7 @@ QString texto_salidas_desde(const QString& nombre, const QDateTime& desde) {
         for (const RegistroSalido& r : registros) l << linea_registro(r);
         partes << QStringLiteral("Después de la copia se hicieron estos registros de VERI*FACTU:\n") + l.join(QLatin1Char('\n')) +
                       QStringLiteral("\nAl restaurarla se conservan: los registros y las facturas que faltan en la copia se "
-                                     "recuperan, los que la AEAT no tiene se siguen enviando y sus números no se darán a otra "
+                                     "recuperan, cada registro queda como dice la lista y sus números no se darán a otra "
                                      "factura.");
     }
     if (!traspasos.empty())

@@ -564,9 +564,10 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
     const EjecucionConRestos ejecucion(prefijo_restauracion());
     // Each company to be replaced tells a colleague who opens it that a restore of it runs, from
     // now until the restore ends.
-    std::vector<std::unique_ptr<AvisoRestauracion>> avisos;
-    for (const QString& n : nombres)
-        if (const QString vivo = ruta_fichero_empresa(n); !vivo.isEmpty()) avisos.push_back(std::make_unique<AvisoRestauracion>(vivo));
+    std::vector<std::unique_ptr<AvisoRestauracion>> avisos(static_cast<std::size_t>(nombres.size()));
+    for (qsizetype k = 0; k < nombres.size(); ++k)
+        if (const QString vivo = ruta_fichero_empresa(nombres[k]); !vivo.isEmpty())
+            avisos[static_cast<std::size_t>(k)] = std::make_unique<AvisoRestauracion>(vivo);
     // The agencies' passes of this program leave those files before anything of them is read, and
     // none starts again until the restore ends: an answer written meanwhile would be lost with
     // the content it was read from, or land in the restored one by what the old one was.
@@ -706,6 +707,9 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             escrita = reemplaza_contenido_base(vivo, extraidos[k]->fileName(), reserva.get(), seguimiento, archivo,
                                                previa.get(), true);
         }
+        // Written (or left as it was): a colleague waiting for the file writes into it once it is
+        // let go, and is not told a restore runs.
+        avisos[k].reset();
         if (!escrita) return restauradas;
         ++restauradas;
         escrito += tamano;

@@ -15,9 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMap>
-#include <QUuid>
 
 namespace tarnex {
 
@@ -96,23 +94,15 @@ int quita_ejecucion(const QDir& dir, const QString& inicio, const QString& id, c
 
 }  // namespace
 
-EjecucionConRestos::EjecucionConRestos(const QString& prefijo)
-    : prefijo_(prefijo), id_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
-    QDir().mkpath(QFileInfo(prefijo_).absolutePath());
-    cerrojo_ = std::make_unique<QLockFile>(prefijo_ + id_ + kCerrojo);
-    sin_caducidad(*cerrojo_);
-    if (!cerrojo_->tryLock(0))
-        throw ErrorTarnex(errores::ErrorEntradaSalida,
-                          QStringLiteral("No se puede escribir en ") + QFileInfo(prefijo_).absolutePath());
-}
+EjecucionConRestos::EjecucionConRestos(const QString& prefijo) : prefijo_(prefijo), cerrojo_(prefijo) {}
 
 EjecucionConRestos::~EjecucionConRestos() {
     const QFileInfo fi(prefijo_);
     const QDir dir(fi.absolutePath());
-    quita_ejecucion(dir, fi.fileName(), id_, por_ejecucion(dir, fi.fileName()).value(id_));
+    quita_ejecucion(dir, fi.fileName(), cerrojo_.id(), por_ejecucion(dir, fi.fileName()).value(cerrojo_.id()));
 }
 
-QString EjecucionConRestos::nombre(const QString& resto) const { return prefijo_ + id_ + resto; }
+QString EjecucionConRestos::nombre(const QString& resto) const { return prefijo_ + cerrojo_.id() + resto; }
 
 QString EjecucionConRestos::carpeta(const QString& resto) const {
     const QString c = nombre(resto);
@@ -122,7 +112,7 @@ QString EjecucionConRestos::carpeta(const QString& resto) const {
 }
 
 QString EjecucionConRestos::temporal_junto_a(const QString& destino) const {
-    const QString t = QFileInfo(destino).absoluteFilePath() + marca_temporal(id_);
+    const QString t = QFileInfo(destino).absoluteFilePath() + marca_temporal(cerrojo_.id());
     QFile registro(nombre(kFuera));
     if (!registro.open(QIODevice::WriteOnly | QIODevice::Append) || registro.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
         !registro.flush())
@@ -146,13 +136,11 @@ int limpia_restos(const QString& prefijo) {
     const QMap<QString, QStringList> por_id = por_ejecucion(dir, inicio);
     int quitados = 0;
     for (auto it = por_id.cbegin(); it != por_id.cend(); ++it) {
-        const QString cerrojo = dir.filePath(inicio + it.key() + kCerrojo);
-        QLockFile l(cerrojo);
-        sin_caducidad(l);
-        // Held: its run lives (here or in another copy of the program), and so do its files.
-        if (!toma_cerrojo_libre(l, cerrojo)) continue;
+        // Held: its run lives (here or in another copy of the program), and so do its files. Taken,
+        // its note goes last, with it.
+        const std::unique_ptr<EjecucionMuerta> muerta = toma_ejecucion_muerta(dir.filePath(inicio + it.key() + kCerrojo));
+        if (!muerta) continue;
         quitados += quita_ejecucion(dir, inicio, it.key(), it.value());
-        l.unlock();
     }
     return quitados;
 }
@@ -187,6 +175,7 @@ int limpia_restos_empresa() {
 }
 
 bool es_resto_ejecucion(const QString& nombre_en_tmp) {
+    if (es_fichero_turnos_ejecuciones(nombre_en_tmp)) return true;
     for (const QString& p :
          {prefijo_restauracion(), prefijo_copia(), prefijo_copia_nube(), prefijo_ficheros_banco(), prefijo_empresa_nueva(),
           prefijo_traspaso_pendientes(), prefijo_aviso_restauracion()})

@@ -1,14 +1,14 @@
 #pragma once
 
 // The temporary files of repairs, restores and backups carry the id of their run, and each run
-// holds a lock file beside them ("<prefix><id>.lock") while it lives. A run killed half-way thus
-// leaves files that the next run, or the next start of the program, can tell apart from those of a
-// run still going in another copy of the program.
+// holds its lock while it lives (CerrojoEjecucion: its turn on the folder's lock file of runs, and
+// its note "<prefix><id>.lock" beside its files). A run killed half-way thus leaves files that the
+// next run, or the next start of the program, can tell apart from those of a run still going in
+// another copy of the program.
+
+#include "core/platform/CerrojosEjecucion.h"
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace tarnex {
 
@@ -33,8 +33,8 @@ public:
     QString temporal_junto_a(const QString& destino) const;
 
 private:
-    QString prefijo_, id_;
-    std::unique_ptr<QLockFile> cerrojo_;
+    QString prefijo_;
+    CerrojoEjecucion cerrojo_;
 };
 
 // The prefixes of the program's own runs, under the program folder.
@@ -44,8 +44,8 @@ QString prefijo_copia();         // "tmp/copia-": the backup on request
 QString prefijo_copia_nube();    // "tmp/nube-": the automatic backup
 
 // Removes the files and folders that start with the prefix, and the temporaries they recorded
-// beside their destinations, of every run that no longer lives (its lock is free or stale);
-// those of a live run stay. Returns how many went.
+// beside their destinations, of every run that no longer lives (its turn is free); those of a
+// live run stay. Returns how many went.
 int limpia_restos(const QString& prefijo);
 // Every kind (the bank files' deliveries too, "tmp/banco-", the new year's companies,
 // "tmp/nueva-", and the pending items' imports, "tmp/traspaso-"), a "REPARA.MDB" left by a repair of

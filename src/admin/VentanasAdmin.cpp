@@ -10,6 +10,7 @@
 
 #include "admin/RestosEjecuciones.h"
 #include "core/platform/RestauracionEnCurso.h"
+#include "core/data/BaseDatos.h"
 #include "core/services/AperturaEmpresa.h"
 
 namespace tarnex {
@@ -26,6 +27,7 @@ void registra_ventanas_admin() {
         const std::optional<QString> puesto = restauracion_en_curso(fichero);
         return puesto ? texto_restauracion_en_curso(fichero, *puesto) : QString();
     });
+    servicio_escritura_retenida.instala(&escritura_retenida_por_restauracion);
 }
 
 }  // namespace tarnex

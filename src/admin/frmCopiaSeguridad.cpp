@@ -95,6 +95,9 @@ frmCopiaSeguridad::frmCopiaSeguridad(QWidget* padre) : QWidget(padre), ui(new Ui
     ficheros_->con_casillas();
     ficheros_->alinea_derecha({3, 4});
     ui->lvFicheros->setModel(ficheros_);
+    // A click on a row ticks it, as its box does.
+    marca_al_pulsar(ui->lvEmpresas);
+    marca_al_pulsar(ui->lvFicheros);
     anchos_empresas();
     columnas_archivo();
 
@@ -306,6 +309,7 @@ void frmCopiaSeguridad::restaurar() {
         return;
     }
     const QStringList nombres = marcadas_ficheros();
+    bool preguntado = false;
     try {
         // The open company, and a company written after its copy, are replaced only when the user
         // says so; a No changes nothing.
@@ -316,12 +320,14 @@ void frmCopiaSeguridad::restaurar() {
             const PreguntaRestauracion p = pregunta_restauracion(archivo, n, a_confirmar.contains(n, Qt::CaseInsensitive));
             if (p.vacia()) continue;
             if (MsgBoxDetalle(p.resumen, p.detalle, Botones::SiNo, Icono::Pregunta, TituloRestaura) != Respuesta::Si) return;
+            preguntado = true;
         }
     } catch (const std::exception& e) {
         muestra_error(e);
         return;
     }
-    if (!confirma(QStringLiteral("¿Desea iniciar el proceso?"), TituloRestaura)) return;
+    // A company's own question, answered Yes, has asked already whether to go on.
+    if (!preguntado && !confirma(QStringLiteral("¿Desea iniciar el proceso?"), TituloRestaura)) return;
     if (nombres.isEmpty()) {
         aviso(this, QStringLiteral("Debe seleccionar alguna empresa para restaurar su copia de seguridad."));
         return;

@@ -11,9 +11,11 @@
 #include "core/data/DocumentosVigentes.h"
 #include "core/data/LecturaAcotada.h"
 #include "core/data/ModBasedatos.h"
+#include "core/data/NumeracionDocumentos.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/services/ComprobacionContrasenas.h"
 #include "core/services/FicherosEmpresa.h"
+#include "core/text/EstadosRegistros.h"
 #include "core/text/Formato.h"
 #include "core/text/MensajesEstandar.h"
 #include "users/BaseUsuarios.h"
@@ -94,17 +96,15 @@ QStringList sin_declarar(const QString& fichero) {
         for (; !rs->Eof(); rs->MoveNext())
             r << QStringLiteral("VERI*FACTU: %1 de %2 (%3)")
                      .arg(rs->valor(1).toString() == QLatin1String("Alta") ? QStringLiteral("alta") : QStringLiteral("anulación"),
-                          rs->valor(0).toString(),
-                          rs->valor(2).toString() == QLatin1String("Incorrecto") ? QStringLiteral("rechazado por Hacienda, sin corregir")
-                                                                                  : QStringLiteral("sin enviar"));
+                          rs->valor(0).toString(), destino_registro_verifactu(rs->valor(2).toString()));
     }
     if (bd->existe_tabla(QStringLiteral("ColaTbai"))) {
         auto rs = bd->OpenRecordset(QStringLiteral("SELECT Operacion, TipoDocumento, Numero, Estado FROM ColaTbai WHERE "
                                                    "COALESCE(Estado, '') <> 'Aceptado' ORDER BY ID"));
         for (; !rs->Eof(); rs->MoveNext())
             r << QStringLiteral("TicketBAI: %1 de %2 nº %3 (%4)")
-                     .arg(rs->valor(0).toString().toLower(), rs->valor(1).toString(), formatea(rs->valor(2)),
-                          rs->valor(3).toString().toLower());
+                     .arg(rs->valor(0).toString().toLower(), rs->valor(1).toString(),
+                          numero_documento_visto(*bd, QStringLiteral("Cabecera ") + rs->valor(1).toString(), rs->valor(2).toInt()), rs->valor(3).toString().toLower());
     }
     return r;
 }
@@ -149,7 +149,16 @@ bool abre_empresa_elegida(const FilaEmpresa& fila, const QString& titulo_ventana
         return false;
     }
     cierra_base_datos_auxiliar();
-    abre_empresa();
+    // A company that did not open (a restore of it runs, its file fails) is not open: nothing is
+    // noted of it and no window may reach its file.
+    QObject* principal = e.FormularioPrincipal;
+    const QVariant titulo = principal ? principal->property("windowTitle") : QVariant();
+    if (!abre_empresa()) {
+        e.FicheroEmpresa = anterior;
+        e.BaseDatosEmpresa.reset();
+        if (principal) principal->setProperty("windowTitle", titulo);
+        return false;
+    }
     RegistrarLogUsuario(e.UsuarioActual, QStringLiteral("Login"), QStringLiteral("Entrada"), QString());
     SaveSetting(QStringLiteral("Empresa"), QStringLiteral("ultima"), fila.fichero);
     pon_titulo_principal();

@@ -20,7 +20,9 @@ std::vector<FilaEmpresa> filas_empresas();
 
 // Opens the company of the row: its password first (a refusal shows "Contraseña de empresa
 // incorrecta." and changes nothing), then the program state, the log, the setting "ultima", the
-// caption, the agenda and the dues of today as the settings say. True when opened.
+// caption, the agenda and the dues of today as the settings say. True when opened; a company that
+// did not open (a restore of it runs, its file fails) leaves the one open before as it was, with
+// nothing noted of it.
 bool abre_empresa_elegida(const FilaEmpresa& fila, const QString& titulo_ventana);
 
 // Retires the company of the row: asks, refuses the open company, asks its password when it has

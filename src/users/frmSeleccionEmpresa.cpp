@@ -13,12 +13,15 @@
 #include "users/NuevaEmpresa.h"
 #include "users/VentanasComunes.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace tarnex {
 
@@ -31,7 +34,6 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     setWindowTitle(QStringLiteral("Selección de Empresa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(px(8730), px(8655));
 
     modelo_lista_ = new ModeloTextos(this);
     modelo_lista_->con_ayuda({1});
@@ -41,11 +43,18 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     lista_->setRootIsDecorated(false);
     lista_->setUniformRowHeights(true);
     lista_->setModel(modelo_lista_);
-    lista_->setGeometry(px(45), px(45), px(8625), px(2490));
     QFont f = lista_->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
     lista_->setFont(f);
+    // A screen lower than the window (a laptop at 150 %): the list gives up rows, down to its
+    // heading and three, and what stands under it moves up, so that «SALIR» and «Nueva Empresa»
+    // are still on the screen.
+    const int alto = px(8655);
+    const int filas = 4 * (QFontMetrics(f).height() + 6);
+    recorte_ = std::clamp(alto - tamano_en_pantalla(this, QSize(px(8730), alto)).height(), 0, std::max(0, px(2490) - filas));
+    setFixedSize(px(8730), alto - recorte_);
+    lista_->setGeometry(px(45), px(45), px(8625), px(2490) - recorte_);
     // Code, year and file take what their texts need, so that the name has the rest.
     lista_->header()->setStretchLastSection(false);
     lista_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -58,7 +67,7 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     salir_->setPictureWidth(48);
     salir_->setPictureHeight(48);
     salir_->setPicturePosition(0);
-    salir_->setGeometry(px(7350), px(7155), px(1290), px(1440));
+    salir_->setGeometry(px(7350), px(7155) - recorte_, px(1290), px(1440));
     connect(salir_, &TamletButton::Click, this, &QDialog::reject);
 
     // Without it a fresh installation, whose list is empty, could only be left.
@@ -70,7 +79,7 @@ frmSeleccionEmpresa::frmSeleccionEmpresa(QWidget* padre) : QDialog(padre) {
     nueva_->setPictureWidth(48);
     nueva_->setPictureHeight(48);
     nueva_->setPicturePosition(0);
-    nueva_->setGeometry(px(5430), px(7155), px(1800), px(1440));
+    nueva_->setGeometry(px(5430), px(7155) - recorte_, px(1800), px(1440));
     connect(nueva_, &TamletButton::Click, this, &frmSeleccionEmpresa::btnNuevaEmpresa_Click);
 
     carga();
@@ -117,12 +126,12 @@ void frmSeleccionEmpresa::carga() {
         b->setIcon(imagen_empresa(filas_[i].anio == anio));
         b->setIconSize(QSize(56, 56));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setGeometry(px(izquierda), px(arriba), px(1365), px(1545));
+        b->setGeometry(px(izquierda), px(arriba) - recorte_, px(1365), px(1545));
         connect(b, &QToolButton::clicked, this, [this, n] { s_Click(n); });
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("l%1").arg(n));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100), px(1565), px(420));
+        l->setGeometry(px(izquierda - 100), px(arriba + 1545 + 100) - recorte_, px(1565), px(420));
         rotulo_dos_lineas(l, filas_[i].nombre);
     }
     if (const int n = modelo_lista_->rowCount(); n > 0) {

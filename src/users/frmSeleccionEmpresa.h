@@ -39,6 +39,7 @@ protected:
 private:
     void carga();
     int modelo_ = 0;
+    int recorte_ = 0;   // what a low screen took from the list's height, in pixels
     TamletButton* nueva_ = nullptr;
     QTreeView* lista_ = nullptr;
     ModeloTextos* modelo_lista_ = nullptr;

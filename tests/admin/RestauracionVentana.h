@@ -32,13 +32,19 @@ inline void archiva_como_copia(const QString& fichero, const QString& archivo, c
     EXPECT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
 }
 
-// Restores the archive's 01.MDB through the window, answering as the test's messages do.
-inline void restaura_en_ventana(const QString& archivo) {
+// The backup window shown with the archive `archivo` listed, its entries not ticked.
+inline std::unique_ptr<frmCopiaSeguridad> ventana_con_archivo(const QString& archivo) {
     std::unique_ptr<frmCopiaSeguridad> v(qobject_cast<frmCopiaSeguridad*>(crea_ventana("frmCopiaSeguridad")));
     v->setAttribute(Qt::WA_DeleteOnClose, false);
     v->show();
     v->findChild<QLineEdit*>("bdCampo1")->setText(archivo);
     v->lista_archivo();
+    return v;
+}
+
+// Restores the archive's 01.MDB through the window, answering as the test's messages do.
+inline void restaura_en_ventana(const QString& archivo) {
+    const std::unique_ptr<frmCopiaSeguridad> v = ventana_con_archivo(archivo);
     QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
     ASSERT_EQ(l->model()->data(l->model()->index(0, 0)).toString(), "01.MDB");
     l->model()->setData(l->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);

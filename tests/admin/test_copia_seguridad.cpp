@@ -293,7 +293,7 @@ TEST_F(CopiaSeguridad, AFailedBackupLeavesNoFile) {
         EXPECT_TRUE(QDir(c.carpeta).entryList({"*Copia_Tarnex*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
     EXPECT_TRUE(QDir(destino).isEmpty());
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A company of some megabytes, so that its backup takes a while.
@@ -360,7 +360,7 @@ TEST_F(CopiaSeguridad, AnUnreadableCompanyFileIsToldAsAnInputOutputErrorOfThatFi
     EXPECT_EQ(msg.ultimo().texto, "Se ha producido el error nº 75.\nError de entrada/salida en el archivo " +
                                       QDir::toNativeSeparators(fichero) + ".");
     EXPECT_TRUE(QDir(destino).isEmpty());
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) {
@@ -388,7 +388,7 @@ TEST_F(CopiaSeguridad, ABackupRunsOffTheInterfaceAndAStopLeavesTheOlderArchive) 
               QStringList({"¿Desea iniciar el proceso?", "Proceso cancelado. No se ha hecho la copia de seguridad."}));
     EXPECT_EQ(contenido(archivo), anterior);
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
     EXPECT_TRUE(campo(*v, "bdCampo0")->isEnabled());
 }
 
@@ -466,7 +466,7 @@ TEST_F(CopiaSeguridad, AnArchiveThatDoesNotReadBackAsWrittenIsRefused) {
         EXPECT_EQ(contenido(archivo), anterior);
         EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"Copia_Tarnex_07032024_0905.ZIP"});
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNothing) {
@@ -486,7 +486,7 @@ TEST_F(CopiaSeguridad, ARestoreRunsOffTheInterfaceAndAStopBeforeWritingChangesNo
     EXPECT_EQ(msg.textos_mostrados().last(), "Proceso cancelado. No se ha restaurado ninguna empresa.");
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Alfa");
     EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB")));
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 
     msg.limpia();
     const auto r = pruebas::mide_respuesta([&] { v->restaurar(); });
@@ -731,7 +731,8 @@ TEST_F(CopiaSeguridad, ListsAnyArchiveSortedAndOnlyCompanyEntriesAreTickable) {
 }
 
 // The open company restored from an archive that also holds hostile names: only its entry goes
-// in, after both questions, its old content kept as "COPIA_01.MDB", and the company works after.
+// in, after its question (asked once: the general one would ask it again), its old content kept as
+// "COPIA_01.MDB", and the company works after.
 TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     const QString f = empresa_archivada();
     const QString a = archivo_python("copia.zip", {"01.MDB", f, "../evil.MDB", f, "sub/02.MDB", f,
@@ -745,9 +746,9 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
 
     EXPECT_EQ(msg.textos_mostrados(),
               QStringList({"La empresa 01.MDB está abierta o es más reciente que la copia. ¿Desea reemplazarla?",
-                           "¿Desea iniciar el proceso?", "Restauración realizada correctamente."}));
+                           "Restauración realizada correctamente."}));
     EXPECT_EQ(msg.registro()[0].botones, Botones::SiNo);
-    EXPECT_EQ(msg.registro()[1].titulo, "Restaurar Copia");
+    EXPECT_EQ(msg.registro()[0].titulo, "Restaurar Copia");
     EXPECT_EQ(nombre_empresa(ruta("01.MDB")), "Restaurada");
     EXPECT_EQ(nombre_empresa(ruta("COPIA_01.MDB")), "Alfa");
     EXPECT_EQ(nombre_empresa(ruta("02.MDB")), "Beta");
@@ -761,7 +762,7 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
         despues.removeAll("cnfg");
     }
     EXPECT_EQ(despues, antes);
-    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
     ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta());
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
@@ -784,11 +785,11 @@ TEST_F(CopiaSeguridad, ARestoreOverTheOpenCompanySettlesABankFileLeftOnItsWay) {
     pon_marca(lista(*v, "lvFicheros"), 0, true);
     v->restaurar();
     const QStringList dicho = msg.textos_mostrados();
-    ASSERT_EQ(dicho.size(), 4) << dicho.join(" / ").toStdString();
+    ASSERT_EQ(dicho.size(), 3) << dicho.join(" / ").toStdString();
     // Told done once it has settled.
-    EXPECT_TRUE(dicho[2].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
-        << dicho[2].toStdString();
-    EXPECT_EQ(dicho[3], "Restauración realizada correctamente.");
+    EXPECT_TRUE(dicho[1].contains("no llegó a escribirse: sus 2 recibos ya no constan como llevados al banco"))
+        << dicho[1].toStdString();
+    EXPECT_EQ(dicho[2], "Restauración realizada correctamente.");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT Nombre FROM [Datos Empresa]").toString(), "Restaurada");
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]").toInt(), 0);
     EXPECT_EQ(base_datos_empresa().valor_consulta("SELECT COUNT(*) FROM [Recibos Remesados]").toInt(), 0);
@@ -857,9 +858,9 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     const Caso casos[] = {
         {"", {}, {}, {"Debe especificar un fichero de copia de seguridad."}},
         {buena, {"01.MDB"}, {Respuesta::No}, {pregunta}},
-        {buena, {"01.MDB"}, {Respuesta::Si, Respuesta::No}, {pregunta, "¿Desea iniciar el proceso?"}},
         {buena, {}, {}, {"¿Desea iniciar el proceso?", "Debe seleccionar alguna empresa para restaurar su copia de seguridad."}},
-        {mala, {"01.MDB"}, {}, {pregunta, "¿Desea iniciar el proceso?"}},
+        {buena, {}, {Respuesta::No}, {"¿Desea iniciar el proceso?"}},
+        {mala, {"01.MDB"}, {}, {pregunta}},
     };
     for (const Caso& c : casos) {
         msg.limpia();
@@ -871,7 +872,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         QStringList textos = msg.textos_mostrados();
         // A file that is no database gets the standard error message after the questions.
         if (c.archivo == mala) {
-            ASSERT_EQ(textos.size(), 3);
+            ASSERT_EQ(textos.size(), 2);
             EXPECT_TRUE(textos.takeLast().startsWith("Se ha producido el error nº "));
         }
         EXPECT_EQ(textos, c.mensajes) << c.archivo.toStdString();
@@ -880,7 +881,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
         EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB")));
         ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) << c.archivo.toStdString();
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A backup whose company record, or register of upgrades, is a view or carries a trigger is
@@ -986,7 +987,7 @@ TEST_F(CopiaSeguridad, ARestoredCompanyHasItsSearchIndexUpToDate) {
                   "R50")
             << n;
     }
-    EXPECT_TRUE(QDir(ruta("tmp")).isEmpty());
+    EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
 }
 
 // A copy carries the company's TicketBAI settings but not the certificate file nor the password

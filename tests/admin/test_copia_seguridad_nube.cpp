@@ -147,5 +147,6 @@ TEST_F(CopiaNube, AFailedOrMissingArchiverIsLoggedAndTold) {
     }
     // The copy taken for the archiver and the archive begun do not stay behind.
     EXPECT_TRUE(QDir(ruta("COPIAS")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_TRUE(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)).isEmpty());
 }

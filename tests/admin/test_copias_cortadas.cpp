@@ -102,7 +102,8 @@ protected:
         return r;
     }
     QStringList en_tmp() const {
-        return QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return pruebas::sin_cerrojo_ejecuciones(
+            QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
     // A stub archiver first on the child's PATH.
     QProcessEnvironment con_archivador(const QString& guion) {

@@ -2,8 +2,8 @@
 // invoices signed after its copy, with their receipts and queue, and goes on chaining at the local
 // test agency; two backups restored in turn, the older first, lose nothing and keep the bank's
 // record of a receipt true; a colleague's program that opens the company while a restore holds it
-// is told a restore runs; and the restore's question stays on the screen however much it names,
-// by the exact moment of the copy.
+// is told a restore runs; the restore's question stays on the screen however much it names, by
+// the exact moment of the copy, and says what becomes of each record it names.
 
 #include "PruebaTbai.h"
 #include "PruebaVerifactu.h"
@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTreeView>
+#include <QTest>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -496,6 +498,13 @@ TEST_F(RestauracionesEnOrden, ADeclaredInvoiceWhoseNumberTheCopyGivesToADraftIsT
     EXPECT_EQ(copia->valor_consulta("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2600002")
                   .toString(),
               "F26 - 2");
+    copia.reset();
+    // The number stays the AEAT's: the series goes on after it, also into the next year, where
+    // only the number the restore held in the file says so (the chain counts its own year).
+    for (const QDate& dia : {QDate(2026, 6, 16), QDate(2027, 1, 4)}) {
+        QString rechazo;
+        EXPECT_EQ(SiguienteNumeroSerie(*bd, "F26", dia, &rechazo), 3) << dia.toString().toStdString() << rechazo.toStdString();
+    }
 }
 
 // The question by the copy's exact moment, for VERI*FACTU's records too: one made a second before
@@ -515,4 +524,59 @@ TEST_F(RestauracionesEnOrden, TheQuestionNamesTheRecordsMadeAfterTheCopysMoment)
     EXPECT_TRUE(p.resumen.contains("se hizo 1 registro de VERI*FACTU")) << p.resumen.toStdString();
     EXPECT_TRUE(p.detalle.contains("- Factura F26 - 2 del 15/06/2026, 242,00 €")) << p.detalle.toStdString();
     EXPECT_FALSE(p.detalle.contains("F26 - 1")) << p.detalle.toStdString();
+}
+
+// Three invoices issued after the copy: the AEAT refused the first record, the second waits to go,
+// the third went without an answer. The restore's question says what becomes of each, as it is,
+// the restore asks nothing more once it is answered, and the archive's entry was ticked by a click
+// on its name.
+TEST_F(RestauracionesEnOrden, TheQuestionTellsEachRecordsStateAsItIs) {
+    reloj(hora(9, 0));
+    aeat.reloj(hora(9, 0));
+    emite_una_linea(100, QDate(2026, 6, 15));
+    envia_todo();
+    reloj(hora(9, 10));
+    const QString archivo = ruta("copia.zip");
+    ASSERT_TRUE(hace_copia_zip(archivo, {"01.MDB"}));
+    reloj(hora(9, 20));
+    for (double precio : {200, 300, 400}) emite_una_linea(precio, QDate(2026, 6, 15));
+    bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Incorrecto', Codigo = 1109 WHERE NumSerieFactura = 'F26 - 2'");
+    bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Enviando' WHERE NumSerieFactura = 'F26 - 4'");
+
+    const std::unique_ptr<frmCopiaSeguridad> v = ventana_con_archivo(archivo);
+    QTreeView* l = v->findChild<QTreeView*>("lvFicheros");
+    ASSERT_EQ(l->model()->data(l->model()->index(0, 0)).toString(), "01.MDB");
+    // The archive's tab, as the user goes to it.
+    v->findChild<QTabWidget*>("tabFichero")->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+    ASSERT_TRUE(l->isVisible());
+    // A click on the entry's name ticks it, a second one clears it, a third ticks it again.
+    for (int vez = 1; vez <= 3; ++vez) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(0, 2)).center());
+        EXPECT_EQ(l->model()->data(l->model()->index(0, 0), Qt::CheckStateRole).toInt(), vez % 2 ? Qt::Checked : Qt::Unchecked)
+            << vez;
+    }
+
+    msg.limpia();
+    msg.responde(Respuesta::No);
+    v->restaurar();
+    ASSERT_EQ(msg.registro().size(), 1u) << msg.textos_mostrados().join("\n---\n").toStdString();
+    const auto& pregunta = msg.ultimo();
+    EXPECT_TRUE(pregunta.texto.contains("Después de la copia se hicieron 3 registros de VERI*FACTU.")) << pregunta.texto.toStdString();
+    for (const char* linea :
+         {"- Factura F26 - 2 del 15/06/2026, 242,00 € (rechazado por la AEAT: no se vuelve a enviar solo, espera a que lo "
+          "corrija con «Corregir» en «Registros VERI*FACTU»)",
+          "- Factura F26 - 3 del 15/06/2026, 363,00 € (pendiente: se enviará)",
+          "- Factura F26 - 4 del 15/06/2026, 484,00 € (puede haberse enviado: se preguntará a la AEAT antes de volver a "
+          "enviarlo)"})
+        EXPECT_TRUE(pregunta.detalle.contains(QString::fromUtf8(linea))) << linea << "\n" << pregunta.detalle.toStdString();
+    EXPECT_FALSE(pregunta.detalle.contains("se seguirá enviando")) << pregunta.detalle.toStdString();
+
+    // Answered Yes, the restore goes: its own question was the one asked.
+    msg.limpia();
+    msg.responde(Respuesta::Si);
+    v->restaurar();
+    EXPECT_FALSE(msg.textos_mostrados().contains("¿Desea iniciar el proceso?")) << msg.textos_mostrados().join("\n---\n").toStdString();
+    EXPECT_TRUE(msg.textos_mostrados().join("\n").contains("Restauración realizada correctamente."))
+        << msg.textos_mostrados().join("\n---\n").toStdString();
 }

@@ -322,7 +322,7 @@ TEST_F(SalidasEmpresa, ARestoreOlderThanWhatLeftTheCompanyDeclaresEachInvoiceOnc
     // The question named what the restore would undo, and what happens to each.
     const QString pregunta = dicho[0];
     for (const char* t : {"recibo 5 (49,61)", "- Factura F26 - 2 del 15/06/2026, 242,00 € (ya en la AEAT: Correcto)",
-                          "- Factura F26 - 3 del 15/06/2026, 363,00 € (Pendiente: se seguirá enviando)",
+                          "- Factura F26 - 3 del 15/06/2026, 363,00 € (pendiente: se enviará)",
                           "sus números no se darán a otra factura", "A la empresa «2 - Nueva» (02.MDB):\n- Albarán nº 2600007",
                           "esta empresa no lo volverá a facturar"})
         EXPECT_TRUE(pregunta.contains(QString::fromUtf8(t))) << t << "\n" << pregunta.toStdString();
@@ -397,6 +397,8 @@ class ImportacionParada : public PruebaTarnex {};
 // has marked them and stops there, before its second commit, until it is killed.
 TEST_F(ImportacionParada, DISABLED_MarcaYEspera) {
     estado().CarpetaPrograma = qEnvironmentVariable("TARNEX_CARPETA_IMPORTACION");
+    // The marks leave out what does not count, as the documents' routine says.
+    registra_documentos();
     auto bd = BaseDatos::abre("02.MDB");
     EjecucionRegistrada ejecucion(prefijo_traspaso_pendientes());
     Traspaso t{"01.MDB", "1 - Uno", ejecucion.cerrojo(), {QStringLiteral("Recibos de Clientes")}};
@@ -585,8 +587,8 @@ TEST_F(SalidasEmpresa, AFilePutBackByHandGetsBackEveryInvoiceIssuedSinceWhole) {
     ASSERT_EQ(dicho.size(), 1) << dicho.join("\n---\n").toStdString();
     for (const char* t : {"- Factura F26 - 2 del 15/06/2026, 242,00 € (ya en la AEAT: Correcto)",
                           "- Factura F26 - 3 del 15/06/2026, 363,00 € (ya en la AEAT: Correcto)",
-                          "- Factura F26 - 4 del 15/06/2026, 484,00 € (Pendiente: se seguirá enviando)",
-                          "- Factura F26 - 5 del 15/06/2026, 605,00 € (Pendiente: se seguirá enviando)",
+                          "- Factura F26 - 4 del 15/06/2026, 484,00 € (pendiente: se enviará)",
+                          "- Factura F26 - 5 del 15/06/2026, 605,00 € (pendiente: se enviará)",
                           "- F26 - 5 (Factura de Venta nº 2600005)"})
         EXPECT_TRUE(dicho[0].contains(QString::fromUtf8(t))) << t << "\n" << dicho[0].toStdString();
     // What the copy lacked is back, and its numbers are held.

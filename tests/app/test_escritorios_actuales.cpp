@@ -11,6 +11,7 @@
 
 #include "core/base/CatalogoDocumentos.h"
 #include "core/config/Configuracion.h"
+#include "core/services/AvisosAgencia.h"
 #include "core/widgets/ColoresFondo.h"
 #include "core/widgets/RutinasVentanas.h"
 #include "documents/lineas/RejillaLineas.h"
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionGroupBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QHeaderView>
 #include <QTableView>
@@ -155,7 +157,8 @@ TEST_F(EscritoriosActuales, EveryWindowFitsScaledScreens) {
         int ancho, alto;
         const char* escala;
         const char* logico;
-    } pantallas[] = {{2560, 1440, "2", "1280x720"}, {1920, 1080, "1.5", "1280x720"}, {1366, 768, "1.25", "1093x614"}};
+    } pantallas[] = {{2560, 1440, "2", "1280x720"}, {1920, 1080, "1.5", "1280x720"}, {1366, 768, "1.25", "1093x614"},
+                     {1366, 768, "1.5", "911x512"}};
     for (const auto& p : pantallas) {
         SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(p.ancho).arg(p.alto).arg(QString::fromLatin1(p.escala)).toStdString());
         QMap<QString, QString> entorno =
@@ -424,6 +427,12 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsAndCommandsInViewOnSca
     const QSize logico = QGuiApplication::primaryScreen()->availableGeometry().size();
     ASSERT_TRUE(logico == QSize(1093, 614) || logico == QSize(1280, 720)) << logico.width() << "x" << logico.height();
     frmGestion* principal = principal_maximizada();
+    // What the sender cannot send is told at the main window's foot, under every window.
+    AvisosAgencia::instancia().no_se_envia("rechazo", "La AEAT ha rechazado registros de VERI*FACTU (1 sin corregir).");
+    QApplication::processEvents();
+    const QWidget* pie = principal->statusBar();
+    ASSERT_TRUE(pie->isVisible());
+    const int pie_arriba = pie->mapToGlobal(QPoint(0, 0)).y();
     QStringList fuera;
     int vistas = 0, ordenes = 0;
     for (const QString& documento : nombres_documentos()) {
@@ -446,6 +455,13 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsAndCommandsInViewOnSca
         }
         if (auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero")); paginas && !a_la_vista(paginas->tabBar()))
             fuera << documento + QStringLiteral(": the page tabs") + marco;
+        // Where it fits above the notice keeping its page tabs and a row of the page, the notice
+        // stays in view: every sales document does on these screens in the default style (a
+        // purchase one, a row of totals taller, and the dark style's taller fields still take the
+        // whole height).
+        if (c->es_venta() && !QApplication::style()->name().contains("dark", Qt::CaseInsensitive) &&
+            w->frameGeometry().bottom() >= pie_arriba)
+            fuera << documento + QStringLiteral(": over the notice at %1").arg(pie_arriba) + marco;
         // The commands that finish the document stay in view whichever page is shown, and so do
         // the page tabs after the user goes to another page.
         if (auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("tabFichero"))) {
@@ -484,6 +500,7 @@ TEST_F(EscritoriosActuales, DocumentWindowsKeepTheirTotalsAndCommandsInViewOnSca
     EXPECT_TRUE(a_la_vista(disenador->findChild<QWidget*>(QStringLiteral("gridCabecera"))))
         << "frame " << disenador->frameGeometry().height() << " px high";
     delete disenador.data();
+    AvisosAgencia::instancia().olvida();
     delete principal;
 }
 

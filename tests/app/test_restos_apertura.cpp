@@ -10,7 +10,8 @@
 #include "users/SeleccionEmpresa.h"
 
 #include <QDir>
-#include <QLockFile>
+
+#include <memory>
 
 namespace tarnex::pruebas {
 namespace {
@@ -34,11 +35,10 @@ protected:
 
 TEST_F(RestosApertura, ChoosingTheCompanySettlesADeadRunsBankFileAndLeavesALiveOnesAlone) {
     QDir().mkpath(ruta("tmp"));
-    QLockFile vivo(ruta("tmp/banco-vivo.lock"));
-    sin_caducidad(vivo);
-    ASSERT_TRUE(vivo.tryLock(0));
+    // A delivery's run of this program, still going.
+    auto vivo = std::make_unique<EjecucionRegistrada>(ruta("tmp/banco-"));
     marca(ruta("muerto.xml"), ruta("tmp/banco-muerto.lock"), 2);
-    marca(ruta("vivo.xml"), ruta("tmp/banco-vivo.lock"), 3);
+    marca(ruta("vivo.xml"), vivo->cerrojo(), 3);
     estado().BaseDatosEmpresa.reset();
     estado().FicheroEmpresa.clear();
 
@@ -52,7 +52,7 @@ TEST_F(RestosApertura, ChoosingTheCompanySettlesADeadRunsBankFileAndLeavesALiveO
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Ficheros Banco Pendientes]"), 1);
 
     // Once its run has ended, the next opening settles the other one.
-    vivo.unlock();
+    vivo.reset();
     msg.limpia();
     ASSERT_TRUE(abre_empresa_elegida({"01", "Empresa", "2024", "01.MDB"}, "Selección de empresa"));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Recibos Remesados]"), 0);

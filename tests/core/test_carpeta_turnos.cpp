@@ -1,5 +1,5 @@
-// The folder beside a company file where a waiting connection leaves its name: when it cannot be
-// written (no permission, or its place taken), the writes go on without turns and the user is told,
+// The lock file beside a company file where a waiting connection holds its turn: when it cannot be
+// used (no permission, or its place taken), the writes go on without turns and the user is told,
 // once.
 
 #include "PruebaTarnex.h"
@@ -9,21 +9,19 @@
 #include "core/data/ModBasedatos.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 
 namespace tarnex::pruebas {
 namespace {
 
 class CarpetaTurnos : public PruebaTarnex {};
 
-TEST_F(CarpetaTurnos, AFolderOfTurnsThatCannotBeWrittenIsToldOnceAndTheWritesGoOn) {
+TEST_F(CarpetaTurnos, ALockFileOfTurnsThatCannotBeUsedIsToldOnceAndTheWritesGoOn) {
     const QString fichero = ruta("01.MDB");
     auto bd = BaseDatos::crea(fichero);
     bd->Execute("CREATE TABLE t (n INTEGER)");
-    // Its place taken by a file: no folder can be made there, nor a name left in it.
-    QFile sitio(fichero + ".turnos");
-    ASSERT_TRUE(sitio.open(QIODevice::WriteOnly));
-    sitio.close();
+    // Its place taken by a folder: no turn can be held there.
+    ASSERT_TRUE(QDir().mkpath(fichero + ".turnos.lock"));
     for (int vez = 1; vez <= 3; ++vez) {
         SCOPED_TRACE(vez);
         // Another holder keeps the file until this connection has started waiting for it.
@@ -43,7 +41,7 @@ TEST_F(CarpetaTurnos, AFolderOfTurnsThatCannotBeWrittenIsToldOnceAndTheWritesGoO
     EXPECT_EQ(bd->valor_consulta("SELECT COUNT(*) FROM t").toInt(), 3);
     const QStringList dicho = msg.textos_mostrados();
     ASSERT_EQ(dicho.size(), 1) << dicho.join("\n").toStdString();
-    EXPECT_TRUE(dicho.front().startsWith("No se puede escribir en la carpeta «" + fichero + ".turnos»"))
+    EXPECT_TRUE(dicho.front().startsWith("No se puede usar el fichero «" + fichero + ".turnos.lock»"))
         << dicho.front().toStdString();
     EXPECT_TRUE(dicho.front().contains("Se sigue guardando"));
 }

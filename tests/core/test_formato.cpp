@@ -415,6 +415,16 @@ TEST_F(Formato, ShortRealTextIsFormateasOrNone) {
         if (i % 4 == 1) v = static_cast<double>(static_cast<qint64>(azar() % 100000000)) / 7.0;
         valores.push_back(v);
     }
+    // Quotients whose digits repeat past the fifteenth (a seventh's fall near a half of it), and
+    // values whose fifteen digits sit a half of the last one away from the next, as binary holds
+    // them and a place either side.
+    for (int i = 1; i < 20000; ++i) {
+        valores.push_back(i / 7.0);
+        valores.push_back(-i * 1000 / 7.0);
+        valores.push_back(i / 3.0);
+        const double medio = (123456789012345.0 + 2 * i + 0.5) / std::pow(10.0, i % 20);
+        for (const double v : {medio, std::nextafter(medio, 0.0), std::nextafter(medio, 1e300)}) valores.push_back(v);
+    }
     int rapidos = 0;
     for (const double v : valores) {
         char t[40];
@@ -423,5 +433,5 @@ TEST_F(Formato, ShortRealTextIsFormateasOrNone) {
         ++rapidos;
         ASSERT_EQ(QString::fromLatin1(t, n), formatea(QVariant(v))) << std::to_string(v);
     }
-    EXPECT_GT(rapidos, 90000);  // all but the very large and the very small
+    EXPECT_GT(rapidos, 150000);  // all but the very large and the very small
 }

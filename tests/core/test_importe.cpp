@@ -34,6 +34,27 @@ TEST(Importe, RoundsHalfAwayFromZeroAsRedondea) {
     }
 }
 
+// The same over many values where the binary way leaves the rounding to the 15 digits: halves of
+// the last decimal as products and differences leave them (a little above or below), their
+// neighbours, both signs, at the counts of decimals of the program's kinds.
+TEST(Importe, HalvesOfEveryKindRoundAsRedondea) {
+    std::vector<double> valores;
+    for (int i = 1; i < 4000; ++i) {
+        const double milesimas = i * 7 / 1000.0 + 0.0005;
+        const double neto = i * 0.05 - i * 0.05 * 10 / 100;  // a line's net after a 10 % discount
+        for (double v : {milesimas, neto, i * 2.675 / 100, std::nextafter(milesimas, 0.0), std::nextafter(neto, 1e300)}) {
+            valores.push_back(v);
+            valores.push_back(-v);
+        }
+    }
+    for (double v : valores)
+        for (int d : {0, 1, 2, 3, 4, 6}) {
+            const Importe i = a_importe(v, d);
+            ASSERT_EQ(i.a_doble(), redondea(v, d)) << v << " a " << d;
+            ASSERT_EQ(i, a_importe(v).redondeado(d)) << v << " a " << d;
+        }
+}
+
 // The double of an amount is its count with every trailing zero dropped, divided once by the
 // power of ten left: the nearest double to the value, or for a count of more than 53 bits that
 // no zeros shorten, that count's double divided. The quick ways must give the same bits.

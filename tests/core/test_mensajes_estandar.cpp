@@ -218,6 +218,7 @@ TEST_F(MensajesEstandar, AQuestionWithALongDetailStaysOnTheScreenWithItsButtons)
     QString resumen, detalle;
     QRect caja_en, pantalla, boton_en;
     bool desplaza = false;
+    QString nombre;
     QTimer::singleShot(0, [&] {
         auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(caja, nullptr);
@@ -230,7 +231,11 @@ TEST_F(MensajesEstandar, AQuestionWithALongDetailStaysOnTheScreenWithItsButtons)
         ASSERT_NE(si, nullptr);
         boton_en = QRect(si->mapToGlobal(QPoint(0, 0)), si->size());
         for (QTextEdit* t : caja->findChildren<QTextEdit*>())
-            if (t->isVisible() && t->toPlainText() == detalle) desplaza = t->verticalScrollBar()->maximum() > 0;
+            if (t->isVisible() && t->toPlainText() == detalle) {
+                desplaza = t->verticalScrollBar()->maximum() > 0;
+                // Named, as every control: a screen reader says what the list is.
+                nombre = t->objectName() + "|" + t->accessibleName();
+            }
         si->click();
     });
     EXPECT_EQ(MsgBoxDetalle("Después de la copia se firmaron 1000 mensajes. ¿Desea reemplazarla?", lista.join('\n'), Botones::SiNo,
@@ -239,6 +244,7 @@ TEST_F(MensajesEstandar, AQuestionWithALongDetailStaysOnTheScreenWithItsButtons)
     EXPECT_EQ(resumen, "Después de la copia se firmaron 1000 mensajes. ¿Desea reemplazarla?");
     EXPECT_EQ(detalle, lista.join('\n'));
     EXPECT_TRUE(desplaza);
+    EXPECT_EQ(nombre, "txtDetalle|Detalle");
     EXPECT_LE(caja_en.height(), pantalla.height());
     EXPECT_TRUE(pantalla.contains(boton_en)) << boton_en.y() << " " << pantalla.height();
 }

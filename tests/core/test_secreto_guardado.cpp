@@ -30,14 +30,15 @@ TEST_F(SecretoGuardado, SecretsAreStoredEncryptedAndReadBack) {
     EXPECT_EQ(lee_secreto("Instalación", "MySQLClave"), "s3creto ñ");
     EXPECT_EQ(lee_conexion_mysql().clave, "s3creto ñ");
 
-    // The key file is the user's alone, and written whole: nothing else is left beside it.
+    // The key file is the user's alone, and written whole: nothing else is left beside it but the
+    // lock file of its making, which stays for good.
     const QFile::Permissions p = QFile::permissions(fichero_clave());
     EXPECT_TRUE(p & QFile::ReadOwner);
     EXPECT_FALSE(p & (QFile::ReadGroup | QFile::ReadOther));
     EXPECT_EQ(QFile(fichero_clave()).size(), 32);
     const QStringList junto = QDir(carpeta_configuracion()).entryList(QDir::Files);
     for (const QString& f : junto)
-        EXPECT_TRUE(f == "clave_usuario" || f.endsWith(".ini")) << f.toStdString();
+        EXPECT_TRUE(f == "clave_usuario" || f == "clave_usuario.lock" || f.endsWith(".ini")) << f.toStdString();
 }
 
 TEST_F(SecretoGuardado, OldClearValuesPassAndDamagedOnesCannotBeDecrypted) {

@@ -59,6 +59,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -236,6 +237,39 @@ void fija_estado() {
 
 class CuadreCorpus : public PruebaTarnex {
 protected:
+    // The ContaPlus link's journal of the documents (or dues) of `tipo` numbered `desde` to
+    // `hasta`, as dbfread reads it back; empty, with the failure told, when it could not be.
+    QJsonArray diario_contaplus(const QString& tipo, qint32 desde, qint32 hasta, const std::function<void()>& pitido = {}) {
+        const VarianteEnlace& v = variante_contaplus();
+        const bool plantillas =
+            escribe_plantilla_dbf(ruta(v.plantilla_diario),
+                                  {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
+                                   {"CONTRA", 'C', 12, 0},   {"PTADEBE", 'N', 16, 0},  {"CONCEPTO", 'C', 25, 0},
+                                   {"PTAHABER", 'N', 16, 0}, {"FACTURA", 'N', 8, 0},   {"BASEIMPO", 'N', 16, 0},
+                                   {"IVA", 'N', 5, 2},       {"RECEQUIV", 'N', 5, 2},  {"DOCUMENTO", 'C', 10, 0},
+                                   {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 16, 2}, {"EUROHABER", 'N', 16, 2},
+                                   {"BASEEURO", 'N', 16, 2}}) &&
+            escribe_plantilla_dbf(ruta(v.plantilla_subcuentas),
+                                  {{"COD", 'C', 12, 0}, {"TITULO", 'C', 30, 0}, {"NIF", 'C', 15, 0},
+                                   {"DOMICILIO", 'C', 35, 0}, {"POBLACION", 'C', 25, 0}, {"PROVINCIA", 'C', 20, 0},
+                                   {"CODPOSTAL", 'C', 5, 0}});
+        EXPECT_TRUE(plantillas);
+        if (!plantillas) return {};
+        PeticionEnlace p;
+        p.tipo = tipo;
+        p.carpeta = ruta(QStringLiteral("Enlace"));
+        QDir().mkpath(p.carpeta);
+        p.cuentas = {QStringLiteral("430"), QStringLiteral("400"), QStringLiteral("477"), QStringLiteral("472"),
+                     QStringLiteral("475"), QStringLiteral("7"), QStringLiteral("7000001"), QStringLiteral("6000001"),
+                     QStringLiteral("5700001")};
+        p.desde = QString::number(desde);
+        p.hasta = QString::number(hasta);
+        exporta_enlace(p, v, pitido ? pitido : [] {});
+        QString error;
+        const QJsonArray diario = lee_dbf(QDir(p.carpeta).filePath(QStringLiteral("XDIARIO.DBF")), &error);
+        EXPECT_FALSE(diario.isEmpty()) << error.toStdString();
+        return diario;
+    }
     void SetUp() override {
         PruebaTarnex::SetUp();
         borra_registro_ventanas();
@@ -901,8 +935,29 @@ TEST_F(CuadreCorpus, TheOtherCurrencyStatesOneAmountInEveryWriter) {
             anota(QStringLiteral("receipt paper"), recibo, centimos_de(t, QLatin1Char(',')));
         }
     }
-    const QStringList todos = {"SEPA search", "SEPA file", "CSB 19 file", "19-14 list", "19-14 file",
-                               "record SEPA", "record CSB 19", "record 19-14", "receipt paper"};
+    // The accounting links post each receipt in euros as the bank is asked for it: the client's
+    // account credited by it in the ContaPlus journal, the amount of the spreadsheet link's effect.
+    for (const QJsonValue& x : diario_contaplus(QStringLiteral("Recibos de Clientes"), factura_de.begin()->first,
+                                                factura_de.rbegin()->first)) {
+        const QJsonObject f = x.toObject();
+        if (f.value(QStringLiteral("SUBCTA")).toString().startsWith(QLatin1String("430")))
+            anota(QStringLiteral("dBASE link"), f.value(QStringLiteral("DOCUMENTO")).toString().mid(2).toInt(),
+                  centimos_de_numero(f.value(QStringLiteral("EUROHABER")).toDouble()));
+    }
+    {
+        DatosEnlace enlace;
+        enlace.programa = ProgramaEnlace::ContaSol;
+        const char* valores[] = {"", "430", "400", "477", "472", "475", "8", "70000000", "60000000", "57000000", "47510001"};
+        for (int i = 1; i <= 10; ++i) enlace.campo[i] = QString::fromLatin1(valores[i]);
+        const std::optional<HojaExportacion> efectos = hoja_efectos(enlace, true, QDate(2025, 6, 1));
+        ASSERT_TRUE(efectos);
+        for (const std::vector<Celda>& f : efectos->filas)
+            if (factura_de.count(static_cast<qint32>(f[0].numero)))
+                anota(QStringLiteral("spreadsheet link"), static_cast<qint32>(f[0].numero), centimos_de_numero(f[9].numero));
+    }
+    const QStringList todos = {"SEPA search",  "SEPA file",     "CSB 19 file",   "19-14 list",
+                               "19-14 file",   "record SEPA",   "record CSB 19", "record 19-14",
+                               "receipt paper", "dBASE link",   "spreadsheet link"};
     for (const QString& que : todos) {
         SCOPED_TRACE(que.toStdString());
         EXPECT_EQ(llevado[que], en_euros_total);
@@ -1330,32 +1385,9 @@ TEST_F(CuadreTbai, NotesInTheOtherCurrencyInvoicedInBulkStateOneAmount) {
 // Each invoice's journal entry: the client's debit is the total, the VAT and surcharge of each
 // rate are credited as the breakdown has them, and the entry balances.
 TEST_F(CuadreCorpus, DbaseLinkEntriesAgreeAndBalance) {
-    const VarianteEnlace& v = variante_contaplus();
-    ASSERT_TRUE(escribe_plantilla_dbf(ruta(v.plantilla_diario),
-                              {{"ASIEN", 'N', 6, 0},     {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},
-                               {"CONTRA", 'C', 12, 0},   {"PTADEBE", 'N', 16, 0},  {"CONCEPTO", 'C', 25, 0},
-                               {"PTAHABER", 'N', 16, 0}, {"FACTURA", 'N', 8, 0},   {"BASEIMPO", 'N', 16, 0},
-                               {"IVA", 'N', 5, 2},       {"RECEQUIV", 'N', 5, 2},  {"DOCUMENTO", 'C', 10, 0},
-                               {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 16, 2}, {"EUROHABER", 'N', 16, 2},
-                               {"BASEEURO", 'N', 16, 2}}));
-    ASSERT_TRUE(escribe_plantilla_dbf(ruta(v.plantilla_subcuentas),
-                              {{"COD", 'C', 12, 0}, {"TITULO", 'C', 30, 0}, {"NIF", 'C', 15, 0},
-                               {"DOMICILIO", 'C', 35, 0}, {"POBLACION", 'C', 25, 0}, {"PROVINCIA", 'C', 20, 0},
-                               {"CODPOSTAL", 'C', 5, 0}}));
-    PeticionEnlace p;
-    p.tipo = documentos::FacturasVenta;
-    p.carpeta = ruta(QStringLiteral("Enlace"));
-    QDir().mkpath(p.carpeta);
-    p.cuentas = {QStringLiteral("430"), QStringLiteral("400"), QStringLiteral("477"), QStringLiteral("472"),
-                 QStringLiteral("475"), QStringLiteral("7"), QStringLiteral("7000001"), QStringLiteral("6000001"),
-                 QStringLiteral("5700001")};
-    p.desde = QStringLiteral("2600001");
-    p.hasta = QStringLiteral("2699999");
     int pitidos = 0;
-    exporta_enlace(p, v, [&] { ++pitidos; });
-    QString error;
-    const QJsonArray diario = lee_dbf(QDir(p.carpeta).filePath(QStringLiteral("XDIARIO.DBF")), &error);
-    ASSERT_FALSE(diario.isEmpty()) << error.toStdString();
+    const QJsonArray diario = diario_contaplus(documentos::FacturasVenta, 2600001, 2699999, [&] { ++pitidos; });
+    ASSERT_FALSE(diario.isEmpty());
 
     struct Asiento {
         qint64 debe = 0, haber = 0, cliente = 0, iva = 0, re = 0;

@@ -17,6 +17,7 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/text/Formato.h"
+#include "core/text/FormatoImporte.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/empresa/FigurasEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -24,6 +25,7 @@
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/SaldoFacturas.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/RepartoVencimientos.h"
@@ -32,9 +34,14 @@
 #include "reports/listados/ConsultaListado.h"
 #include "reports/listados/DefinicionListado.h"
 #include "reports/listados/RellenaListado.h"
+#include "reports/registers/LibroFacturasIva.h"
+#include "reports/special/Listado347.h"
+#include "treasury/remesas/RecibosRemesados.h"
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace tarnex::pruebas {
 namespace {
@@ -141,21 +148,21 @@ protected:
                                                    : QStringLiteral("Pendiente Cobro"))
             .toStdString();
     }
-    std::string saldo_cliente() {
+    std::string saldo_cliente(qint32 cliente = Tercero) {
         const QStringList titulos = filas_estadisticas_tercero(tercero_clientes(), false);
-        const QStringList fila = estadisticas_tercero(tercero_clientes(), Tercero, {std::nullopt},
+        const QStringList fila = estadisticas_tercero(tercero_clientes(), cliente, {std::nullopt},
                                                       {}, {QString()}, false, {})
                                      .front();
         const qsizetype i = titulos.indexOf(QStringLiteral("Saldo Actual"));
         return i < 0 || i >= fila.size() ? "(no row)" : fila[i].toStdString();
     }
-    // Listing 8506 of the pending sales invoices as its window runs it: each row's invoice and
-    // what it shows pending.
-    std::map<qint32, std::string> pendientes_8506() {
+    // A listing of the sales documents of kind `tipo` as its window runs it: each row's document
+    // and its cells of `columnas`.
+    std::map<qint32, QStringList> listado(int modelo, const QString& tipo, const QStringList& columnas) {
         listados::DefinicionListado d;
-        d.Tabla = QStringLiteral("Cabecera Facturas de Venta");
-        d.tabla2 = documentos::FacturasVenta;
-        d.modelo = 8506;
+        d.Tabla = QStringLiteral("Cabecera ") + tipo;
+        d.tabla2 = tipo;
+        d.modelo = modelo;
         listados::prepara_listado(d, bd(), QDate(2026, 6, 15));
         const listados::ConsultaListado c =
             listados::construye_consulta(d, bd().definicion_tabla(d.Tabla));
@@ -163,16 +170,28 @@ protected:
         EXPECT_TRUE(rs);
         listados::FuenteEmpresa motor;
         const listados::ResultadoListado r = listados::rellena_listado(d, c, *rs, motor);
-        int numero = -1, col = -1;
-        for (std::size_t k = 0; k < c.columnas.size(); ++k) {
+        int numero = -1;
+        std::vector<int> cols;
+        for (std::size_t k = 0; k < c.columnas.size(); ++k)
             if (c.columnas[k].nombre == QLatin1String("Numero")) numero = static_cast<int>(k);
-            if (c.columnas[k].nombre == QLatin1String("Pendiente Cobro")) col = static_cast<int>(k);
+        for (const QString& n : columnas)
+            for (std::size_t k = 0; k < c.columnas.size(); ++k)
+                if (c.columnas[k].nombre == n) cols.push_back(static_cast<int>(k));
+        std::map<qint32, QStringList> filas;
+        if (numero < 0 || cols.size() != static_cast<std::size_t>(columnas.size())) {
+            ADD_FAILURE() << "listing " << modelo << " lacks a column";
+            return filas;
         }
-        std::map<qint32, std::string> celdas;
-        if (numero < 0 || col < 0) return celdas;
         for (const listados::FilaListado& f : r.filas)
             if (!f.celdas[numero].isEmpty())
-                celdas[a_largo(f.celdas[numero])] = f.celdas[col].toStdString();
+                for (const int k : cols) filas[a_largo(f.celdas[numero])] << f.celdas[k];
+        return filas;
+    }
+    // Listing 8506 of the pending sales invoices: each row's invoice and what it shows pending.
+    std::map<qint32, std::string> pendientes_8506() {
+        std::map<qint32, std::string> celdas;
+        for (const auto& [n, f] : listado(8506, documentos::FacturasVenta, {QStringLiteral("Pendiente Cobro")}))
+            celdas[n] = f.front().toStdString();
         return celdas;
     }
     // Every reader of what the client owes of the one invoice `numero` it owes, in euros: the
@@ -533,12 +552,265 @@ TEST_F(CuadreAbonos, TwoHalvesOfEachInvoiceOfACorpusCreditItWhole) {
             EXPECT_EQ(dues(fv, c.numero, "Pendiente", decimales), 0);
             for (const std::optional<Documento>& d : mitades)
                 EXPECT_EQ(dues(frv, d->numero, "Pendiente", decimales), 0);
-            // In the second currency the euros of each document's breakdown and of each of its
-            // receipts are each converted on their own.
-            if (moneda == 0) EXPECT_EQ(pendiente(fv, c.numero), "0,00");
+            EXPECT_EQ(pendiente(fv, c.numero), "0,00");
         }
         EXPECT_GT(redondeadas, 0) << "no invoice of the corpus has halves that round";
     }
+}
+
+// Invoices of a seeded corpus kept in the second currency, some credited in part as the corpus
+// credits them and a few corrected by two substitutions, at rates to the euro that round: what a
+// client owes of an invoice is, in the invoice's pending field and in listing 8506, the euros the
+// bank files ask for its dues and its corrections' still pending (each document's euros shared
+// among its dues), paid in part or not at all; once every due is paid it reads 0,00 there, in the
+// client's balance and statistics, and the company's treasury holds the invoices' euros. Each
+// document's dues come to what it counts for in both currencies: its total, or what a
+// substitution changes of the substitution before it.
+TEST_F(CuadreAbonos, WhatIsOwedInTheSecondCurrencyIsTheEurosOfItsDues) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    const QString recibos = fv.tabla_vencimientos;
+    const QString clave = campo_clave_tabla(recibos);
+    const int decimales = decimales_formato(formato_vencimiento(1));
+    const auto centimos = [](const QString& t) { return a_importe(a_doble(t), 2).unidades(2); };
+    struct Tasa {
+        double unidades;  // of the second currency in a euro
+        unsigned semilla;
+    };
+    const Tasa Tasas[] = {{166.386, 1631}, {40.3399, 1632}, {6.55957, 1633}, {1.95583, 1634}, {0.787564, 1635}};
+    for (const Tasa& tasa : Tasas) {
+        SCOPED_TRACE(tasa.unidades);
+        borra_documentos();
+        estado().RelacionMonedas = tasa.unidades;
+        std::vector<cuadre::DocumentoCorpus> corpus = cuadre::genera_corpus(tasa.semilla, 40);
+        for (cuadre::DocumentoCorpus& d : corpus) d.moneda = 1;
+        ASSERT_EQ(cuadre::guarda_corpus(bd(), corpus), "");
+        // Two substitutions of a few invoices no credit names: the first takes 30 % of each line
+        // off, the second (in its place) half.
+        std::set<qint32> abonadas;
+        for (const cuadre::DocumentoCorpus& d : corpus)
+            if (d.rectificativa()) abonadas.insert(d.original);
+        struct Sustitucion {
+            qint32 factura, numero;
+            qint64 propios, euros;  // what it changes of the invoice, in both currencies
+        };
+        std::vector<Sustitucion> sustituciones;
+        for (const cuadre::DocumentoCorpus& c : corpus) {
+            if (c.rectificativa() || abonadas.count(c.numero) || sustituciones.size() >= 8) continue;
+            const TotalesDocumento propia = calcula_totales_documento(c.numero, fv.nombre);
+            if (total_documento_mostrado(propia).signo() <= 0) continue;
+            Importe antes, antes_euros;  // what the substitution before this one took off
+            for (const double parte : {0.3, 0.5}) {
+                std::optional<Documento> d = ServicioDocumentos::carga(bd(), fv, c.numero);
+                ASSERT_TRUE(d);
+                d->clase = &frv;
+                d->numero = Documento::compone(26, 0);
+                d->rectificada = c.numero;
+                d->tipo_rectificacion = QStringLiteral("S");
+                d->serie_emitida.clear();
+                d->numero_emitido = 0;
+                d->vencimientos.clear();
+                d->planificar_vencimientos = true;
+                d->portes = d->gastos = 0;
+                for (LineaDocumento& l : d->lineas) l.cantidad = std::trunc(l.cantidad * parte * 100.0) / 100.0;
+                std::erase_if(d->lineas, [](const LineaDocumento& l) { return l.cantidad == 0; });
+                d->fecha = corpus.back().fecha;  // after every issued document of the corpus
+                const ResultadoDocumento g = guarda(*d);
+                ASSERT_TRUE(g.ok()) << g.texto.toStdString();
+                const ResultadoDocumento e = ServicioDocumentos::emite(bd(), frv, d->numero, QStringLiteral("R26"));
+                ASSERT_TRUE(e.ok()) << e.texto.toStdString();
+                const TotalesDocumento t = calcula_totales_documento(d->numero, frv.nombre);
+                const Importe total = total_documento_mostrado(t), euros = total_documento_mostrado(totales_en_euros(t));
+                sustituciones.push_back({c.numero, d->numero, (total - antes).unidades(decimales), (euros - antes_euros).unidades(2)});
+                antes = total;
+                antes_euros = euros;
+            }
+        }
+        ASSERT_FALSE(sustituciones.empty());
+        // Each invoice's dues and its corrections'.
+        std::map<qint32, std::vector<qint32>> dues_de;
+        std::set<qint32> clientes;
+        qint64 facturado = 0;  // the invoices' euros, net of their corrections
+        // The document's dues come to `propios` in its currency, and to `euros` as the bank files
+        // ask for them and the readers take them.
+        const auto suyos_suman = [&](qint32 numero, bool rectificativa, qint32 factura, qint64 propios, qint64 euros) {
+            SCOPED_TRACE(numero);
+            std::vector<qint32> suyos;
+            qint64 en_propia = 0, en_euros = 0, leidos = 0;
+            auto rs = bd().OpenRecordset(
+                QStringLiteral("SELECT %1, [Importe] FROM %2 WHERE [Factura] = ? AND COALESCE([Rectificativa], 0) = ?")
+                    .arg(cita_identificador(clave), cita_identificador(recibos)),
+                TipoRecordset::Dinamico, {numero, rectificativa});
+            for (; !rs->Eof(); rs->MoveNext()) {
+                suyos.push_back(rs->valor(0).toInt());
+                en_propia += a_importe(rs->valor(1).toDouble(), 4).unidades(decimales);
+            }
+            ASSERT_FALSE(suyos.empty());
+            for (const auto& [n, b] : importes_banco(suyos)) {
+                en_euros += b.euros.unidades(2);
+                leidos += importe_registro(n, recibos, AmbitoEmpresa()).value_or(Importe()).unidades(2);
+            }
+            EXPECT_EQ(en_propia, propios) << "in its own currency";
+            EXPECT_EQ(en_euros, euros) << "in euros, as the bank files ask for them";
+            EXPECT_EQ(leidos, euros) << "in euros, as the readers take them";
+            facturado += euros;
+            dues_de[factura].insert(dues_de[factura].end(), suyos.begin(), suyos.end());
+        };
+        for (const cuadre::DocumentoCorpus& d : corpus) {
+            const TotalesDocumento t = calcula_totales_documento(d.numero, (d.rectificativa() ? frv : fv).nombre);
+            const qint64 signo = d.rectificativa() ? -1 : 1;
+            suyos_suman(d.numero, d.rectificativa(), d.rectificativa() ? d.original : d.numero,
+                        signo * total_documento_mostrado(t).unidades(decimales),
+                        signo * total_documento_mostrado(totales_en_euros(t)).unidades(2));
+            clientes.insert(d.cliente);
+        }
+        for (const Sustitucion& x : sustituciones) suyos_suman(x.numero, true, x.factura, -x.propios, -x.euros);
+        // What the bank would still be asked for of each invoice and its credits.
+        const auto pendiente_en_banco = [&](qint32 factura) {
+            std::vector<qint32> pendientes;
+            for (const qint32 n : dues_de[factura])
+                if (bd().valor_consulta(QStringLiteral("SELECT [Estado] FROM %1 WHERE %2 = ?")
+                                            .arg(cita_identificador(recibos), cita_identificador(clave)),
+                                        {n})
+                        .toString() != QLatin1String("Pagado"))
+                    pendientes.push_back(n);
+            qint64 s = 0;
+            for (const auto& [n, b] : importes_banco(pendientes)) s += b.euros.unidades(2);
+            return s;
+        };
+        const auto comprueba = [&](const char* paso) {
+            SCOPED_TRACE(paso);
+            const std::map<qint32, std::string> listado = pendientes_8506();
+            for (const auto& [factura, dues] : dues_de) {
+                SCOPED_TRACE(factura);
+                const std::string campo = pendiente(fv, factura);
+                EXPECT_EQ(centimos(QString::fromStdString(campo)), pendiente_en_banco(factura));
+                if (const auto l = listado.find(factura); l != listado.end()) {
+                    EXPECT_EQ(l->second, campo) << "listing 8506";
+                }
+            }
+        };
+        comprueba("nothing paid");
+        for (const auto& [factura, dues] : dues_de)
+            cambia_vencimientos(bd(), recibos, {dues.front()}, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}});
+        comprueba("the first due of each invoice paid");
+        for (const auto& [factura, dues] : dues_de)
+            cambia_vencimientos(bd(), recibos, dues, {{QStringLiteral("Estado"), QStringLiteral("Pagado")}});
+        comprueba("every due paid");
+        for (const auto& [factura, dues] : dues_de) EXPECT_EQ(pendiente(fv, factura), "0,00") << factura;
+        EXPECT_EQ(pendientes_8506(), (std::map<qint32, std::string>{}));
+        for (const qint32 c : clientes) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(campo_calculado(QStringLiteral("Clientes"), c, QStringLiteral("Saldo Actual")), "0,00");
+            EXPECT_EQ(saldo_cliente(c), "0,00") << "the client's statistics";
+        }
+        QStringList empresa;
+        calcula_estadisticas_empresa({}, false, false, empresa);
+        EXPECT_EQ(centimos(empresa.value(filas_estadisticas_empresa(false).indexOf(QStringLiteral("Saldo Tesoreria")))),
+                  facturado)
+            << "the company's treasury";
+    }
+}
+
+// An invoice at two rates corrected by substitutions, each stating its new quantities, and by
+// credits by differences among them, in both currencies and issued: the VAT book, form 347 and
+// the book of issued invoices (listing 8501) state each correction by what it changes, so that
+// the invoice's rows and its corrections' come, rate by rate, to the invoice as the last
+// substitution left it less the credits after it; several substitutions are not added up.
+TEST_F(CuadreAbonos, TheBooksComeToTheInvoiceAsItsLastSubstitutionLeftIt) {
+    const ClaseDocumento& fv = clase(documentos::FacturasVenta);
+    const ClaseDocumento& frv = clase(documentos::RectificativasVenta);
+    // 'S' states the invoice's new quantities of each rate; 'I' gives back quantities of them.
+    struct Correccion {
+        char como;
+        double a21, a10;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Correccion> correcciones;
+        double a21, a10;  // what the invoice comes to after them
+    };
+    const Caso Casos[] = {
+        {"one substitution", {{'S', 7, 4}}, 7, 4},
+        {"two substitutions", {{'S', 7, 4}, {'S', 8, 2}}, 8, 2},
+        {"three substitutions", {{'S', 7, 4}, {'S', 8, 2}, {'S', 5, 3}}, 5, 3},
+        {"a credit, then a substitution", {{'I', 1, 1}, {'S', 6, 4}}, 6, 4},
+        {"a substitution, a credit and another", {{'S', 9, 4}, {'I', 2, 0}, {'S', 6, 1}}, 6, 1},
+        {"two substitutions, then a credit", {{'S', 9, 3}, {'S', 8, 4}, {'I', 1, 1}}, 7, 3},
+    };
+    // 10 units at 100,00 € and 21 %, 4 at 50,00 € and 10 %; a substitution stores what it takes
+    // off them.
+    const auto documento_de = [&](const QString& tipo, const Moneda& m, double a21, double a10, qint32 rectificada,
+                                  const char* como) {
+        std::vector<std::pair<double, double>> lineas;
+        if (a21 != 0) lineas.push_back({a21, 100 * m.unidad});
+        if (a10 != 0) lineas.push_back({a10, 50 * m.unidad});
+        Documento d = documento(tipo, m.moneda, lineas, rectificada, como);
+        for (LineaDocumento& l : d.lineas)
+            if (l.precio == 50 * m.unidad) {
+                l.articulo = QStringLiteral("B");
+                l.iva = 10;
+            }
+        return d;
+    };
+    const auto emitida = [&](Documento& d, const QString& serie) {
+        const ResultadoDocumento g = guarda(d);
+        ASSERT_TRUE(g.ok()) << g.texto.toStdString();
+        const ResultadoDocumento e = ServicioDocumentos::emite(bd(), *d.clase, d.numero, serie);
+        ASSERT_TRUE(e.ok()) << e.texto.toStdString();
+    };
+    const auto centimos = [](const QString& t) { return a_importe(a_doble(t), 2).unidades(2); };
+    for (const Moneda& m : Monedas)
+        for (const Caso& caso : Casos) {
+            SCOPED_TRACE(std::string(m.nombre) + ", " + caso.nombre);
+            borra_documentos();
+            Documento f = documento_de(fv.nombre, m, 10, 4, 0, "I");
+            emitida(f, QStringLiteral("F26"));
+            if (HasFatalFailure()) return;
+            for (const Correccion& c : caso.correcciones) {
+                Documento r = c.como == 'S' ? documento_de(frv.nombre, m, 10 - c.a21, 4 - c.a10, f.numero, "S")
+                                            : documento_de(frv.nombre, m, c.a21, c.a10, f.numero, "I");
+                emitida(r, QStringLiteral("R26"));
+                if (HasFatalFailure()) return;
+            }
+            const qint64 base21 = std::llround(caso.a21 * 10000), base10 = std::llround(caso.a10 * 5000);
+            const qint64 total = base21 * 121 / 100 + base10 * 110 / 100;
+
+            // The VAT book: each rate's base and VAT, and each document's total once.
+            std::map<std::string, std::pair<qint64, qint64>> tipos;
+            std::map<std::pair<QString, qint32>, qint64> totales;
+            for (const informes::FilaFacturaIva& x :
+                 informes::libro_facturas_iva(bd(), QDate(2026, 1, 1), QDate(2026, 12, 31), {})) {
+                std::pair<qint64, qint64>& t = tipos[x.textos.value(4).toStdString()];
+                t.first += centimos(x.textos.value(5));
+                t.second += centimos(x.textos.value(6));
+                totales[{x.tipo, x.numero}] = centimos(x.textos.value(8));
+            }
+            std::erase_if(tipos, [](const auto& t) { return t.second == std::pair<qint64, qint64>{0, 0}; });
+            std::map<std::string, std::pair<qint64, qint64>> esperado;
+            if (base21 != 0) esperado["21"] = {base21, base21 * 21 / 100};
+            if (base10 != 0) esperado["10"] = {base10, base10 / 10};
+            EXPECT_EQ(tipos, esperado) << "the VAT book, rate by rate";
+            qint64 libro = 0;
+            for (const auto& [d, t] : totales) libro += t;
+            EXPECT_EQ(libro, total) << "the VAT book's totals";
+
+            // Form 347.
+            const std::vector<informes::Fila347> filas =
+                informes::listado_347(bd(), QStringLiteral("Cliente"), QStringLiteral("Venta"), 2026, QString());
+            ASSERT_EQ(filas.size(), 1u);
+            EXPECT_EQ(std::llround(filas[0].total * 100), total) << "form 347";
+
+            // The book of issued invoices, of the invoices and of the rectifying invoices.
+            qint64 bases = 0, importes = 0;
+            for (const QString& tipo : {fv.nombre, frv.nombre})
+                for (const auto& [n, celdas] : listado(8501, tipo, {QStringLiteral("Base Imponible"), QStringLiteral("Total")})) {
+                    bases += centimos(celdas.value(0));
+                    importes += centimos(celdas.value(1));
+                }
+            EXPECT_EQ(bases, base21 + base10) << "listing 8501's bases";
+            EXPECT_EQ(importes, total) << "listing 8501's totals";
+        }
 }
 
 }  // namespace

@@ -49,10 +49,18 @@ void PruebaEnlace::TearDown() {
 void PruebaEnlace::fila(const QString& tabla, std::initializer_list<std::pair<QString, QVariant>> valores) {
     QStringList campos, marcas;
     QVariantList v;
+    bool con_moneda = false;
     for (const auto& [c, x] : valores) {
         campos << cita_identificador(c);
         marcas << QStringLiteral("?");
         v << x;
+        con_moneda = con_moneda || c == QLatin1String("Moneda");
+    }
+    // A due names its currency, as the program writes it (the template's default is the other one).
+    if (!con_moneda && (tabla == QLatin1String("Recibos de Clientes") || tabla == QLatin1String("Pagos a Proveedores"))) {
+        campos << cita_identificador(QStringLiteral("Moneda"));
+        marcas << QStringLiteral("?");
+        v << 2;
     }
     base_datos_empresa().Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(cita_identificador(tabla), campos.join(','), marcas.join(',')),

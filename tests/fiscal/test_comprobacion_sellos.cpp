@@ -13,7 +13,6 @@
 
 #include "RespuestaInterfaz.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -176,7 +175,7 @@ TEST_F(ComprobacionSellos, WhatAnotherWorkstationWritesBeforeTheUpgradesHoldIsJu
 
 // The program's own steps that add the invoices' fields, run as the chain runs them beside
 // another workstation's program that saves a client: once while the seals are read before the
-// hold (its save lands at once), once while the upgrade holds the file (it waits, its name left
+// hold (its save lands at once), once while the upgrade holds the file (it waits, its turn held
 // beside the file, and lands after the upgrade's commit). Neither save is refused, and every
 // seal keeps its verdict: the headers' seals made from what was read before the hold.
 TEST_F(ComprobacionSellos, AColleaguesSavesDuringAnUpgradeOfSealedInvoicesLandAndTheSealsAreKept) {
@@ -196,7 +195,6 @@ TEST_F(ComprobacionSellos, AColleaguesSavesDuringAnUpgradeOfSealedInvoicesLandAn
     ASSERT_EQ(antes.value(3), "Modificada");
     ASSERT_EQ(antes.value(5), "NO Controlado");
     const QString carpeta = QFileInfo(ruta("01.MDB")).absolutePath();
-    const QDir turnos(ruta("01.MDB") + ".turnos");
     const auto colega = [&](QProcess& p, int cliente) {
         p.start(TARNEX_PEDIDO_EN_PAUSA, {carpeta, "01.MDB", "guarda", QString::number(cliente), "0", "-"});
         EXPECT_TRUE(p.waitForReadyRead(60000)) << p.readAllStandardError().toStdString();
@@ -218,8 +216,8 @@ TEST_F(ComprobacionSellos, AColleaguesSavesDuringAnUpgradeOfSealedInvoicesLandAn
     const auto sigue_reteniendo = [&](ContextoPaso& c) {
         reteniendo.write("sigue\n");
         reteniendo.waitForBytesWritten(60000);
-        // Inside the hold: the colleague waits for the file, its name beside it.
-        esperaba = espera_a_que([&] { return !turnos.entryList(QDir::Files).isEmpty(); }, 120000);
+        // Inside the hold: the colleague waits for the file, its turn held beside it.
+        esperaba = espera_a_que([&] { return hay_esperas_turno(ruta("01.MDB")); }, 120000);
         (void)c;
     };
     for (auto& [n, p] : pasos) bd().Execute("DELETE FROM [Actualizaciones] WHERE [Numero Actualizacion] = ?", {p.clave});

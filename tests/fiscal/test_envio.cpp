@@ -211,7 +211,7 @@ TEST_F(EnvioTbai, TheInterfaceKeepsRunningWhileTheAgencyTakesItsTime) {
 }
 
 // The pass's reads and writes are its worker's, over a connection of its own: while another
-// workstation holds the company file for writing, the first answer waits for it (its name left
+// workstation holds the company file for writing, the first answer waits for it (its turn held
 // beside the file) with the interface's connection idle and the interface free, nothing of it
 // written and the next message not taken; once the file is let go, the messages go in chain
 // order and each answer lands on its invoice.
@@ -220,7 +220,6 @@ TEST_F(EnvioTbai, ThePassWritesOnItsOwnConnectionInChainOrderWhileTheFileIsHeld)
         factura(2600000 + i, {{{1, 10.0 * i, 21, 0}}});
         ASSERT_TRUE(encola_tbai("Facturas de Venta", 2600000 + i));
     }
-    const QDir turnos(bd->Name() + ".turnos");
     // Another workstation's hold: a connection of sqlite3's own.
     sqlite3* otro = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(bd->Name()).constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -232,7 +231,7 @@ TEST_F(EnvioTbai, ThePassWritesOnItsOwnConnectionInChainOrderWhileTheFileIsHeld)
     QTimer reloj;
     reloj.setInterval(20);
     QObject::connect(&reloj, &QTimer::timeout, [&] {
-        if (en_pausa || turnos.entryList(QDir::Files).isEmpty()) return;
+        if (en_pausa || !hay_esperas_turno(bd->Name())) return;
         en_pausa = true;
         nivel = bd->nivel_transaccion();
         peticiones = agencia.peticiones().size();

@@ -22,6 +22,7 @@
 #include "fiscal/tbai/ServicioTbai.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
+#include "schema/PlantillaEmpresa.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -282,6 +283,59 @@ TEST_F(NumeracionEnero, ANumberTheFoldersRecordHoldsWithoutTheChainsWordMovesNot
     }
     diario.reset();
     EXPECT_EQ(emite_en_ventana(3, 30), "F27 - 3");
+}
+
+// What a series' next number comes after besides the file's own issued invoices: a number the
+// file holds for the agency without its invoice (as a restore or the AEAT's answer leaves it, of
+// any year: within one file a series never goes back), and what the issuer's other company files
+// of the folder issued or hold in the same year; never another year's, never another issuer's.
+TEST_F(NumeracionEnero, TheNextNumberCountsWhatTheIssuerHoldsThisYearAndNothingElse) {
+    const struct Caso {
+        const char* que;
+        bool otra;          // in another company file of the folder, else in this one
+        const char* nif;    // of the other file
+        QDate fecha;        // of the number F27 - 40
+        bool retenido;      // held in [Numeros Declarados], else an issued invoice
+        qint64 siguiente;
+    } casos[] = {
+        {"held by this file, last year", false, "", QDate(2026, 12, 30), true, 41},
+        {"issued by the issuer's other file this year", true, "B00000034", QDate(2027, 1, 2), false, 41},
+        {"held by the issuer's other file this year", true, "B-00000034", QDate(2027, 1, 2), true, 41},
+        {"issued by the issuer's other file last year", true, "B00000034", QDate(2026, 12, 30), false, 1},
+        {"held by the issuer's other file last year", true, "B00000034", QDate(2026, 12, 30), true, 1},
+        {"issued by another issuer's file this year", true, "A00000042", QDate(2027, 1, 2), false, 1},
+        {"held by another issuer's file this year", true, "A00000042", QDate(2027, 1, 2), true, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::shared_ptr<BaseDatos> otra;
+        if (c.otra) {
+            ASSERT_TRUE(escribe_modelo(ruta("02.MDB")));
+            otra = BaseDatos::abre(ruta("02.MDB"));
+            otra->Execute("DELETE FROM [Datos Empresa]");
+            otra->Execute("INSERT INTO [Datos Empresa] (Codigo, Nombre, NIF) VALUES (2, 'Otra', ?)", {QString::fromLatin1(c.nif)});
+        }
+        BaseDatos& donde = c.otra ? *otra : *bd;
+        if (c.retenido)
+            donde.Execute("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [Estado], [Fecha]) VALUES "
+                          "('F27', 40, 'F27 - 40', 'Correcto', ?)",
+                          {c.fecha});
+        else
+            donde.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, SerieE, NumeroE, Emitida) VALUES "
+                          "(2700040, ?, 1, 'F27', 40, 1)",
+                          {c.fecha});
+        QString rechazo;
+        EXPECT_EQ(SiguienteNumeroSerie(*bd, "F27", QDate(2027, 1, 3), &rechazo), c.siguiente) << rechazo.toStdString();
+        otra.reset();
+        QFile::remove(ruta("02.MDB"));
+        for (const char* t : {"Cabecera Facturas de Venta", "Numeros Declarados"})
+            bd->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+    }
+    // The invoice window issues what the counter gives.
+    bd->Execute("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [Estado], [Fecha]) VALUES "
+                "('F27', 40, 'F27 - 40', 'Correcto', ?)",
+                {QDate(2026, 12, 30)});
+    EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 41");
 }
 
 namespace {

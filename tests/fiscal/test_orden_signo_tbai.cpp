@@ -141,6 +141,29 @@ TEST_F(OrdenSignoTbai, ARectifyingInvoiceIsDeclaredAsAReduction) {
     EXPECT_EQ(agencia.peticiones().size(), 2);
 }
 
+// A rectifying invoice stored as a substitution (no window of a TicketBAI company saves one so)
+// is not declared by differences with the lines it takes off the invoice as issued: it is refused,
+// saying what to do, and nothing is signed or sent. Saved by differences, it goes.
+TEST_F(OrdenSignoTbai, ASubstitutionIsNotDeclaredAsDifferences) {
+    factura(2600001, {{{2, 50, 21, 0}}, {{2, 10, 10, 0}}});
+    ASSERT_TRUE(EnviarFacturaTbai("Facturas de Venta", 2600001));
+    rectificativa({{{1, 50, 21, 0}}, {{2, 10, 10, 0}}});
+    bd->Execute("UPDATE [Cabecera Facturas Rectificativas de Venta] SET TipoRectificacion = 'S' WHERE Numero = 1300001");
+    msg.limpia();
+    EXPECT_FALSE(EnviarFacturaTbai(kRect, 1300001));
+    EXPECT_TRUE(msg.ultimo().texto.contains(QStringLiteral("rectificación por sustitución")))
+        << msg.ultimo().texto.toStdString();
+    EXPECT_TRUE(msg.ultimo().texto.contains(QStringLiteral("Guárdela por diferencias")));
+    EXPECT_EQ(msg.ultimo().icono, Icono::Exclamacion);
+    EXPECT_TRUE(valor("SELECT QrLabel FROM [Cabecera " + kRect + "] WHERE Numero = 1300001").toString().isEmpty());
+    EXPECT_EQ(agencia.peticiones().size(), 1);
+    EXPECT_EQ(valor("SELECT count(*) FROM ColaTbai").toInt(), 1);
+
+    bd->Execute("UPDATE [Cabecera Facturas Rectificativas de Venta] SET TipoRectificacion = 'I' WHERE Numero = 1300001");
+    ASSERT_TRUE(EnviarFacturaTbai(kRect, 1300001)) << msg.ultimo().texto.toStdString();
+    declarada_en_negativo(guarda("rectificativa_por_diferencias.xml", agencia.peticiones().last()));
+}
+
 // Bizkaia: the same negative amounts in the invoice that the LROE batch carries.
 TEST_F(OrdenSignoTbai, BizkaiaBatchesCarryTheSameNegativeAmounts) {
     GuardarConfiguracion("tBai", "foral", "1");

@@ -50,7 +50,7 @@ TEST_F(ServiciosTbai, RectifyingInvoiceCopiesNoFiscalColumn) {
     msg.limpia();
     EXPECT_EQ(CrearRectificativaDesdeFactura(2600001), 0);
     EXPECT_EQ(msg.textos_mostrados(),
-              QStringList{"La factura nº 2600001 ya está rectificada por la factura rectificativa nº 1300001: otra "
+              QStringList{"La factura nº F26 - 1 ya está rectificada por la factura rectificativa nº 13/00001: otra "
                           "rectificativa completa la abonaría dos veces.\nNo se ha generado ningún documento."});
     EXPECT_FALSE(msg.ultimo().con_fichero_retenido);
     // A missing invoice: told, nothing written.

@@ -11,6 +11,7 @@
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
+#include "core/base/TurnoSistema.h"
 #include "core/data/DepuracionDocumentos.h"
 #include "core/data/SelloFila.h"
 #include "core/widgets/RegistroVentanas.h"
@@ -39,6 +40,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -499,6 +501,55 @@ TEST_F(PruebaVerifactu, RectifyingInvoicesGoByTheirCauseByDifferencesOrBySubstit
     }
 }
 
+// Several corrections of one invoice through the issue, by substitution and by differences: each
+// substitution's record declares as rectified what the invoice stood at before it (its amounts as
+// the corrections issued before left them: the first its own, the second what the first stated,
+// the third what the second stated less the credit between them), and as the invoice's new
+// amounts what it states; every record validates against the AEAT's schema.
+TEST_F(PruebaVerifactu, EachSubstitutionRectifiesWhatTheCorrectionsBeforeItLeft) {
+    // 10 at 10,00 with 21 % and its 5,2 % surcharge; 2 at 50,00 with 10 %.
+    guardado(1, {{{10, 10, 21, 5.2}}, {{2, 50, 10, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    const ClaseDocumento& clase = ServicioDocumentos::clase(Rectificativa);
+    struct Caso {
+        const char* que;
+        const char* como;
+        QList<std::array<double, 4>> lineas;  // a substitution's: what it takes off the invoice
+        const char* rectificado;              // "base|cuota|recargo"; empty by differences
+        const char* importe;
+    };
+    const Caso casos[] = {
+        {"a first substitution", "S", {{{3, 10, 21, 5.2}}}, "200.00|31.00|5.20", "198.34"},
+        {"a second", "S", {{{1, 50, 10, 0}}}, "170.00|24.70|3.64", "181.20"},
+        {"a credit by differences", "I", {{{2, 10, 21, 5.2}}}, "", "-25.24"},
+        {"a third, after the credit", "S", {{{5, 10, 21, 5.2}}, {{1, 50, 10, 0}}}, "130.00|21.80|4.16", "118.10"},
+    };
+    qint32 n = 10;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        guardado(++n, c.lineas, 1, Rectificativa, 1);
+        std::optional<Documento> d = ServicioDocumentos::carga(*bd, clase, n);
+        ASSERT_TRUE(d.has_value());
+        d->tipo_rectificacion = c.como;
+        ASSERT_TRUE(ServicioDocumentos::guarda(*bd, *d, false, true).ok());
+        const ResultadoDocumento r = emite(n, Rectificativa);
+        ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+        const Fila f = registros(*bd).last();
+        EXPECT_EQ(f.numero, n);
+        EXPECT_EQ(f.importe, c.importe);
+        QStringList rectificado;
+        if (f.xml.contains("<sum1:ImporteRectificacion>"))
+            for (const char* campo : {"BaseRectificada", "CuotaRectificada", "CuotaRecargoRectificado"}) {
+                const QRegularExpression e(QStringLiteral("<sum1:%1>([^<]*)</sum1:%1>").arg(campo));
+                rectificado << e.match(f.xml).captured(1);
+            }
+        EXPECT_EQ(rectificado.join('|').toStdString(), c.rectificado) << f.xml.toStdString();
+        const Salida s = valida(f.xml);
+        EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    }
+    comprueba_cadena(registros(*bd));
+}
+
 // Through the issue: the cause and kind the rectifying invoice was saved with (through the
 // document service, as its window saves them), a substitution's amounts read from the rectified
 // invoice's breakdown, a stored invoice of before read as R1 by differences, and a rectified
@@ -534,10 +585,11 @@ TEST_F(PruebaVerifactu, ARectifyingInvoiceIsIssuedAsItsSavedCauseAndKindSays) {
     EXPECT_EQ(filas[1].importe, "-60.50");
     EXPECT_EQ(filas[2].tipo_factura, "R2");
     EXPECT_TRUE(filas[2].xml.contains("<sum1:TipoRectificativa>S</sum1:TipoRectificativa>"));
-    // Invoice 1 declared 110.00 and 22.00; corrected by this one it is 50.00 + 10.50 at 21 % and
-    // 10.00 + 1.00 at 10 %.
-    EXPECT_TRUE(filas[2].xml.contains("<sum1:ImporteRectificacion><sum1:BaseRectificada>110.00</sum1:BaseRectificada>"
-                                      "<sum1:CuotaRectificada>22.00</sum1:CuotaRectificada></sum1:ImporteRectificacion>"))
+    // Invoice 1 declared 110.00 and 22.00, and the credit before this one left it at 60.00 and
+    // 11.50: what it rectifies. Corrected by this one it is 50.00 + 10.50 at 21 % and 10.00 +
+    // 1.00 at 10 %.
+    EXPECT_TRUE(filas[2].xml.contains("<sum1:ImporteRectificacion><sum1:BaseRectificada>60.00</sum1:BaseRectificada>"
+                                      "<sum1:CuotaRectificada>11.50</sum1:CuotaRectificada></sum1:ImporteRectificacion>"))
         << filas[2].xml.toStdString();
     EXPECT_EQ(filas[2].cuota, "11.50");
     EXPECT_EQ(filas[2].importe, "71.50");
@@ -718,6 +770,9 @@ class VerifactuOtroProceso : public PruebaTarnex {};
 // Run by the tests below in another process: issues, with VERI*FACTU on, the saved invoices it is
 // given of the company file it is given; with TARNEX_PARADA_VF it stops at that point of the first
 // issue, saying so, for good (until it is killed) or, with TARNEX_SIGUE_VF, until that file is made.
+// TARNEX_PARADA_TURNO stops it likewise at that point of the first taking of the chain's turn.
+// It says "esperando turno" the first time it waits for the chain's turn, "esperando fichero" the
+// first time it waits for a database file another program holds.
 TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     const QString fichero = qEnvironmentVariable("TARNEX_EMPRESA_VF");
     const int desde = qEnvironmentVariableIntValue("TARNEX_DESDE_VF");
@@ -729,21 +784,37 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     decimales_tbai();
     registra_documentos();
     registra_servicios_verifactu();
-    static QByteArray parada;
+    static QByteArray parada, parada_turno;
     static QString sigue;
     parada = qgetenv("TARNEX_PARADA_VF");
+    parada_turno = qgetenv("TARNEX_PARADA_TURNO");
     sigue = qEnvironmentVariable("TARNEX_SIGUE_VF");
-    fija_pausa_verifactu([](const char* punto) {
-        if (parada != punto) return;
+    static const auto para = [](QByteArray& cual, const char* punto) {
+        if (cual != punto) return;
         std::printf("parado %s\n", punto);
         std::fflush(stdout);
-        parada.clear();
+        cual.clear();
         // The test's word; the guard only ends a hang.
         if (!sigue.isEmpty()) {
             EXPECT_TRUE(espera_a_que([] { return QFile::exists(sigue); }, 600000));
             return;
         }
         for (;;) QThread::sleep(60);
+    };
+    fija_pausa_verifactu([](const char* punto) { para(parada, punto); });
+    fija_pausa_turnos([](const char* punto, const QString& ruta) {
+        if (ruta.endsWith(QStringLiteral("VeriFactu/Cadenas.lock"))) para(parada_turno, punto);
+    });
+    static std::atomic<bool> turno_dicho{false}, fichero_dicho{false};
+    fija_aviso_espera_turno([] {
+        if (turno_dicho.exchange(true)) return;
+        std::printf("esperando turno\n");
+        std::fflush(stdout);
+    });
+    fija_aviso_espera_bloqueo([] {
+        if (fichero_dicho.exchange(true)) return;
+        std::printf("esperando fichero\n");
+        std::fflush(stdout);
     });
     int hechas = 0;
     auto bd = BaseDatos::abre(fichero);
@@ -755,6 +826,9 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     }
     std::fflush(stdout);
     fija_pausa_verifactu(nullptr);
+    fija_pausa_turnos({});
+    fija_aviso_espera_turno({});
+    fija_aviso_espera_bloqueo({});
     bd.reset();
     estado().BaseDatosEmpresa.reset();
     // With TARNEX_RECHAZO_VF the caller judges the refusals it printed.
@@ -763,9 +837,11 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
 }
 
 std::unique_ptr<QProcess> otro_programa(const QString& fichero, int desde, int cuantas, const QString& parada = {},
-                                        const QString& serie = "F26", bool rechazo = false, const QString& sigue = {}) {
+                                        const QString& serie = "F26", bool rechazo = false, const QString& sigue = {},
+                                        const QString& parada_turno = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!parada_turno.isEmpty()) env.insert("TARNEX_PARADA_TURNO", parada_turno);
     if (!sigue.isEmpty()) env.insert("TARNEX_SIGUE_VF", sigue);
     if (rechazo) env.insert("TARNEX_RECHAZO_VF", "1");
     env.insert("TARNEX_EMPRESA_VF", fichero);
@@ -842,6 +918,124 @@ TEST_F(PruebaVerifactu, TwoCompanyFilesOfOneNifIssuingAtOnceKeepOneChain) {
     ASSERT_EQ(filas.size(), 2 * PorCopia);
     for (int i = 0; i < filas.size(); ++i) EXPECT_EQ(filas[i].orden, i + 1);
     comprueba_cadena(filas);
+    bd = BaseDatos::abre("01.MDB");
+    estado().BaseDatosEmpresa = bd;
+}
+
+namespace {
+
+// What a program printed up to a line holding `texto` (or its end).
+QString lee_hasta(QProcess& p, const QString& texto) {
+    QString salida;
+    while (!salida.contains(texto) && (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0)) {
+        p.waitForReadyRead(1000);
+        salida += QString::fromLocal8Bit(p.readAll());
+    }
+    return salida;
+}
+
+}  // namespace
+
+// Two and three programs issuing at once into one chain (from one company file, from two files of
+// one NIF, from a company and its copy made by hand), the first stopped at each point of taking
+// the chain's turn, the others stopped once they hold it. Stopped holding it, every other waits;
+// stopped with its lock file made and the turn not yet held, at most one other takes the turn
+// (and stops holding it) while the rest wait, and the first, going on, waits for it too. The chain
+// never forks: each record after the one before, no two after one.
+TEST_F(PruebaVerifactu, ProgramsIssuingAtOnceWaitInsideTheTurnsTakingAndTheChainNeverForks) {
+    constexpr int PorCopia = 3;
+    fija_espera_bloqueo(EsperaBloqueo);
+    for (int n = 1; n <= 60; ++n) guardado(n, {{{1, double(10 + n), 21, 0}}});
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    // Another file of the issuer with nothing issued (its own series), and later a copy of the
+    // company made by hand once it holds records (its own series too).
+    ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("02.MDB")));
+    BaseDatos::abre(ruta("02.MDB"))->Execute("UPDATE SeriesFacturacion SET SerieE = 'G26' WHERE SerieE = 'F26'");
+    const QMap<QString, QString> serie{{"01.MDB", "F26"}, {"02.MDB", "G26"}, {"03.MDB", "H26"}};
+    const struct Caso {
+        const char* nombre;
+        QStringList ficheros;   // the first one's program stops
+    } casos[] = {{"one file", {"01.MDB", "01.MDB"}},
+                 {"two files of one NIF", {"01.MDB", "02.MDB"}},
+                 {"a company and its copy by hand", {"03.MDB", "01.MDB"}},
+                 {"three programs", {"02.MDB", "03.MDB", "01.MDB"}}};
+    int desde = 1, vez = 0;
+    for (const char* punto : {"nombrado", "tomado"}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(punto) + ", " + c.nombre);
+            if (c.ficheros.contains("03.MDB") && !QFile::exists(ruta("03.MDB"))) {
+                ASSERT_TRUE(QFile::copy(ruta("01.MDB"), ruta("03.MDB")));
+                BaseDatos::abre(ruta("03.MDB"))->Execute("UPDATE SeriesFacturacion SET SerieE = 'H26' WHERE SerieE = 'F26'");
+            }
+            ++vez;
+            const auto sigue = [&](qsizetype i) { return ruta(QStringLiteral("sigue-%1-%2").arg(vez).arg(i)); };
+            const auto deja_seguir = [&](qsizetype i) {
+                QFile f(sigue(i));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            };
+            std::vector<std::unique_ptr<QProcess>> programas;
+            programas.push_back(otro_programa(ruta(c.ficheros[0]), desde, PorCopia, {}, serie[c.ficheros[0]], false, sigue(0),
+                                              punto));
+            ASSERT_TRUE(lee_hasta(*programas[0], QStringLiteral("parado %1").arg(punto)).contains(QStringLiteral("parado ")))
+                << "the first program never came to its stop";
+            int con_turno = 0;
+            for (qsizetype i = 1; i < c.ficheros.size(); ++i) {
+                programas.push_back(otro_programa(ruta(c.ficheros[i]), desde + int(i) * PorCopia, PorCopia, {},
+                                                  serie[c.ficheros[i]], false, sigue(i), "tomado"));
+                // One of the first's file waits for that file, which the first's issue holds.
+                const QString espera = c.ficheros[i] == c.ficheros[0] ? "esperando fichero" : "esperando turno";
+                QString dicho;
+                while (!dicho.contains(espera) && !dicho.contains("esperando turno") && !dicho.contains("parado") &&
+                       (programas.back()->state() != QProcess::NotRunning || programas.back()->bytesAvailable() > 0)) {
+                    programas.back()->waitForReadyRead(1000);
+                    dicho += QString::fromLocal8Bit(programas.back()->readAll());
+                }
+                const bool tomado = dicho.contains("parado tomado");
+                con_turno += tomado ? 1 : 0;
+                // Nobody holds the turn while the first stops before asking for it.
+                EXPECT_TRUE(dicho.contains(espera) || dicho.contains("esperando turno") ||
+                            (tomado && std::string(punto) == "nombrado"))
+                    << "program " << i << " did not wait:\n" << dicho.toStdString();
+            }
+            EXPECT_LE(con_turno, 1) << "two programs hold the turn";
+            if (con_turno == 1) {
+                // The first goes on to ask for the turn that another holds now.
+                ASSERT_NO_FATAL_FAILURE(deja_seguir(0));
+                EXPECT_TRUE(lee_hasta(*programas[0], "esperando turno").contains("esperando turno"))
+                    << "the first program took the turn another held";
+            }
+            for (qsizetype i = 0; i < c.ficheros.size(); ++i) ASSERT_NO_FATAL_FAILURE(deja_seguir(i));
+            for (auto& p : programas) {
+                ASSERT_TRUE(p->waitForFinished(600000));
+                const QString salida = QString::fromLocal8Bit(p->readAll());
+                EXPECT_TRUE(salida.contains("[  PASSED  ] 1 test")) << salida.toStdString();
+            }
+            desde += int(c.ficheros.size()) * PorCopia;
+
+            // The chain across every file: a copy by hand holds the records it was copied with too.
+            QList<Fila> filas;
+            QSet<QString> vistas;
+            for (const QString& f : {"01.MDB", "02.MDB", "03.MDB"}) {
+                if (!QFile::exists(ruta(f))) continue;
+                auto b = BaseDatos::abre(ruta(f));
+                for (const Fila& r : registros(*b))
+                    if (!vistas.contains(r.huella)) {
+                        vistas.insert(r.huella);
+                        filas << r;
+                    }
+            }
+            std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.orden < b.orden; });
+            ASSERT_EQ(filas.size(), desde - 1);
+            QSet<QString> anteriores;
+            for (int i = 0; i < filas.size(); ++i) {
+                EXPECT_EQ(filas[i].orden, i + 1);
+                anteriores.insert(filas[i].anterior);
+            }
+            EXPECT_EQ(anteriores.size(), filas.size()) << "two records follow one";
+            comprueba_cadena(filas);
+        }
+    }
     bd = BaseDatos::abre("01.MDB");
     estado().BaseDatosEmpresa = bd;
 }

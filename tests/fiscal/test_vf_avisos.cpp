@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -143,9 +144,10 @@ TEST_F(AvisosVerifactu, EveryCauseIsKeptUntilMendedAndARefusalIsToldAgainAtTheNe
 }
 
 // The company switched while its pass waits for the AEAT's answer: the pass's worker writes the
-// answer, and its invoice's mark, into the company it was handed, never into the one open now; what
-// it found (a refusal) is not told while the other company is open, and is told when its own
-// company opens again.
+// answer, and its invoice's mark, into the company it was handed, never into the one open now, and
+// what it reads of the program's state after the switch is still the copy it was handed; what it
+// found (a refusal) is not told while the other company is open, and is told when its own company
+// opens again.
 TEST_F(AvisosVerifactu, ACompanySwitchedMidSendGetsItsOwnAnswerAndTheOtherIsToldNothingOfIt) {
     const QString fichero = estado().FicheroEmpresa;
     ASSERT_TRUE(QFile::copy(bd->Name(), ruta("02.MDB")));   // another company, with no records
@@ -153,6 +155,7 @@ TEST_F(AvisosVerifactu, ACompanySwitchedMidSendGetsItsOwnAnswerAndTheOtherIsTold
     aeat.pon("rechazar", "S/1");
     const qint64 id = registro("S/1");
     bool cambiada = false;
+    QString visto_en_el_trabajador;
     pon_gancho_envio_verifactu([&](const QString& punto) {
         if (punto != QLatin1String("respuesta_recibida") || QThread::currentThread() == QCoreApplication::instance()->thread())
             return;
@@ -169,10 +172,12 @@ TEST_F(AvisosVerifactu, ACompanySwitchedMidSendGetsItsOwnAnswerAndTheOtherIsTold
             },
             Qt::QueuedConnection);
         hecho.acquire();
+        visto_en_el_trabajador = estado().FicheroEmpresa;
     });
     pasa();
     pon_gancho_envio_verifactu({});
     ASSERT_TRUE(cambiada);
+    EXPECT_EQ(QFileInfo(visto_en_el_trabajador).fileName(), QFileInfo(bd->Name()).fileName());
     EXPECT_EQ(columna(id, "Estado"), "Incorrecto");
     EXPECT_EQ(valor("SELECT EstadoVerifactu FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {columna(id, "Numero")})
                   .toString(),

@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -219,6 +220,32 @@ TEST_F(ConsultaSalidas, AMovedFileOfManyRecordsGoesOnFromItsLastRecord) {
     envia_todo();
     EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(i)), 1) << i;
+}
+
+// What the AEAT holds past the file's last record fills more than one page of its answer (two
+// records a page): every page is asked, every number it holds is kept from another invoice, and
+// the next invoice takes the number after the AEAT's last, chained after it.
+TEST_F(ConsultaSalidas, EveryPageOfTheAeatsAnswerIsAskedBeforeANumberIsGiven) {
+    aeat.pon("pagina", "2");
+    emite(100);
+    envia_todo();
+    const QString backup = copia();
+    qint32 ultima = 0;
+    for (int i = 0; i < 5; ++i) ultima = emite(200 + i);
+    envia_todo();
+    ASSERT_EQ(num_serie(ultima), "F26 - 6");
+    const QString su_huella = huella_en_aeat("F26 - 6");
+
+    const QStringList dicho = en_su_lugar(backup, Carpeta::Nueva);
+    EXPECT_FALSE(dicho.join("\n").contains("No se ha podido")) << dicho.join("\n").toStdString();
+    for (int n = 2; n <= 6; ++n) EXPECT_EQ(declarados("F26", n), 1) << n;
+    EXPECT_FALSE(consulta_salidas_debida(*bd));
+
+    const qint32 nueva = emite(99);
+    EXPECT_EQ(num_serie(nueva), "F26 - 7");
+    EXPECT_EQ(del_registro(nueva, "HuellaAnterior"), su_huella);
+    envia_todo();
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(aeat.veces(QStringLiteral("F26 - %1").arg(n)), 1) << n;
 }
 
 // While the AEAT cannot be asked (no network, an HTML page, a server error, a slow answer

@@ -26,6 +26,9 @@ TEST_F(EliminaEmpresaVerifactu, DeletingACompanyWithRecordsTheAgencyDoesNotHoldN
     registro("F26 - 2");
     const qint64 rechazado = registro("F26 - 3");
     bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Incorrecto' WHERE ID = ?", {rechazado});
+    // Gone without an answer: the AEAT may hold it.
+    const qint64 en_duda = registro("F26 - 4");
+    bd->Execute("UPDATE [Registros VeriFactu] SET Estado = 'Enviando' WHERE ID = ?", {en_duda});
     bd->Execute("INSERT INTO ColaTbai (TipoDocumento, Numero, Operacion, Estado, Intentos) VALUES ('Facturas de Venta', 7, "
                 "'Alta', 'Pendiente', 0)");
     bd.reset();
@@ -38,10 +41,16 @@ TEST_F(EliminaEmpresaVerifactu, DeletingACompanyWithRecordsTheAgencyDoesNotHoldN
     msg.responde(Respuesta::No);   // the records it holds
     EXPECT_FALSE(retira_empresa(fila, "Eliminar Empresa"));
     const QString pregunta = msg.ultimo().texto;
-    EXPECT_TRUE(pregunta.contains("tiene 3 registros que Hacienda todavía no tiene")) << pregunta.toStdString();
-    EXPECT_TRUE(pregunta.contains("VERI*FACTU: alta de F26 - 2 (sin enviar)")) << pregunta.toStdString();
-    EXPECT_TRUE(pregunta.contains("VERI*FACTU: alta de F26 - 3 (rechazado por Hacienda, sin corregir)")) << pregunta.toStdString();
-    EXPECT_TRUE(pregunta.contains("TicketBAI: alta de Facturas de Venta nº 7 (pendiente)")) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains("tiene 4 registros que Hacienda todavía no tiene")) << pregunta.toStdString();
+    // Each state as it is: only the pending one would be sent, the refused one waits for its
+    // correction, the one in doubt is asked of the AEAT first.
+    for (const char* linea :
+         {"VERI*FACTU: alta de F26 - 2 (pendiente: se enviará)",
+          "VERI*FACTU: alta de F26 - 3 (rechazado por la AEAT: no se vuelve a enviar solo, espera a que lo corrija con "
+          "«Corregir» en «Registros VERI*FACTU»)",
+          "VERI*FACTU: alta de F26 - 4 (puede haberse enviado: se preguntará a la AEAT antes de volver a enviarlo)",
+          "TicketBAI: alta de Facturas de Venta nº 00/00007 (pendiente)"})
+        EXPECT_TRUE(pregunta.contains(QString::fromUtf8(linea))) << linea << "\n" << pregunta.toStdString();
     EXPECT_FALSE(pregunta.contains("F26 - 1")) << pregunta.toStdString();
     EXPECT_TRUE(pregunta.contains("envíelos antes")) << pregunta.toStdString();
     EXPECT_TRUE(QFile::exists(ruta("01.MDB")));
@@ -49,7 +58,7 @@ TEST_F(EliminaEmpresaVerifactu, DeletingACompanyWithRecordsTheAgencyDoesNotHoldN
     msg.responde(Respuesta::Si);
     msg.responde(Respuesta::Si);
     EXPECT_TRUE(retira_empresa(fila, "Eliminar Empresa"));
-    EXPECT_TRUE(msg.ultimo().texto.contains("eliminada correctamente.\nSus 3 registros sin declarar quedan en el fichero "
+    EXPECT_TRUE(msg.ultimo().texto.contains("eliminada correctamente.\nSus 4 registros sin declarar quedan en el fichero "
                                             "retirado, sin enviar."))
         << msg.ultimo().texto.toStdString();
     EXPECT_FALSE(QFile::exists(ruta("01.MDB")));

@@ -119,3 +119,27 @@ TEST_F(EnvioVerifactuPuestos, ASenderKilledAtAnyPointLeavesTheQueueForTheNextPas
     }
     todos_una_vez(numeros);
 }
+
+// A sender killed at each point of taking its company's sending lock (at its first write, the
+// lock file written under its temporary name; the file in place and not held yet; held): the
+// next pass takes the lock at once and sends everything.
+TEST_F(EnvioVerifactuPuestos, ASenderKilledWhileTakingItsLockLeavesTheNextPassToSend) {
+    QStringList numeros;
+    int n = 0;
+    for (const char* punto : {"hecho", "nombrado", "tomado"}) {
+        SCOPED_TRACE(punto);
+        // Its first write comes only while the lock file is made, the first time.
+        if (std::string(punto) == "hecho") ASSERT_TRUE(!QFile::exists(ruta("01.MDB.envio.lock")) || QFile::remove(ruta("01.MDB.envio.lock")));
+        QList<qint64> ids;
+        for (int i = 0; i < 3; ++i) ids << registro(numeros.emplace_back(QStringLiteral("L/%1").arg(++n)));
+        auto hijo = lanza(QStringLiteral("cerrojo:") + QLatin1String(punto));
+        ASSERT_TRUE(lee_hasta(*hijo, {QByteArrayLiteral("parado")}));
+        hijo->kill();
+        hijo->waitForFinished(10000);
+        const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
+        EXPECT_TRUE(r.motivo.isEmpty()) << r.motivo.toStdString();
+        EXPECT_EQ(r.enviados, 3);
+        for (qint64 id : ids) EXPECT_EQ(columna(id, "Estado"), "Correcto");
+    }
+    todos_una_vez(numeros);
+}

@@ -11,6 +11,7 @@
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "core/text/MensajesEstandar.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "fiscal/verifactu/QrVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
@@ -190,10 +191,14 @@ TEST_F(VerifactuPuntaAPunta, RectifyingInvoicesOfEachCauseAndKindAreDeclaredAndA
             << columna(id, "Codigo").toStdString() << " " << columna(id, "Descripcion").toStdString();
         EXPECT_TRUE(columna(id, "Xml").contains("<sum1:NumSerieFactura>" + rectificada + "</sum1:NumSerieFactura>"));
     }
-    // By substitution: 100,00 + 21,00 rectified, the invoice left at 80,00 + 16,80.
-    EXPECT_EQ(columna(ids[1], "ImporteTotal"), "96.80");
-    EXPECT_TRUE(columna(ids[1], "Xml").contains("<sum1:BaseRectificada>100.00</sum1:BaseRectificada>"
-                                                "<sum1:CuotaRectificada>21.00</sum1:CuotaRectificada>"));
+    // By substitution after the first credit: 80,00 + 16,80 rectified (what that credit left of
+    // 100,00 + 21,00), the invoice left at 80,00 + 16,80; the second after the third record's
+    // credit: 60,00 + 12,60 rectified, the invoice left at 80,00 + 16,80 again.
+    for (const qint64 id : {ids[1], ids[3]}) EXPECT_EQ(columna(id, "ImporteTotal"), "96.80");
+    EXPECT_TRUE(columna(ids[1], "Xml").contains("<sum1:BaseRectificada>80.00</sum1:BaseRectificada>"
+                                                "<sum1:CuotaRectificada>16.80</sum1:CuotaRectificada>"));
+    EXPECT_TRUE(columna(ids[3], "Xml").contains("<sum1:BaseRectificada>60.00</sum1:BaseRectificada>"
+                                                "<sum1:CuotaRectificada>12.60</sum1:CuotaRectificada>"));
     EXPECT_EQ(columna(ids[0], "ImporteTotal"), "-24.20");
     EXPECT_EQ(aeat.problemas().toStdString(), "");
 }
@@ -353,6 +358,46 @@ TEST_F(VerifactuPuntaAPunta, ACreditedInvoiceMakesNoCancellation) {
         EXPECT_EQ(e.numero(), ErrorNoAnulable);
         EXPECT_TRUE(e.descripcion().contains("una factura rectificada no se anula")) << e.descripcion().toStdString();
     }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong(), registros);
+    EXPECT_EQ(cabecera(2600001, "Anulada"), "0");
+}
+
+// Through the records window: the cancellation of a credited invoice is refused before it is
+// asked, in the program's words, naming the numbers the user reads on the invoice and on its
+// credit, with no error number; the writer's own refusal, met by another way in, reads the same.
+TEST_F(VerifactuPuntaAPunta, TheRecordsWindowRefusesACreditedInvoicesCancellationBeforeAskingIt) {
+    (void)emite(2600001);
+    const ResultadoDocumento r = ServicioDocumentos::convierte(*bd, ServicioDocumentos::clase("Facturas de Venta"), 2600001,
+                                                              ServicioDocumentos::clase("Facturas Rectificativas de Venta"));
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    const ResultadoDocumento e =
+        ServicioDocumentos::emite(*bd, ServicioDocumentos::clase("Facturas Rectificativas de Venta"), r.numero, "R26");
+    ASSERT_EQ(e.estado, ResultadoDocumento::Estado::Hecho) << e.texto.toStdString();
+    const QString texto = "La factura nº F26 - 1 está rectificada por la factura rectificativa nº R26 - 1, que ya dice lo que "
+                          "se debe de ella: una factura rectificada no se anula. La anulación es solo para una factura "
+                          "emitida por error; si también lo fue su rectificativa, anúlela antes (o elimínela si no se ha "
+                          "emitido).\nNo se ha anulado nada.";
+    const qint64 registros = valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong();
+    {
+        frmVerifactuHistorico w;
+        w.setTipoDocumento("Facturas de Venta");
+        w.setNumeroDocumento(2600001);
+        w.show();
+        ASSERT_GT(w.lista()->model()->rowCount(), 0);
+        w.lista()->setCurrentIndex(w.lista()->model()->index(0, 0));
+        msg.limpia();
+        w.anular();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{texto});
+        EXPECT_EQ(msg.ultimo().botones, Botones::Aceptar);
+    }
+    msg.limpia();
+    try {
+        anula_verifactu("Facturas de Venta", 2600001);
+        ADD_FAILURE() << "a credited invoice was cancelled";
+    } catch (const ErrorTarnex& x) {
+        muestra_error(x);
+    }
+    EXPECT_EQ(msg.textos_mostrados(), QStringList{texto});
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Registros VeriFactu]").toLongLong(), registros);
     EXPECT_EQ(cabecera(2600001, "Anulada"), "0");
 }

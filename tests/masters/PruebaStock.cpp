@@ -1,5 +1,7 @@
 #include "PruebaStock.h"
 
+#include "documents/totales/FacturasVigentes.h"
+
 #include "PlantillaPrueba.h"
 
 #include "core/base/EstadoPrograma.h"
@@ -9,6 +11,8 @@ namespace tarnex::pruebas {
 
 void PruebaStock::SetUp() {
     PruebaTarnex::SetUp();
+    // Stock reads what the documents moved through their own routine (a cancelled invoice moved nothing).
+    instala_servicios_vigentes();
     ASSERT_TRUE(copia_plantilla(QStringLiteral("01.MDB")));
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     estado().DecCantidades = 2;

@@ -10,6 +10,7 @@
 #include "core/codec/ClaveSegura.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "core/data/ModBasedatos.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/AbrirFormulario.h"
@@ -43,6 +44,8 @@ class PaginasArticulo : public PruebaArticulos {
 protected:
     void SetUp() override {
         PruebaArticulos::SetUp();
+        // The article's figures read what counts through the documents' own routine.
+        instala_servicios_vigentes();
         inserta_articulo("A1", "Tornillo", 3);
         fija_apertura_escritorio([this](const QUrl& u) {
             abiertos << u.toLocalFile();

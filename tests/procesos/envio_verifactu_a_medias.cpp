@@ -1,12 +1,14 @@
 // A second program that sends a company's VERI*FACTU records, for the tests that run two senders
 // at once and the ones that kill a sender. Arguments: the program folder, the company file in it,
 // the point to stop at for good ("antes_peticion", "respuesta_recibida", "respuesta_escrita",
-// "consulta_leida", or "ninguno") and the seconds the answer is waited for (0: the company's own).
+// "consulta_leida", a point of taking the company's sending lock as "cerrojo:<point>", or
+// "ninguno") and the seconds the answer is waited for (0: the company's own).
 // Stopped, it prints "parado" and waits to be killed. With "ninguno" it sends until the company has
 // nothing left to send and the file "basta" exists beside the company, then prints
 // "fin <records answered>".
 
 #include "core/base/EstadoPrograma.h"
+#include "core/base/TurnoSistema.h"
 #include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
@@ -37,11 +39,17 @@ int main(int argc, char** argv) {
     e.FicheroEmpresa = args[2];
     const QString parada = args[3];
     if (args[4].toInt() > 0) GuardarConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("EsperaRespuesta"), args[4]);
-    pon_gancho_envio_verifactu([&](const QString& punto) {
-        if (punto != parada) return;
+    const auto para = [] {
         std::fputs("parado\n", stdout);
         std::fflush(stdout);
         for (;;) QThread::sleep(60);
+    };
+    pon_gancho_envio_verifactu([&](const QString& punto) {
+        if (punto == parada) para();
+    });
+    fija_pausa_turnos([&](const char* punto, const QString& ruta) {
+        if (ruta.endsWith(QStringLiteral(".envio.lock")) && parada == QStringLiteral("cerrojo:") + QLatin1String(punto))
+            para();
     });
     try {
         int enviados = 0;

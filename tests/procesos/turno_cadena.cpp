@@ -1,13 +1,13 @@
-// Takes the turn of a chain of fiscal records at the lock given, as an issue does, for the tests of
-// what cannot be waited for (a full disk, a folder that refuses files, a lock that is no file).
-// Prints "tomado" when it has the turn; else the error's number and description on the error
-// output, and ends with 1.
+// Another workstation that takes a turn, as the program does: turn <turno> (0 unless given) of the
+// lock file given, waited for as a chain's turn is. Prints "tomado" when it has it and ends
+// (letting it go); with <parada> it stops at that point of the taking ("hecho", "nombrado",
+// "tomado"), printing "parado <parada>", until it is killed or its input closes. What cannot be
+// waited for ends it with 1, the error's number and description on the error output.
 
 #include "core/base/ErrorTarnex.h"
 #include "core/platform/CerrojosEjecucion.h"
 
 #include <QCoreApplication>
-#include <QLockFile>
 #include <cstdio>
 
 using namespace tarnex;
@@ -15,12 +15,28 @@ using namespace tarnex;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fputs("uso: turno_cadena <cerrojo>\n", stderr);
+    if (args.size() < 2 || args.size() > 4) {
+        std::fputs("uso: turno_cadena <cerrojo> [<parada> [<turno>]]\n", stderr);
         return 2;
     }
+    const QByteArray parada = args.size() > 2 ? args[2].toUtf8() : QByteArray();
+    fija_pausa_turnos([&](const char* punto, const QString&) {
+        if (parada != punto) return;
+        std::printf("parado %s\n", punto);
+        std::fflush(stdout);
+        // Until the test kills it (or, should the test die first, its input closes).
+        while (std::getchar() != EOF) {
+        }
+        std::exit(3);
+    });
+    fija_aviso_espera_turno([] {
+        std::puts("esperando");
+        std::fflush(stdout);
+    });
     try {
-        const auto turno = espera_turno_cadena(args[1], QStringLiteral("Otro puesto está encadenando"));
+        PeticionTurno p{args[1], uso_turno_cadena(), {}, QStringLiteral("Otro puesto está encadenando")};
+        if (args.size() > 3) p.posicion = args[3].toULongLong();
+        const TurnoSistema turno = espera_turno(p);
         std::fputs("tomado\n", stdout);
         return 0;
     } catch (const ErrorTarnex& e) {

@@ -4,6 +4,7 @@
 #include "core/base/RegistroServicios.h"
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
+#include "core/platform/CerrojosEjecucion.h"
 #include "core/widgets/RegistroVentanas.h"
 
 #include <QApplication>
@@ -14,6 +15,11 @@
 #include <utility>
 
 namespace tarnex::pruebas {
+
+QStringList sin_cerrojo_ejecuciones(QStringList nombres) {
+    nombres.removeIf([](const QString& n) { return es_fichero_turnos_ejecuciones(n); });
+    return nombres;
+}
 
 namespace {
 

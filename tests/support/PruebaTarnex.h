@@ -5,12 +5,16 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace tarnex::pruebas {
+
+// The names of a folder of the program but the lock file its runs share, which stays for good.
+QStringList sin_cerrojo_ejecuciones(QStringList nombres);
 
 // Euros as the main currency (pesetas at 166,386), every figure at two decimals; with `con_tipos`
 // the usual VAT rates (21, 10, 4) and their surcharges (5,2, 1,4, 0,5) too.

@@ -6,6 +6,7 @@
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
+#include "core/platform/CerrojosEjecucion.h"
 #include "core/platform/modRutinasAPI.h"
 #include "core/widgets/EjecucionFondo.h"
 #include "users/GestionUsuarios.h"
@@ -273,10 +274,11 @@ TEST_F(Empresas, ACopyStoppedWithCancelarLeavesNothing) {
     }
 }
 
-// A bank file's run whose lock names another computer, which died there: the new company is
-// refused naming that computer, so that the user knows whom to ask; one of this computer whose
-// process is gone refuses nothing. While the refusal is shown no copy counts as being made.
-TEST_F(Empresas, ABankFileOnItsWayIsNamedByItsComputerAndADeadOneHereIsNot) {
+// A bank file's run that lives, at another computer: the new company is refused naming that
+// computer, so that the user knows whom to ask, and while the refusal is shown no copy counts as
+// being made; once it has ended, nothing is refused. A run of an earlier version that died (here,
+// or at another computer: its lock let go) refuses nothing either.
+TEST_F(Empresas, ABankFileOnItsWayIsNamedByItsComputerAndADeadOneRefusesNothing) {
     empresa("01.MDB", 1, "Uno");
     abre("01.MDB");
     QDir().mkpath(ruta("tmp"));
@@ -300,12 +302,22 @@ TEST_F(Empresas, ABankFileOnItsWayIsNamedByItsComputerAndADeadOneHereIsNot) {
     msg.responde(Respuesta::Aceptar);
     EXPECT_TRUE(crea_copia_empresa(valores("8", "Otra"), false)) << msg.textos_mostrados().join(" / ").toStdString();
 
+    // One of another computer whose lock is free: its run died there.
     escribe_cerrojo(999999, "puesto-del-almacen");
     {
         QFile o(objeto);
         ASSERT_TRUE(o.open(QIODevice::WriteOnly));
         o.write("01.MDB");
     }
+    EXPECT_TRUE(crea_copia_empresa(valores("6", "Otra más"), false)) << msg.textos_mostrados().join(" / ").toStdString();
+    QFile::remove(cerrojo);
+    QFile::remove(objeto);
+
+    // A run of this version going on at the computer of the store.
+    fija_puesto_notas("puesto-del-almacen");
+    auto viva = std::make_unique<EjecucionRegistrada>(ruta("tmp/banco-"));
+    fija_puesto_notas({});
+    viva->anota_objeto(ruta("01.MDB"));
     bool en_curso = true;
     {
         const MiraAlMostrar mira(msg, [&] { en_curso = empresa_nueva_en_curso(base_datos_empresa().Name()); });
@@ -316,8 +328,8 @@ TEST_F(Empresas, ABankFileOnItsWayIsNamedByItsComputerAndADeadOneHereIsNot) {
                                             "«puesto-del-almacen»"))
         << msg.ultimo().texto.toStdString();
     EXPECT_FALSE(QFile::exists(ruta("07.MDB")));
-    QFile::remove(cerrojo);
-    QFile::remove(objeto);
+    viva.reset();
+    EXPECT_TRUE(crea_copia_empresa(valores("7", "Copia"), false)) << msg.textos_mostrados().join(" / ").toStdString();
 }
 
 TEST_F(Empresas, AFailingStatementLeavesNoFileAndTheOpenCompanyWorksOn) {

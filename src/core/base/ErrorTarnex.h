@@ -28,6 +28,15 @@ public:
     explicit ErrorImpresion(const QString& mensaje) : ErrorTarnex(482, mensaje) {}
 };
 
+// A refusal the program decided, met where any error may be (a cancellation a credit forbids, a
+// write into a company file that a restore holds): its description is the whole message, in the
+// program's own words, shown as it stands without a number; still an ErrorTarnex, so that every
+// caller that catches errors catches it.
+class ErrorRechazo : public ErrorTarnex {
+public:
+    ErrorRechazo(long numero, const QString& mensaje) : ErrorTarnex(numero, mensaje) {}
+};
+
 // A write or run refused in the program's own words (what another workstation took meanwhile, a
 // figure that would go past its document, a file the bank would refuse): its text is the whole
 // message, shown as it stands. Each kind of refusal is a class of its own, so that a window

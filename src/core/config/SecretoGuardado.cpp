@@ -1,12 +1,12 @@
 #include "core/config/SecretoGuardado.h"
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/TurnoSistema.h"
 #include "core/config/Configuracion.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStringList>
 #include <openssl/evp.h>
@@ -55,9 +55,14 @@ QByteArray clave_usuario(bool crear) {
     if (!crear) return {};
     QDir().mkpath(carpeta_configuracion());
     // Two copies of the program may make the key at once; one writes it and both use that one.
-    QLockFile cerrojo(ruta + QStringLiteral(".lock"));
-    if (!cerrojo.tryLock(10000))
-        falla_clave(QStringLiteral("otra copia del programa está creando la clave"));
+    TurnoSistema turno;
+    try {
+        turno = espera_turno({ruta + QStringLiteral(".lock"), QStringLiteral("donde se guarda la clave de cifrado de este usuario"),
+                              QStringLiteral("Esperando a que otra copia del programa cree la clave de cifrado ..."),
+                              QStringLiteral("otra copia del programa está creando la clave")});
+    } catch (const ErrorTarnex& e) {
+        falla_clave(e.descripcion());
+    }
     if (const auto k = lee_fichero_clave(ruta)) return *k;
 
     QByteArray k(LargoClave, '\0');

@@ -15,6 +15,8 @@
 
 namespace tarnex {
 
+Servicio<QString(const QString&)> servicio_escritura_retenida("escritura_retenida", "admin");
+
 using detalle::Conexion;
 using detalle::Sentencia;
 
@@ -65,6 +67,8 @@ std::shared_ptr<BaseDatos> BaseDatos::crea(const QString& fichero) {
         throw;
     }
 }
+
+int BaseDatos::version_datos() const { return conexion()->version_datos(); }
 
 const std::shared_ptr<Conexion>& BaseDatos::conexion() const {
     if (!conexion_) throw ErrorTarnex(3420, QStringLiteral("La base de datos está cerrada"));

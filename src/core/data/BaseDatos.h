@@ -29,6 +29,7 @@
 // - Transactions go through BeginTrans/CommitTrans/Rollback (or Transaccion), never through
 //   "BEGIN"/"COMMIT" statements, so that nesting is kept.
 
+#include "core/base/RegistroServicios.h"
 #include "core/data/Definiciones.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/Recordset.h"
@@ -156,6 +157,11 @@ public:
     // user); an empty one takes it away. The connection is the calling thread's own.
     void interrumpe_si(std::function<bool()> parar);
 
+    // Moves whenever the file changes, by this program or another, as this object's connection
+    // last read it: a read built on what that connection kept of the file (a search's plan) that
+    // failed while this moved may be built again.
+    int version_datos() const;
+
     // For the layer's own routines.
     const std::shared_ptr<detalle::Conexion>& conexion() const;
 
@@ -178,15 +184,25 @@ QString ruta_base_datos(const QString& fichero);
 // `definicion_tabla`), never for text typed by a user.
 QString cita_identificador(const QString& nombre);
 
+// Whether the file at `fichero` (absolute) may take a write now: empty when it may, else what the
+// user is told (a restore of that company file runs in another program). Asked as each write
+// commits, inside the file's write lock; a refusal rolls the write back whole and is thrown as an
+// ErrorRechazo. Installed by the admin area.
+extern Servicio<QString(const QString& fichero)> servicio_escritura_retenida;
+
 // The wait for a lock held by another program before giving up with 3045/3050, in milliseconds
 // (5000 by default); applies to connections opened afterwards.
 void fija_espera_bloqueo(int milisegundos);
 // For the tests of two programs on one file: called on the waiting thread each time a statement of
-// this program starts waiting for a lock another program holds. Empty: nothing is called.
+// this program starts waiting for a lock another program holds, its turn beside the file held.
+// Empty: nothing is called.
 void fija_aviso_espera_bloqueo(std::function<void()> aviso);
-// For the tests: called on the writing thread while a writer that keeps taking a file, where no
-// name can be left beside it for those who wait, leaves the file free for them. Empty: nothing.
+// For the tests: called on the writing thread when a writer that keeps taking a file, where no
+// turn can be held beside it by those who wait, leaves the file free for them. Empty: nothing.
 void fija_aviso_hueco_turnos(std::function<void()> aviso);
+// Whether a connection (of this program or another, here or at another workstation) waits now
+// for the file `ruta`, holding its turn beside it.
+bool hay_esperas_turno(const QString& ruta);
 
 // While one lives, called on its thread before each change of a table's fields (a field added, or
 // the table rebuilt to remove, change or move one), with the file and the table: for a routine

@@ -40,9 +40,10 @@ std::function<void()>& aviso_espera() {
 }
 
 int espera_ocupada(void* conexion, int intentos) {
-    if (intentos == 0 && aviso_espera()) aviso_espera()();
-    // Named while it waits, so that a writer about to take the file again lets it go first.
+    // Its turn held while it waits, so that a writer about to take the file again lets it go
+    // first; told once it is held.
     if (intentos == 0) static_cast<detalle::Conexion*>(conexion)->pide_turno();
+    if (intentos == 0 && aviso_espera()) aviso_espera()();
     static constexpr int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     static constexpr int n = int(sizeof(naps) / sizeof(naps[0]));
     int esperado = 0;
@@ -356,6 +357,7 @@ std::shared_ptr<Conexion> Conexion::obtiene(const QString& ruta, bool crear, boo
         sqlite3_create_function_v2(c->h_, "like", argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                    nullptr, funcion_like, nullptr, nullptr, nullptr);
     sqlite3_set_authorizer(c->h_, &Conexion::autorizador, c.get());
+    if (!c->solo_lectura_) sqlite3_commit_hook(c->h_, &Conexion::al_confirmar, c.get());
     try {
         // Reading the schema tells a database from any other file, and a locked one.
         Sentencia(*c, QStringLiteral("SELECT count(*) FROM sqlite_master")).ejecuta();

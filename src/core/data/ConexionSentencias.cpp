@@ -204,6 +204,7 @@ bool Sentencia::paso() {
     if (rc == SQLITE_DONE) return false;
     const QString mensaje = QString::fromUtf8(sqlite3_errmsg(c_.h()));
     sqlite3_reset(st_);
+    c_.lanza_retencion(rc);
     throw error_sqlite(rc, mensaje, c_.ruta());
 }
 
@@ -374,6 +375,7 @@ void Conexion::ejecuta_guion(const QByteArray& guion, const QVariantMap& paramet
         sqlite3_finalize(st);
         ++generacion_esquema_;
         olvida_definiciones();
+        lanza_retencion(rc);
         throw error_sqlite(rc, mensaje, ruta_);
     };
     while (p < fin) {

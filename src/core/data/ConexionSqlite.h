@@ -12,6 +12,7 @@
 //   AnalisisSql.cpp            the few facts about an SQL text that the statement cannot tell
 
 #include "core/base/ErrorTarnex.h"
+#include "core/base/TurnoSistema.h"
 #include "core/data/Definiciones.h"
 
 #include <sqlite3.h>
@@ -256,12 +257,12 @@ public:
     static bool diferir();
 
     // Turns between workstations (ConexionTurnos.cpp): while it waits for a file another
-    // connection holds, this one leaves its name beside the file (`pide_turno`, from the busy
-    // handler) and takes it away once its statement has run (`deja_turno`); before it takes the
-    // file for a new write transaction it lets those waiting go first (`cede_turno`).
+    // connection holds, this one holds a turn of its own on the lock file beside it (`pide_turno`,
+    // from the busy handler) and lets it go once its statement has run (`deja_turno`); before it
+    // takes the file for a new write transaction it lets those waiting go first (`cede_turno`).
     void pide_turno();
     void deja_turno() {
-        if (!turno_.isEmpty()) deja_turno_fichero();
+        if (turno_) deja_turno_fichero();
     }
     void cede_turno();
 
@@ -273,6 +274,9 @@ public:
     bool comienza_lectura();
     void termina_lectura();
     int nivel() const { return nivel_; }
+    // Throws the refusal the commit hook gave a statement of this connection that failed with
+    // `rc` (SQLITE_CONSTRAINT_COMMITHOOK); nothing for any other failure.
+    void lanza_retencion(int rc);
     // Work outside the file that must follow the outermost commit (a file put in place): run at
     // once when no transaction is open, forgotten when the level it was asked at is undone.
     void tras_confirmar(std::function<void()> tarea);
@@ -301,6 +305,9 @@ private:
     std::shared_ptr<DefTabla> lee_definicion(const QString& tabla);
     int version_esquema();
     void comprueba_esquema(bool al_dia);
+    // SQLite's commit hook: a commit that `servicio_escritura_retenida` refuses becomes a
+    // rollback, its text kept for the statement that failed.
+    static int al_confirmar(void* yo);
     static int autorizador(void* yo, int accion, const char*, const char*, const char*,
                            const char*);
 
@@ -309,12 +316,13 @@ private:
     std::thread::id hilo_;
     bool de_fondo_ = false;
     bool solo_lectura_ = false;
-    QString turno_;                  // the name this connection left while it waits
-    std::set<QString> ignorados_;    // names it gave their turn and that did not take it
+    TurnoSistema turno_;             // the turn this connection holds while it waits
+    std::set<quint64> ignorados_;    // waiters it gave their turn and that did not take it
     QElapsedTimer escrito_;          // since this connection's last write transaction ended
     void deja_turno_fichero();
     int nivel_ = 0;
     std::uint64_t deshechas_ = 0;
+    QString retenida_;               // the commit hook's last refusal, until a statement throws it
     using EnCache = SentenciaEnCache;
     // Node-based: an entry stays in place while other statements come and go.
     std::unordered_map<QString, EnCache> cache_;

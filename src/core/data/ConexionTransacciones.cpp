@@ -4,6 +4,7 @@
 #include "core/data/ErroresDatos.h"
 
 #include <algorithm>
+#include <utility>
 
 // Transactions, nested as savepoints.
 
@@ -117,6 +118,25 @@ void Conexion::confirma() {
     for (TrasConfirmar& t : tras_confirmar_) t.nivel = std::min(t.nivel, nivel_);
     // Committed: what waited for it runs, in the order it was asked.
     for (TrasConfirmar& t : tareas) t.tarea();
+}
+
+int Conexion::al_confirmar(void* yo) {
+    auto* c = static_cast<Conexion*>(yo);
+    c->retenida_.clear();
+    if (!servicio_escritura_retenida) return 0;
+    try {
+        c->retenida_ = servicio_escritura_retenida(c->ruta_);
+    } catch (const std::exception&) {
+        // What cannot be asked holds nothing back: the file's own locks still do.
+        return 0;
+    }
+    return c->retenida_.isEmpty() ? 0 : 1;
+}
+
+void Conexion::lanza_retencion(int rc) {
+    if (rc != SQLITE_CONSTRAINT_COMMITHOOK || retenida_.isEmpty()) return;
+    const QString t = std::exchange(retenida_, QString());
+    throw ErrorRechazo(errores::BaseDatosBloqueada, t);
 }
 
 void Conexion::tras_confirmar(std::function<void()> tarea) {

@@ -2,8 +2,8 @@
 
 // Which documents count and for how much, reached from the areas below documents (masters'
 // figures, search lists) through services that the documents area installs at start-up
-// (documents/totales/FacturasVigentes says what counts). Until they are installed every
-// document counts as stored.
+// (documents/totales/FacturasVigentes says what counts). Until they are installed nothing is
+// read: each routine throws ErrorTarnex naming its service, never a figure read another way.
 
 #include "core/base/Importe.h"
 #include "core/base/RegistroServicios.h"

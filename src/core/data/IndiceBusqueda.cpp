@@ -7,8 +7,12 @@
 #include "core/data/ErroresDatos.h"
 
 #include <QSet>
+#include <array>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <tuple>
+#include <vector>
 
 namespace tarnex {
 
@@ -41,6 +45,63 @@ bool existe_indice(Conexion& c, const QString& tabla) {
     Sentencia s(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1"));
     s.enlaza(1, nombre_indice_busqueda(tabla));
     return s.paso();
+}
+
+// What a search asks of a table at every keystroke, kept for the connection while the file holds
+// still as the connection sees it. The search index's columns hold while the table's definition
+// (which follows another program's change of the schema as the definitions do) and this
+// connection's own schema changes stay as they were; that no row was noted and the table's
+// highest row identity hold, besides, while the file's data version does, outside a transaction
+// of this connection's.
+struct MemoriaTabla {
+    std::weak_ptr<Conexion> conexion;
+    QString tabla;
+    std::shared_ptr<const DefTabla> definicion;
+    int generacion = 0;
+    std::optional<QStringList> columnas;
+    int datos = 0;  // the data version `sin_notas`, `filas` and `claves` were seen at
+    bool sin_notas = false;
+    std::optional<qint64> filas;
+    // Keys at places of a key's order: the key's column, the place, the key.
+    std::vector<std::tuple<QString, qint64, QVariant>> claves;
+};
+
+// The table's entry, emptied when what it was kept under moved; null for a table the connection
+// has no definition of. A few tables a thread: the searches of one dialog ask for one.
+MemoriaTabla* memoria_tabla(BaseDatos& bd, const QString& tabla) {
+    thread_local std::array<MemoriaTabla, 8> memorias;
+    thread_local std::size_t siguiente = 0;
+    const std::shared_ptr<Conexion>& c = bd.conexion();
+    std::shared_ptr<const DefTabla> def = c->definicion(tabla, false);
+    if (!def) return nullptr;
+    MemoriaTabla* m = nullptr;
+    for (MemoriaTabla& x : memorias)
+        if (x.tabla == tabla && x.conexion.lock() == c) m = &x;
+    if (!m) {
+        m = &memorias[siguiente];
+        siguiente = (siguiente + 1) % memorias.size();
+        *m = MemoriaTabla{};
+        m->conexion = c;
+        m->tabla = tabla;
+    }
+    if (m->definicion != def || m->generacion != c->generacion_esquema()) {
+        m->definicion = std::move(def);
+        m->generacion = c->generacion_esquema();
+        m->columnas.reset();
+        m->sin_notas = false;
+        m->filas.reset();
+        m->claves.clear();
+    }
+    return m;
+}
+
+// The entry's facts of the data as of the file's data version now: forgotten when it moved.
+void datos_al_dia(MemoriaTabla& m, const Conexion& c) {
+    if (m.datos == c.version_datos()) return;
+    m.datos = c.version_datos();
+    m.sin_notas = false;
+    m.filas.reset();
+    m.claves.clear();
 }
 
 QStringList indices_del_fichero(Conexion& c) {
@@ -223,7 +284,26 @@ bool es_tabla_indice_busqueda(const QString& nombre) {
 }
 
 QStringList columnas_indice_busqueda(BaseDatos& bd, const QString& tabla) {
-    return detalle::columnas_indice_busqueda(*bd.conexion(), tabla);
+    MemoriaTabla* m = memoria_tabla(bd, tabla);
+    if (!m) return detalle::columnas_indice_busqueda(*bd.conexion(), tabla);
+    if (!m->columnas) m->columnas = detalle::columnas_indice_busqueda(*bd.conexion(), tabla);
+    return *m->columnas;
+}
+
+qint64 filas_busqueda(BaseDatos& bd, const QString& tabla) {
+    const auto lee = [&] {
+        return bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM ") + cita(tabla)).toLongLong();
+    };
+    MemoriaTabla* m = bd.nivel_transaccion() == 0 ? memoria_tabla(bd, tabla) : nullptr;
+    if (!m) return lee();
+    const Conexion& c = *bd.conexion();
+    datos_al_dia(*m, c);
+    if (m->filas) return *m->filas;
+    const qint64 n = lee();
+    // As of the data version the read saw.
+    datos_al_dia(*m, c);
+    m->filas = n;
+    return n;
 }
 
 void crea_indice_busqueda(BaseDatos& bd, const QString& tabla, const QStringList& columnas) {
@@ -334,12 +414,42 @@ bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas, Avanc
 
 void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla) { pon_al_dia_indices_busqueda(bd, {tabla}); }
 
+QVariant clave_busqueda_en(BaseDatos& bd, const QString& tabla, const QString& clave, qint64 posicion) {
+    const auto lee = [&] {
+        return bd.valor_consulta(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1 OFFSET ?").arg(cita(clave), cita(tabla)),
+            {posicion});
+    };
+    MemoriaTabla* m = bd.nivel_transaccion() == 0 ? memoria_tabla(bd, tabla) : nullptr;
+    if (!m) return lee();
+    const Conexion& c = *bd.conexion();
+    datos_al_dia(*m, c);
+    for (const auto& [k, p, v] : m->claves)
+        if (p == posicion && k == clave) return v;
+    const QVariant v = lee();
+    datos_al_dia(*m, c);
+    if (m->claves.size() >= 8) m->claves.erase(m->claves.begin());
+    m->claves.emplace_back(clave, posicion, v);
+    return v;
+}
+
 void adelanta_indice_busqueda(BaseDatos& bd, const QString& tabla) {
     if (bd.SoloLectura() || bd.nivel_transaccion() > 0) return;
     Conexion& c = *bd.conexion();
-    if (!existe_indice(c, tabla) || !hay_pendientes(c, tabla)) return;
-    aplica_pendientes(bd, tabla, detalle::columnas_indice_busqueda(c, tabla), FilasLoteBusqueda,
-                      [](qint64) { return false; });
+    // Nothing was noted when the file last changed as this connection saw it: nothing can be now.
+    MemoriaTabla* m = memoria_tabla(bd, tabla);
+    if (m) {
+        datos_al_dia(*m, c);
+        if (m->sin_notas) return;
+    }
+    if (!existe_indice(c, tabla) || !hay_pendientes(c, tabla)) {
+        if (m) {
+            datos_al_dia(*m, c);
+            m->sin_notas = true;
+        }
+        return;
+    }
+    aplica_pendientes(bd, tabla, columnas_indice_busqueda(bd, tabla), FilasLoteBusqueda, [](qint64) { return false; });
 }
 
 bool caracter_indexable(char32_t c) {

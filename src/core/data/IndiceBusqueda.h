@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace tarnex {
@@ -36,6 +37,8 @@ void crea_indice_busqueda(Conexion& c, const QString& tabla, const QStringList& 
 QString nombre_indice_busqueda(const QString& tabla);
 // Whether a table is a search index or one of the tables kept for it.
 bool es_tabla_indice_busqueda(const QString& nombre);
+// Kept for the connection while the table's definition and the connection's own schema changes
+// stay as they were (a search asks at every keystroke).
 QStringList columnas_indice_busqueda(BaseDatos& bd, const QString& tabla);
 // One transaction: the table has the index over `columnas` afterwards, or is as it was.
 void crea_indice_busqueda(BaseDatos& bd, const QString& tabla, const QStringList& columnas);
@@ -68,8 +71,16 @@ bool pon_al_dia_indices_busqueda(BaseDatos& bd, const QStringList& tablas, Avanc
 void pon_al_dia_indice_busqueda(BaseDatos& bd, const QString& tabla);
 // The search's own catch-up, on the interface thread, for rows another running copy of the
 // program noted: one short batch, in a transaction of its own; nothing when the file is
-// read-only, a transaction is open or nothing is noted. A failure is thrown.
+// read-only, a transaction is open or nothing is noted. Whether anything is noted is asked again
+// only once the file has changed since the connection last found nothing. A failure is thrown.
 void adelanta_indice_busqueda(BaseDatos& bd, const QString& tabla);
+// The table's highest row identity, which a search's plan takes for its number of rows: read
+// again only once the file has changed (or inside a transaction), a guess for a plan, never a
+// count.
+qint64 filas_busqueda(BaseDatos& bd, const QString& tabla);
+// The key at place `posicion` of the key column `clave`'s order (rows without a key left out),
+// Null past the last: kept as `filas_busqueda` is, a bound for a plan.
+QVariant clave_busqueda_en(BaseDatos& bd, const QString& tabla, const QString& clave, qint64 posicion);
 
 // Whether the index folds the letter case of the character as the program's LIKE does (the
 // index may only narrow a search by characters it folds alike).

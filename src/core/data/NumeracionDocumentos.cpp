@@ -1,5 +1,6 @@
 #include "core/data/NumeracionDocumentos.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ConexionSqlite.h"
 #include "core/data/ModBasedatos.h"
@@ -109,6 +110,23 @@ bool numero_documento_tomado(BaseDatos& bd, const QString& tabla_cabecera, qint3
            !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Registros VeriFactu] WHERE [TipoDocumento] = ? AND [Numero] = ?"),
                               {tipo, numero})
                 .isNull();
+}
+
+QString numero_documento_visto(BaseDatos& bd, const QString& tabla_cabecera, qint32 numero) {
+    try {
+        if (bd.existe_tabla(tabla_cabecera)) {
+            const DefTabla d = bd.definicion_tabla(tabla_cabecera);
+            if (d.posicion_campo(QStringLiteral("SerieE")) >= 0 && d.posicion_campo(QStringLiteral("NumeroE")) >= 0) {
+                auto rs = bd.OpenRecordset(QStringLiteral("SELECT [SerieE], [NumeroE] FROM %1 WHERE [Numero] = ?")
+                                               .arg(cita_identificador(tabla_cabecera)),
+                                           TipoRecordset::Dinamico, {numero});
+                if (!rs->Eof()) return documento_visto(numero, rs->valor(0).toString(), rs->valor(1).toLongLong());
+            }
+        }
+    } catch (const std::exception&) {
+        // Named by its own number.
+    }
+    return documento_visto(numero);
 }
 
 }  // namespace tarnex

@@ -25,4 +25,9 @@ QString siguiente_numero(const QString& tabla, qint32 filtro, qint32 serie);
 // asks before it saves. Errors reach the caller.
 bool numero_documento_tomado(BaseDatos& bd, const QString& tabla_cabecera, qint32 numero);
 
+// Document `numero` of the header table `tabla_cabecera` in `bd` as the user sees it: its issued
+// number («F27 - 3») once it has one, else its own («27/00002»), as `documento_visto` writes them.
+// A header that cannot be read gives its own number.
+QString numero_documento_visto(BaseDatos& bd, const QString& tabla_cabecera, qint32 numero);
+
 }  // namespace tarnex

@@ -306,6 +306,7 @@ ResultadoDirecto ejecuta_sentencia_directa(const std::shared_ptr<BaseDatos>& bd,
     c.deja_turno();
     if (rc != SQLITE_DONE) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(c.h()));
+        c.lanza_retencion(rc);
         throw detalle::error_sqlite(rc, mensaje, c.ruta());
     }
     r.cambio = true;

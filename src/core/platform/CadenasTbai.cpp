@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <map>
 #include <tuple>
@@ -235,7 +234,7 @@ TurnoCadenaTbai::~TurnoCadenaTbai() {
             // The next turn settles it by the company file.
         }
     }
-    cerrojo_->unlock();
+    cerrojo_.suelta();
 }
 
 void TurnoCadenaTbai::propone(const CabezaCadenaTbai& nueva) {

@@ -9,14 +9,13 @@
 // company files hold: found without its table or damaged, it is made again from them (the damaged
 // one kept as "Cadenas.db.dañado").
 
+#include "core/base/TurnoSistema.h"
 #include "core/platform/NumerosEmisor.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-class QLockFile;
 
 namespace tarnex {
 
@@ -65,7 +64,7 @@ private:
 
     QString emisor_, cadena_, empresa_;
     std::optional<CabezaCadenaTbai> cabeza_;
-    std::unique_ptr<QLockFile> cerrojo_;
+    TurnoSistema cerrojo_;
     std::shared_ptr<BaseDatos> bd_;   // the installation's file, open while the turn lives
     bool propuesta_ = false;
 };

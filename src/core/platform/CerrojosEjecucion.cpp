@@ -2,142 +2,137 @@
 
 #include "core/base/ErrorTarnex.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
-#include <QStorageInfo>
-#include <QThread>
+#include <QSysInfo>
 #include <QUuid>
 
 #include <algorithm>
-#include <functional>
 
 namespace tarnex {
 
 namespace {
-
-// A lock that names no owner was cut short while being written (its owner killed at its first
-// write). Qt holds the file's native lock from the moment it makes the file, before it writes it,
-// and the system lets it go when its process dies: the removal asks for that lock, so it takes only
-// the lock of a dead owner, at once, and never a live one's still being written.
-bool quita_cortado(QLockFile& l, const QString& ruta) {
-    if (l.getLockInfo(nullptr, nullptr, nullptr)) return false;
-    return QFileInfo::exists(ruta) && l.removeStaleLockFile();
-}
-
-// Anything at `ruta` but a plain file (a FIFO, a device, a folder, a link) is no lock: reading it
-// would hold the caller for good.
-bool no_es_fichero(const QString& ruta) {
-    const QFileInfo fi(ruta);
-    return fi.isSymLink() || (fi.exists() && !fi.isFile());
-}
-
-// Qt takes a dead owner's lock under a second lock, "<lock>.rmlock", made and let go around the
-// removal. A clean-up killed in between leaves it, and one killed while making it leaves it naming
-// no owner: Qt then keeps it half a minute by its age, and the dead run's files with it. No live
-// clean-up can be behind such a one (each holds its lock file's native lock from the moment it
-// makes it, which the removal asks for), so it goes at once.
-bool quita_rmlock_cortado(const QString& cerrojo) {
-    const QString ruta = cerrojo + QStringLiteral(".rmlock");
-    if (!QFileInfo::exists(ruta)) return false;
-    QLockFile rm(ruta);
-    if (rm.getLockInfo(nullptr, nullptr, nullptr)) return false;
-    return rm.removeStaleLockFile();
-}
 
 [[noreturn]] void no_escrito(const QString& ruta) {
     throw ErrorTarnex(errores::ErrorEntradaSalida,
                       QStringLiteral("No se puede escribir el fichero ") + QDir::toNativeSeparators(ruta));
 }
 
-}  // namespace
+const QString kTurnosEjecuciones = QStringLiteral("ejecuciones.lock");
+// The last line of a note this version writes: the run it names is judged by its turn alone.
+const QByteArray kMarcaNota = QByteArrayLiteral("tarnex-ejecucion");
 
-void sin_caducidad(QLockFile& l) { l.setStaleLockTime(0); }
-
-bool toma_cerrojo_libre(QLockFile& l, const QString& ruta) {
-    if (no_es_fichero(ruta)) return false;
-    return l.tryLock(0) || (quita_cortado(l, ruta) && l.tryLock(0)) || (quita_rmlock_cortado(ruta) && l.tryLock(0));
+QString uso_ejecuciones() {
+    return QStringLiteral("donde los puestos llevan la cuenta de los trabajos que tienen en marcha");
 }
 
-namespace {
+// The lock file of the runs of the folder where `nota` is, and the run's turn on it, by the
+// note's name.
+QString turnos_de(const QString& nota) { return QFileInfo(nota).absoluteDir().filePath(kTurnosEjecuciones); }
+quint64 turno_de(const QString& nota) { return posicion_turno(QFileInfo(nota).fileName().toLower()); }
 
-std::function<void()>& aviso_espera() {
-    static std::function<void()> a;
-    return a;
+// Anything at `ruta` but a plain file (a FIFO, a device, a folder, a link) is no note: reading it
+// could hold the caller for good.
+bool no_es_fichero(const QString& ruta) {
+    const QFileInfo fi(ruta);
+    return fi.isSymLink() || (fi.exists() && !fi.isFile());
 }
 
-}  // namespace
+QByteArray lee_nota(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.read(4096);
+}
 
-void fija_aviso_espera_turno(std::function<void()> aviso) { aviso_espera() = std::move(aviso); }
+bool es_nota_propia(const QByteArray& contenido) {
+    return contenido.split('\n').contains(kMarcaNota);
+}
 
-std::unique_ptr<QLockFile> espera_turno_cadena(const QString& ruta, const QString& ocupado) {
-    const QString carpeta = QDir::toNativeSeparators(QFileInfo(ruta).absolutePath());
-    // A lock that cannot be made is no colleague's turn: the folder is told at once, with why.
-    const auto no_escribe = [&](const QString& por) {
-        throw ErrorTarnex(errores::ErrorEntradaSalida,
-                          QStringLiteral("No se puede escribir en la carpeta %1, donde se lleva el turno del "
-                                         "encadenamiento de los registros fiscales de todos los puestos%2")
-                              .arg(carpeta, por));
-    };
-    const QString sin_permiso = QStringLiteral(". Pida que den permiso de escritura en ella a este usuario.");
-    if (!QDir().mkpath(QFileInfo(ruta).absolutePath())) no_escribe(sin_permiso);
-    const auto comprueba_fichero = [&] {
-        if (no_es_fichero(ruta))
-            throw ErrorTarnex(errores::ErrorEntradaSalida,
-                              QStringLiteral("«%1», donde se lleva el turno del encadenamiento de los registros fiscales "
-                                             "de todos los puestos, no es un fichero normal. Pida que lo quiten de la "
-                                             "carpeta %2.")
-                                  .arg(QDir::toNativeSeparators(ruta), carpeta));
-    };
-    comprueba_fichero();
-    auto cerrojo = std::make_unique<QLockFile>(ruta);
-    sin_caducidad(*cerrojo);
-    const QDeadlineTimer fin(60000);
-    bool avisado = false;
-    while (!toma_cerrojo_libre(*cerrojo, ruta)) {
-        if (cerrojo->error() == QLockFile::PermissionError) no_escribe(sin_permiso);
-        if (cerrojo->error() == QLockFile::UnknownError) {
-            // Not held by anyone: the file could not be made or written (a full disk, a folder
-            // that refuses new files).
-            const QStorageInfo disco(QFileInfo(ruta).absolutePath());
-            if (disco.isValid() && disco.bytesAvailable() < 64 * 1024)
-                no_escribe(QStringLiteral(": su disco está lleno. Libere espacio en él y vuelva a intentarlo."));
-            no_escribe(QStringLiteral(": el sistema no deja crear en ella el fichero «%1». Compruebe ese disco y esa "
-                                      "carpeta y vuelva a intentarlo.")
-                           .arg(QFileInfo(ruta).fileName()));
-        }
-        comprueba_fichero();
-        if (fin.hasExpired()) throw ErrorTarnex(errores::BaseDatosBloqueada, ocupado);
-        if (!avisado) {
-            avisado = true;
-            if (aviso_espera()) aviso_espera()();
-        }
-        QThread::msleep(5);
+QString puesto_en(const QByteArray& contenido) {
+    const QList<QByteArray> l = contenido.split('\n');
+    return l.size() > 2 ? QString::fromUtf8(l[2]) : QString();
+}
+
+// What earlier versions wrote in a run's lock and read back: the process, the program, the
+// computer, its identity and its start. Theirs live while the process does on that computer;
+// elsewhere they never judge it dead.
+QString& puesto_notas() {
+    static QString p;
+    return p;
+}
+
+QByteArray contenido_nota() {
+    const QString puesto = puesto_notas().isEmpty() ? QSysInfo::machineHostName() : puesto_notas();
+    return QByteArray::number(QCoreApplication::applicationPid()) + "\n\n" + puesto.toUtf8() + '\n' +
+           QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n' + kMarcaNota + '\n';
+}
+
+// Written whole under a name no clean-up reads, then given its own in one step: a note is never
+// found empty.
+bool escribe_nota(const QString& nota) {
+    const QString temporal = QFileInfo(nota).absoluteDir().filePath(
+        kTurnosEjecuciones + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".nuevo"));
+    QFile f(temporal);
+    const QByteArray c = contenido_nota();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(c) != c.size() || !f.flush()) {
+        f.close();
+        QFile::remove(temporal);
+        return false;
     }
-    return cerrojo;
+    f.close();
+    if (!QFile::rename(temporal, nota)) {
+        QFile::remove(temporal);
+        return false;
+    }
+    return true;
 }
+
+}  // namespace
+
+QString uso_turno_cadena() {
+    return QStringLiteral("donde se lleva el turno del encadenamiento de los registros fiscales de todos los puestos");
+}
+
+TurnoSistema espera_turno_cadena(const QString& ruta, const QString& ocupado) {
+    return espera_turno({ruta, uso_turno_cadena(), QStringLiteral("Esperando a que otro puesto termine de encadenar su "
+                                                                  "registro fiscal ..."),
+                         ocupado});
+}
+
+CerrojoEjecucion::CerrojoEjecucion(const QString& prefijo) : prefijo_(prefijo) {
+    const QString carpeta = QFileInfo(prefijo_).absolutePath();
+    QDir().mkpath(carpeta);
+    for (;;) {
+        id_ = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        // Taken before anything of the run is made: no clean-up finds a file of it unheld.
+        std::optional<TurnoSistema> t = intenta_turno(turnos_de(nota()), uso_ejecuciones(), turno_de(nota()));
+        if (!t) continue;   // another run's, by a chance of the names
+        turno_ = std::move(*t);
+        break;
+    }
+    if (!escribe_nota(nota())) no_escrito(nota());
+}
+
+CerrojoEjecucion::~CerrojoEjecucion() {
+    QFile::remove(nota());
+    turno_.suelta();
+}
+
+QString CerrojoEjecucion::nota() const { return prefijo_ + id_ + QStringLiteral(".lock"); }
 
 EjecucionRegistrada::EjecucionRegistrada(const QString& prefijo)
-    : prefijo_(prefijo), id_(QUuid::createUuid().toString(QUuid::Id128).left(12)) {
-    QDir().mkpath(QFileInfo(prefijo_).absolutePath());
-    cerrojo_ = std::make_unique<QLockFile>(cerrojo());
-    sin_caducidad(*cerrojo_);
-    if (!cerrojo_->tryLock(0)) no_escrito(cerrojo());
-    registro_ = prefijo_ + id_ + QStringLiteral(".fuera");
-}
+    : prefijo_(prefijo), cerrojo_(prefijo), registro_(prefijo + cerrojo_.id() + QStringLiteral(".fuera")) {}
 
 EjecucionRegistrada::~EjecucionRegistrada() {
     QFile::remove(registro_);
     if (!objeto_.isEmpty()) QFile::remove(objeto_);
-    cerrojo_->unlock();
 }
 
 QString EjecucionRegistrada::temporal(const QString& destino) const {
-    const QString t = QFileInfo(destino).absoluteFilePath() + QLatin1Char('.') + id_ + QStringLiteral(".tmp");
+    const QString t = QFileInfo(destino).absoluteFilePath() + QLatin1Char('.') + cerrojo_.id() + QStringLiteral(".tmp");
     QFile r(registro_);
     if (!r.open(QIODevice::WriteOnly | QIODevice::Append) || r.write((t + QLatin1Char('\n')).toUtf8()) < 0 ||
         !r.flush())
@@ -154,34 +149,49 @@ QString nombre_objeto(const QString& fichero) { return QFileInfo(fichero).fileNa
 }  // namespace
 
 void EjecucionRegistrada::anota_objeto(const QString& fichero) {
-    objeto_ = prefijo_ + id_ + kObjeto;
+    objeto_ = prefijo_ + cerrojo_.id() + kObjeto;
     QFile f(objeto_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(nombre_objeto(fichero).toUtf8()) < 0 ||
         !f.flush())
         no_escrito(objeto_);
 }
 
-namespace {
-
-QString puesto_de(QLockFile& cerrojo) {
-    qint64 pid = 0;
-    QString maquina, programa;
-    return cerrojo.getLockInfo(&pid, &maquina, &programa) ? maquina : QString();
+EjecucionMuerta::~EjecucionMuerta() {
+    if (!nota_.isEmpty()) QFile::remove(nota_);
+    turno_.suelta();
+    antigua_.reset();
 }
 
-}  // namespace
+std::unique_ptr<EjecucionMuerta> toma_ejecucion_muerta(const QString& nota) {
+    if (no_es_fichero(nota)) return nullptr;
+    const QByteArray contenido = lee_nota(nota);
+    // Its note goes with it only once it is taken.
+    std::unique_ptr<EjecucionMuerta> m(new EjecucionMuerta);
+    if (QFileInfo::exists(nota) && !es_nota_propia(contenido)) {
+        m->antigua_ = toma_cerrojo_antiguo(nota);
+        if (!m->antigua_) return nullptr;
+    } else {
+        try {
+            std::optional<TurnoSistema> t = intenta_turno(turnos_de(nota), uso_ejecuciones(), turno_de(nota));
+            if (!t) return nullptr;
+            m->turno_ = std::move(*t);
+        } catch (const ErrorTarnex&) {
+            // A folder where no lock can be made holds no live run's turn either.
+            if (turno_ocupado(turnos_de(nota), turno_de(nota))) return nullptr;
+        }
+    }
+    m->nota_ = nota;
+    return m;
+}
 
 bool cerrojo_vivo(const QString& ruta, QString* puesto) {
     const QFileInfo fi(ruta);
     if (!fi.exists() || fi.isSymLink() || !fi.isFile()) return false;
-    QLockFile cerrojo(ruta);
-    sin_caducidad(cerrojo);
-    // Taken: its owner is dead (on this computer Qt tells a dead process), and so is the run.
-    if (toma_cerrojo_libre(cerrojo, ruta)) {
-        cerrojo.unlock();
+    const QByteArray contenido = lee_nota(ruta);
+    // An earlier version's run lives while its lock is held; a run of this version, while its turn is.
+    if (es_nota_propia(contenido) ? !turno_ocupado(turnos_de(ruta), turno_de(ruta)) : !!toma_cerrojo_antiguo(ruta))
         return false;
-    }
-    if (puesto) *puesto = puesto_de(cerrojo);
+    if (puesto) *puesto = puesto_en(contenido);
     return true;
 }
 
@@ -213,6 +223,12 @@ QString cerrojo_registrado(const QString& prefijo, const QString& registrado, QS
     if (!m.hasMatch()) return {};
     if (id) *id = m.captured(1);
     return QDir(fi.absolutePath()).filePath(nombre);
+}
+
+void fija_puesto_notas(const QString& puesto) { puesto_notas() = puesto; }
+
+bool es_fichero_turnos_ejecuciones(const QString& nombre) {
+    return nombre.startsWith(kTurnosEjecuciones, Qt::CaseInsensitive);
 }
 
 }  // namespace tarnex

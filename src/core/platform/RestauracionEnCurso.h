@@ -25,6 +25,7 @@ public:
 
 private:
     std::unique_ptr<EjecucionRegistrada> ejecucion_;
+    QString fichero_;
 };
 
 // "tmp/restaurando-" of the program folder.
@@ -36,5 +37,10 @@ std::optional<QString> restauracion_en_curso(const QString& fichero);
 
 // What the user is told: the restore runs, where, and what to do.
 QString texto_restauracion_en_curso(const QString& fichero, const QString& puesto);
+
+// What the user whose write into `fichero` a restore of it refuses is told, when one runs in
+// another program (here or at another workstation); empty when the write may go. A restore of this
+// program writes into the files it restores itself.
+QString escritura_retenida_por_restauracion(const QString& fichero);
 
 }  // namespace tarnex

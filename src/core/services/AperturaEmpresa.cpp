@@ -68,7 +68,7 @@ bool avisa_restauracion(const QString& fichero) {
 
 }  // namespace
 
-void abre_empresa() {
+bool abre_empresa() {
     auto& e = estado();
     // The agencies' passes of the company left end first: what they have under way is answered
     // there, and the company opened starts its own.
@@ -76,7 +76,7 @@ void abre_empresa() {
     // Whatever happens below, the shared database of a company opened before is let go: after a
     // failure the next routine must open FicheroEmpresa, never keep working on the other company.
     e.BaseDatosEmpresa.reset();
-    if (avisa_restauracion(e.FicheroEmpresa)) return;
+    if (avisa_restauracion(e.FicheroEmpresa)) return false;
     try {
         const QString fichero = e.FicheroEmpresa;
         auto bd = BaseDatos::abre(fichero, true);
@@ -114,7 +114,7 @@ void abre_empresa() {
         bd->Close();
     } catch (const std::exception& ex) {
         if (!avisa_restauracion(e.FicheroEmpresa)) muestra_error(ex);
-        return;
+        return false;
     }
     // Settled before anything is sent or shown: what a killed run left is put right first.
     if (servicio_restos_empresa) {
@@ -123,6 +123,7 @@ void abre_empresa() {
         e.BaseDatosEmpresa.reset();
     }
     if (servicio_empresa_abierta) servicio_empresa_abierta();
+    return true;
 }
 
 void asienta_restos_empresa() {

@@ -28,7 +28,9 @@ extern Servicio<QString(const QString& fichero)> servicio_restauracion_en_curso;
 // A company opened without a failure then gets `servicio_restos_empresa` and
 // `servicio_empresa_abierta`. A company being restored is not opened: the user is told the restore
 // runs (`servicio_restauracion_en_curso`), also where its lock stops the opening half-way.
-void abre_empresa();
+// Whether the company opened: false after a refusal or a failure, which the caller must not take
+// for an open company.
+bool abre_empresa();
 
 // What a dead run left half-way in the open company settled, and the user told
 // (`servicio_restos_empresa`, a failure shown), as its opening does: whenever its file is replaced

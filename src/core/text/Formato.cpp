@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -63,6 +64,15 @@ Decimal15 decimal15(double v) {
     return {m, e};
 }
 
+std::optional<Decimal15> decimal15_breve(double v);
+
+// The same, found the short way where it can be (`decimal15_breve`): most values whose rounding
+// the binary way leaves to the 15 digits are halves written with few digits.
+Decimal15 decimal15_pronto(double v) {
+    if (const std::optional<Decimal15> d = decimal15_breve(v)) return *d;
+    return decimal15(v);
+}
+
 void agrega_entero(std::string& s, std::uint64_t n) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, n);
@@ -79,6 +89,15 @@ std::optional<std::uint64_t> redondeado_rapido(double v, int decimales) {
     return static_cast<std::uint64_t>(q);
 }
 
+// The mantissa of `d` with its last `quitar` digits rounded off, a half away from zero.
+std::uint64_t sin_decimales(const Decimal15& d, int quitar) {
+    if (quitar > 15) return 0;
+    if (quitar == 15) return d.mantisa >= 500000000000000ULL ? 1 : 0;
+    const std::uint64_t p = potencias10[static_cast<std::size_t>(quitar)];
+    const std::uint64_t q = d.mantisa / p;
+    return (d.mantisa % p) * 2 >= p ? q + 1 : q;
+}
+
 // Digits of |v| × 10^decimales rounded to a whole number, a half away from zero, judged on the 15
 // significant digits; "0" when that is zero. v must be finite.
 void digitos_redondeados(double v, int decimales, std::string& dig) {
@@ -91,25 +110,14 @@ void digitos_redondeados(double v, int decimales, std::string& dig) {
         agrega_entero(dig, *q);
         return;
     }
-    const Decimal15 d = decimal15(v);
+    const Decimal15 d = decimal15_pronto(v);
     const int fraccion = 14 - d.exponente;  // decimals held by the mantissa
     if (fraccion <= decimales) {
         agrega_entero(dig, d.mantisa);
         dig.append(static_cast<std::size_t>(decimales - fraccion), '0');
         return;
     }
-    const int quitar = fraccion - decimales;
-    std::uint64_t q;
-    if (quitar > 15) {
-        q = 0;
-    } else if (quitar == 15) {
-        q = d.mantisa >= 500000000000000ULL ? 1 : 0;
-    } else {
-        const std::uint64_t p = potencias10[static_cast<std::size_t>(quitar)];
-        q = d.mantisa / p;
-        if ((d.mantisa % p) * 2 >= p) ++q;
-    }
-    agrega_entero(dig, q);
+    agrega_entero(dig, sin_decimales(d, fraccion - decimales));
 }
 
 // Writes an integer part grouped in threes with "." at `p`: past its end.
@@ -184,15 +192,6 @@ QString texto_unidades(std::uint64_t n, int decimales, bool negativo) {
 
 namespace {
 
-// `fijo(v, decimales, true, decimales)` from the whole number of units, when it is worked out in
-// binary: the digits written straight into the text, right to left.
-std::optional<QString> fijo_directo(double v, int decimales) {
-    if (decimales < 0 || decimales > 15) return std::nullopt;
-    const double q = detalle::redondeo_binario(v, detalle::potencias10[decimales]);
-    if (q < 0) return std::nullopt;
-    return texto_unidades(static_cast<std::uint64_t>(q), decimales, v < 0 && q != 0);
-}
-
 // The room escribe_plano needs for digits whose first lies at 10^exponente: the sign, "0,",
 // the 15 digits and a zero for every place between them and the comma.
 std::size_t largo_plano(const Decimal15& d) { return 20 + static_cast<std::size_t>(std::abs(d.exponente)); }
@@ -236,6 +235,8 @@ QString texto_plano(double v) {
 bool es_entero(const Decimal15& d) {
     if (d.exponente >= 14) return true;
     if (d.exponente < 0) return false;
+    // A last digit other than 0 says so without dividing by the power (most fractions).
+    if (d.mantisa % 10 != 0) return false;
     return d.mantisa % potencias10[static_cast<std::size_t>(14 - d.exponente)] == 0;
 }
 
@@ -401,24 +402,31 @@ namespace {
 // nothing where the rounding could come out otherwise.
 std::optional<Decimal15> decimal15_breve(double v) {
     // |v| from 10^-8 to below 10^15 scaled to 15 whole digits by an exact power of ten (up to
-    // 10^22), in one rounding: within 1/16 of the exact product, which is below 2^50. Its nearest
-    // whole number is that of the exact product but where the fraction lies within reach of a
-    // half, and it lies between 10^14 and 10^15 when the product does but at 10^14 itself.
+    // 10^22), in one rounding: within half its last place of the exact product, which is below
+    // 2^50. Both the product's halves of a whole number and the scaled value are multiples of
+    // that place, so the scaled value's nearest whole number is the exact product's unless it
+    // lies on a half itself; and it lies between 10^14 and 10^15 when the product does but at
+    // 10^14 itself.
     const double a = std::fabs(v);
     if (a >= 1e-8 && a < 1e15) {
         const auto escalado = [a](int e) {
             const int k = 14 - e;
             return a * (k <= 15 ? detalle::potencias10[k] : detalle::potencias10[k - 7] * 1e7);
         };
-        const int k2 = std::ilogb(a);
+        // ilogb(a) of a normal number, from its exponent's bits.
+        const int k2 = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff) - 1023;
         int e = std::clamp(k2 >= 0 ? k2 * 30103 / 100000 : -((-k2 * 30103 + 99999) / 100000), -8, 14);
         double x = escalado(e);
         if (x >= 1e15 && e < 14) x = escalado(++e);
         else if (x <= 1e14 && e > -8) x = escalado(--e);
         if (x > 1e14 && x < 1e15) {
-            const double entera = std::floor(x);
+            // floor(x) without a call: the nearest whole number by adding and taking away
+            // 1.5 × 2^52 (exact, x is below 2^50), one less where that lies above x.
+            constexpr double Desplaza = 6755399441055744.0;
+            const double cercana = (x + Desplaza) - Desplaza;
+            const double entera = cercana > x ? cercana - 1 : cercana;
             const double fraccion = x - entera;
-            if (std::fabs(fraccion - 0.5) > 0.07) {
+            if (fraccion != 0.5) {
                 const auto m = static_cast<std::uint64_t>(entera) + (fraccion > 0.5 ? 1 : 0);
                 if (m == 1000000000000000ULL) return Decimal15{100000000000000ULL, e + 1};
                 return Decimal15{m, e};
@@ -492,8 +500,19 @@ double redondea(double valor, int decimales) {
             return valor < 0 ? -r : r;
         }
     }
-    const Decimal15 d = decimal15(valor);
-    if (14 - d.exponente <= decimales) return valor;  // no digit to drop
+    const Decimal15 d = decimal15_pronto(valor);
+    const int fraccion = 14 - d.exponente;  // decimals held by the mantissa
+    if (fraccion <= decimales) return valor;  // no digit to drop
+    if (decimales <= 15) {
+        // A count held exactly over an exact power: the nearest double to their quotient, as
+        // its text reads back.
+        const std::uint64_t q = sin_decimales(d, fraccion - decimales);
+        if (q == 0) return 0.0;
+        if (q <= (std::uint64_t{1} << 53)) {
+            const double r = static_cast<double>(q) / detalle::potencias10[decimales];
+            return valor < 0 ? -r : r;
+        }
+    }
     thread_local std::string dig;
     digitos_redondeados(valor, decimales, dig);
     if (dig == "0") return 0.0;
@@ -505,8 +524,24 @@ double redondea(double valor, int decimales) {
     return valor < 0 ? -r : r;
 }
 
+std::optional<std::uint64_t> unidades_redondeadas(double v, int decimales) {
+    if (decimales < 0 || decimales > 15 || !std::isfinite(v)) return std::nullopt;
+    if (v == 0) return 0;
+    const double q = detalle::redondeo_binario(v, detalle::potencias10[decimales]);
+    if (q >= 0) return static_cast<std::uint64_t>(q);
+    const Decimal15 d = decimal15_pronto(v);
+    const int fraccion = 14 - d.exponente;  // decimals held by the mantissa
+    if (fraccion >= decimales) return sin_decimales(d, fraccion - decimales);
+    // The mantissa and its zeros, below 10^19 with four of them.
+    if (decimales - fraccion > 4) return std::nullopt;
+    return d.mantisa * potencias10[static_cast<std::size_t>(decimales - fraccion)];
+}
+
 QString texto_fijo(double v, int decimales) {
-    if (auto t = fijo_directo(v, decimales)) return std::move(*t);
+    // `fijo(v, decimales, true, decimales)` from the whole number of units: the digits written
+    // straight into the text, right to left.
+    if (const std::optional<std::uint64_t> q = unidades_redondeadas(v, decimales))
+        return texto_unidades(*q, decimales, v < 0 && *q != 0);
     if (!std::isfinite(v)) return {};
     return fijo(v, decimales, true, decimales);
 }

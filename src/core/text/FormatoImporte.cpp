@@ -27,6 +27,10 @@ Entero unidades_de(double v, int decimales) {
         const Entero n = static_cast<Entero>(static_cast<std::int64_t>(q));
         return v < 0 ? -n : n;
     }
+    if (const std::optional<std::uint64_t> u = unidades_redondeadas(v, decimales)) {
+        const auto n = static_cast<Entero>(*u);
+        return v < 0 ? -n : n;
+    }
     // The 15 significant digits, as `redondea` judges them: |v| = m × 10^(e - 14).
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);

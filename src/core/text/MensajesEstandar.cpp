@@ -35,7 +35,7 @@ void muestra_error(long numero, const QString& descripcion) {
 }
 
 void muestra_error(const ErrorTarnex& e) {
-    if (dynamic_cast<const ErrorImpresion*>(&e)) {
+    if (dynamic_cast<const ErrorImpresion*>(&e) || dynamic_cast<const ErrorRechazo*>(&e)) {
         mensajes().puntero(Puntero::Normal);
         MsgBox(e.descripcion(), Botones::Aceptar, Icono::Informacion);
         return;

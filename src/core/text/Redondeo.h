@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace tarnex {
 
@@ -44,6 +45,10 @@ inline double redondeo_binario(double v, double escala) {
 QString texto_fijo(double v, int decimales);
 // A whole count of units written with `decimales` of them after the comma, grouped by ".".
 QString texto_unidades(std::uint64_t n, int decimales, bool negativo);
+// |v| × 10^decimales rounded to a whole number as `redondea` and `texto_fijo` round it (its 15
+// significant digits, a half away from zero), `decimales` 0 to 15; nothing for a value that is
+// not finite or a count past 64 bits.
+std::optional<std::uint64_t> unidades_redondeadas(double v, int decimales);
 
 class RedondeoFijo {
 public:

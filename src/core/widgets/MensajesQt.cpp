@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTextEdit>
 #include <memory>
 
 namespace tarnex {
@@ -129,6 +130,12 @@ Respuesta MensajesQt::mensaje_con_detalle(const QString& texto, const QString& d
         caja.setDetailedText(detalle);
         for (QAbstractButton* b : caja.buttons())
             if (caja.buttonRole(b) == QMessageBox::ActionRole) b->click();
+        // Named as every control is, so that a screen reader says what the list is.
+        for (QTextEdit* t : caja.findChildren<QTextEdit*>()) {
+            t->setObjectName(QStringLiteral("txtDetalle"));
+            t->setAccessibleName(QStringLiteral("Detalle"));
+            t->setAccessibleDescription(QStringLiteral("La lista de lo que dice el mensaje"));
+        }
     }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int r = caja.exec();

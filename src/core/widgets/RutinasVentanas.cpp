@@ -105,6 +105,8 @@ namespace {
 
 // The property of a main window that holds its area under the ribbon.
 constexpr const char* kZonaTrabajo = "_tarnex_zona_trabajo";
+// The property of a main window that holds its foot (the notice of what cannot be sent).
+constexpr const char* kPie = "_tarnex_pie";
 
 // The main window when `ventana` opens over it.
 const QWidget* principal_bajo(const QWidget* ventana) {
@@ -114,16 +116,34 @@ const QWidget* principal_bajo(const QWidget* ventana) {
     return principal;
 }
 
+// The screen's available area above the main window's foot, when `ventana` opens over a main
+// window that has one: the foot (the notice of what cannot be sent) stays in view, shown or not
+// yet, so that a notice told later is not under the window either.
+QRect zona_sobre_pie(const QWidget* ventana, QRect zona) {
+    const QWidget* principal = principal_bajo(ventana);
+    if (!principal || !zona.isValid()) return zona;
+    const QPointer<QWidget> pie = principal->property(kPie).value<QPointer<QWidget>>();
+    if (!pie || pie->window() != principal) return zona;
+    const int alto = pie->isVisible() ? pie->height() : pie->sizeHint().height();
+    if (alto > 0) zona.setBottom(std::min(zona.bottom(), principal->mapToGlobal(QPoint(0, principal->height())).y() - alto - 1));
+    return zona;
+}
+
 // The screen's available area for a window of frame height `alto_minimo`: below the main
 // window's ribbon when the window opens over it, so that its title bar can be taken; a window
-// too tall for that goes over the ribbon rather than past the bottom of the screen.
-QRect zona_bajo_cinta(const QWidget* ventana, QRect zona, int alto_minimo) {
+// too tall for that goes over the ribbon rather than past the bottom of the screen. Within it,
+// above the main window's foot where the window can be made to fit there (`alto_menor`, the
+// least frame height it takes, its content scrolling).
+QRect zona_bajo_cinta(const QWidget* ventana, QRect zona, int alto_minimo, int alto_menor = 0) {
     const QWidget* principal = principal_bajo(ventana);
     if (!principal || !zona.isValid()) return zona;
     const QPointer<QWidget> trabajo = principal->property(kZonaTrabajo).value<QPointer<QWidget>>();
-    if (!trabajo || trabajo->window() != principal) return zona;
-    const int arriba = trabajo->mapToGlobal(QPoint(0, 0)).y();
-    if (arriba > zona.top() && zona.bottom() + 1 - arriba >= alto_minimo) zona.setTop(arriba);
+    if (trabajo && trabajo->window() == principal) {
+        const int arriba = trabajo->mapToGlobal(QPoint(0, 0)).y();
+        if (arriba > zona.top() && zona.bottom() + 1 - arriba >= alto_minimo) zona.setTop(arriba);
+    }
+    if (const QRect sobre = zona_sobre_pie(ventana, zona); sobre.height() >= (alto_menor > 0 ? alto_menor : alto_minimo))
+        zona = sobre;
     return zona;
 }
 
@@ -133,6 +153,10 @@ bool coloca(QWidget* ventana);
 
 void fija_zona_trabajo(QWidget* area) {
     if (area) area->window()->setProperty(kZonaTrabajo, QVariant::fromValue(QPointer<QWidget>(area)));
+}
+
+void fija_pie_principal(QWidget* pie) {
+    if (pie) pie->window()->setProperty(kPie, QVariant::fromValue(QPointer<QWidget>(pie)));
 }
 
 namespace {
@@ -229,7 +253,11 @@ public:
     }
     // What the window can take: the content's smallest height down to one row (or, with a head,
     // all of it).
-    int puede_ceder() const { return std::max(0, alto_contenido() - (cabeza_ ? 0 : suelo())); }
+    // `guarda_cabeza`: never its head, nor the first row of the fields under it.
+    int puede_ceder(bool guarda_cabeza = false) const {
+        if (cabeza_ && guarda_cabeza) return std::max(0, alto_contenido() - suelo() - fila_bajo_cabeza());
+        return std::max(0, alto_contenido() - (cabeza_ ? 0 : suelo()));
+    }
     int cedido() const { return cedido_; }
     // True when it changed.
     bool cede(int alto) {
@@ -271,24 +299,49 @@ private:
         return fila + (capa ? capa->contentsMargins().top() : 0);
     }
 
+    // The first row of fields of what its head shows (the page in view), with the margin under it.
+    int fila_bajo_cabeza() const {
+        if (!widget()) return 0;
+        int fila = 0;
+        for (const QWidget* c : widget()->findChildren<QWidget*>())
+            if (c->isVisibleTo(widget()) && (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c)))
+                fila = std::max(fila, c->sizeHint().height());
+        if (fila == 0) fila = 2 * fontMetrics().height();
+        return fila + style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this);
+    }
+
     int cedido_ = 0;
     QPointer<QWidget> cabeza_;
 };
 
 // The window's parts that give way share what its smallest height exceeds the screen by, in
-// their order, each no more than it can give; what they gave before is counted back first, so
-// that a higher screen gets the fields back. True when any of them changed.
-bool cede_alto(QWidget* ventana, int exceso) {
+// their order, each no more than it can give (with `guarda_cabezas`, keeping their heads); what
+// they gave before is counted back first, so that a higher screen gets the fields back. True when
+// any of them changed.
+QList<ParteQueCede*> partes_que_ceden(QWidget* ventana) {
     // Not a QObject class of its own: told from the other scroll areas by its C++ type.
     QList<ParteQueCede*> partes;
     for (QScrollArea* a : ventana->findChildren<QScrollArea*>())
         if (auto* p = dynamic_cast<ParteQueCede*>(a)) partes << p;
+    return partes;
+}
+
+// Whether the window's parts that give way can give what its smallest height exceeds a height by
+// (what they gave before counted back) keeping their heads.
+bool cabe_con_cabezas(QWidget* ventana, int exceso) {
+    for (const ParteQueCede* p : partes_que_ceden(ventana))
+        if (p->isVisibleTo(ventana)) exceso -= p->puede_ceder(true) - p->cedido();
+    return exceso <= 0;
+}
+
+bool cede_alto(QWidget* ventana, int exceso, bool guarda_cabezas = false) {
+    const QList<ParteQueCede*> partes = partes_que_ceden(ventana);
     if (partes.isEmpty()) return false;
     for (const ParteQueCede* p : partes)
         if (p->isVisibleTo(ventana)) exceso += p->cedido();
     bool cambio = false;
     for (ParteQueCede* p : partes) {
-        const int alto = p->isVisibleTo(ventana) ? std::clamp(exceso, 0, p->puede_ceder()) : 0;
+        const int alto = p->isVisibleTo(ventana) ? std::clamp(exceso, 0, p->puede_ceder(guarda_cabezas)) : 0;
         exceso -= alto;
         cambio = p->cede(alto) || cambio;
     }
@@ -315,9 +368,14 @@ bool coloca(QWidget* ventana) {
     QSize minimo = minimo_ventana(ventana).grownBy(bordes);
     const QRect pantalla = zona_disponible(ventana);
     if (!pantalla.isValid()) return false;
-    // The parts that give way do so for the whole height of the screen: a window that still
-    // cannot stand under the ribbon then goes over it (zona_bajo_cinta).
-    if (cede_alto(ventana, minimo.height() - pantalla.height())) minimo = minimo_ventana(ventana).grownBy(bordes);
+    // The parts that give way do so for the whole height of the screen above the main window's
+    // foot, keeping the heads the user pages from; a window that cannot stand there so takes the
+    // whole height of the screen. One that still cannot stand under the ribbon then goes over it
+    // (zona_bajo_cinta).
+    const int sobre_pie = zona_sobre_pie(ventana, pantalla).height();
+    const bool sobre = cabe_con_cabezas(ventana, minimo.height() - sobre_pie);
+    if (cede_alto(ventana, minimo.height() - (sobre ? sobre_pie : pantalla.height()), sobre))
+        minimo = minimo_ventana(ventana).grownBy(bordes);
     QRect zona = zona_bajo_cinta(ventana, pantalla, minimo.height());
     // A window whose content cannot be made smaller than the screen scrolls it.
     if ((minimo.width() > zona.width() || minimo.height() > zona.height()) && envuelve_contenido(ventana)) {
@@ -333,7 +391,7 @@ bool coloca(QWidget* ventana) {
     // A window that scrolls its content takes the whole height rather than the room under the
     // ribbon, where it would show less of it.
     const int alto_contenido = ventana->property(kAltoContenido).toInt() + bordes.top() + bordes.bottom();
-    zona = zona_bajo_cinta(ventana, zona_disponible(ventana), std::max(minimo.height(), alto_contenido));
+    zona = zona_bajo_cinta(ventana, zona_disponible(ventana), std::max(minimo.height(), alto_contenido), minimo.height());
     // The frame, title bar included: the inner area grown by the decoration.
     const QRect marco = ventana->geometry().marginsAdded(bordes);
     const bool colocada = ventana->testAttribute(Qt::WA_Moved);

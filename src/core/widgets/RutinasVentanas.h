@@ -32,9 +32,10 @@ QRect marco_en_pantalla(const QRect& marco, const QSize& minimo, const QRect& zo
 QSize tamano_en_pantalla(const QWidget* ventana, const QSize& deseado);
 
 // A window about to be shown fits its screen's available area (see marco_en_pantalla) and, when
-// it opens over the main window, lies below the main window's ribbon (fija_zona_trabajo) where it
-// fits there. A window that was never placed is centred in that area; with no main window shown,
-// it keeps the position its window manager gives it when it already fits. A window too tall for
+// it opens over the main window, lies above its foot (fija_pie_principal) and below its ribbon
+// (fija_zona_trabajo) where it fits there. A window that was never placed is centred in that
+// area; with no main window shown, it keeps the position its window manager gives it when it
+// already fits. A window too tall for
 // the area first has its parts that give way (parte_que_cede) give up what it lacks; one whose
 // content still cannot be made as small as the area gets that content in a scroll area, so that
 // the window fits and every field can still be reached. The window stays so placed through
@@ -42,6 +43,9 @@ QSize tamano_en_pantalla(const QWidget* ventana, const QSize& deseado);
 void encaja_en_pantalla(QWidget* ventana);
 // The main window's area under its ribbon: the top of the area where its windows open.
 void fija_zona_trabajo(QWidget* area);
+// The main window's foot (its status bar): a window that opens over the main window and fits
+// above it leaves it in view, whether it shows something now or not.
+void fija_pie_principal(QWidget* pie);
 
 // A record page that may be taller or wider than the window: inside a frameless scroll area
 // whose contents stretch with it, so that every field can be reached. The area takes no focus of

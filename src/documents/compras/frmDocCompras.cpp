@@ -206,6 +206,7 @@ void frmDocCompras::convertir() {
             registrado(QStringLiteral("registrar"));
             return;
         }
+        if (ServicioDocumentos::avisa_rechazo_conversion(base_datos_empresa(), *this->clase(), origen, *clase)) return;
         QString serie = GetSetting(QStringLiteral("Opciones"), QStringLiteral("SerieDefecto"));
         if (serie.isEmpty()) serie = hoy().toString(QStringLiteral("yyyy")).right(2);
         const QString propuesto = ServicioDocumentos::contador_nuevo(base_datos_empresa(), *clase, a_largo(serie));

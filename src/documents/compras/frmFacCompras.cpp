@@ -349,6 +349,9 @@ void frmFacCompras::convertir_rectificativa() {
     try {
         const QString serie = DocumentosCompras::serie_rectificativa();
         const ClaseDocumento& rectificativas = ServicioDocumentos::clase(documentos::RectificativasCompra);
+        // A rectification that cannot be made is told before its number is asked.
+        if (ServicioDocumentos::avisa_rechazo_conversion(base_datos_empresa(), *clase(), numero_en_pantalla(), rectificativas))
+            return;
         const QString propuesto = ServicioDocumentos::contador_nuevo(base_datos_empresa(), rectificativas, a_largo(serie));
         const auto respuesta = mensajes().pide_serie_numero(
             QStringLiteral("Introduzca la serie y el número de la nueva Factura Rectificativa de Compra"),

@@ -159,14 +159,10 @@ const double* ModeloLineas::lee_fila(int fila) const {
 }
 
 void ModeloLineas::escribe_numero(int fila, int columna, double valor, int tipo, int decimales) {
-    Contenido& c = contenidos_[indice(fila, columna)];
     // Every kind but 9 writes all its decimals, so its text is the fixed text of those decimals.
-    fija_texto(fila, columna,
-               tipo == formato::DosASeisDecimales ? formatea(valor, tipo) : texto_fijo(valor, decimales));
-    c.escrito = true;
-    c.valor = valor;
-    c.tipo = tipo;
-    c.decimales = decimales;
+    fija_numero(fila, columna, valor, tipo, decimales, [&] {
+        return tipo == formato::DosASeisDecimales ? formatea(valor, tipo) : texto_fijo(valor, decimales);
+    });
 }
 
 FigurasLinea* ModeloLineas::figuras(const ClaveFiguras& clave) {

@@ -104,8 +104,11 @@ public:
     // The cell's text as a number (`a_doble`), read once and kept in an array of numbers beside
     // the texts until the text changes: a totals pass over unchanged lines parses nothing and
     // reads its figures from a few cache lines a row.
-    double numero(int fila, int columna) const {
-        if (!dentro(fila, columna)) return 0;
+    double numero(int fila, int columna) const { return dentro(fila, columna) ? numero_en(fila, columna) : 0; }
+    // `texto` and `numero` of a cell the caller knows to lie inside the grid (a pass that checks
+    // its rows and columns once for many reads).
+    const QString& texto_en(int fila, int columna) const { return contenidos_[indice(fila, columna)].texto; }
+    double numero_en(int fila, int columna) const {
         const std::size_t i = indice(fila, columna);
         double v = numeros_[i];
         if (!std::isnan(v)) return v;
@@ -132,6 +135,21 @@ public:
             c.decimales == decimales)
             return;
         escribe_numero(fila, columna, valor, tipo, decimales);
+    }
+    // The same with the text made by the caller (`texto()`, the one `formatea(valor, tipo)` writes),
+    // for a pass that already holds the number's rounding: made only where the cell is written.
+    template <class F>
+    void fija_numero(int fila, int columna, double valor, int tipo, int decimales, F&& texto) {
+        if (!dentro(fila, columna)) return;
+        Contenido& c = contenidos_[indice(fila, columna)];
+        if (c.escrito && std::memcmp(&c.valor, &valor, sizeof valor) == 0 && c.tipo == tipo &&
+            c.decimales == decimales)
+            return;
+        fija_texto(fila, columna, texto());
+        c.escrito = true;
+        c.valor = valor;
+        c.tipo = tipo;
+        c.decimales = decimales;
     }
     // The figures kept of each row, by row (row 0 unused), kept under `clave`: figures kept under
     // another key are forgotten first. Valid until rows are added or removed.

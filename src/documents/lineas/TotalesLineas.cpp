@@ -367,6 +367,17 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     const auto mostrado = [&](double v) {
         return std::isfinite(v) && std::fabs(v) < 1e15 ? a_importe_rapido(v, decimales_moneda) : Importe();
     };
+    // A line's net at the currency's decimals as `mostrado` and `texto_fijo` round it, where both
+    // take the same count: an amount below 10^13, in a currency whose text writes every one of its
+    // decimals. `escala_cuenta` makes such a count an exact amount.
+    const bool neto_por_unidades = moneda != formato::DosASeisDecimales && decimales_moneda >= 0 &&
+                                   decimales_moneda <= Importe::Decimales;
+    const Importe::Entero escala_cuenta =
+        neto_por_unidades ? detalle::potencias_diez[static_cast<std::size_t>(Importe::Decimales - decimales_moneda)] : 0;
+    const auto unidades_neto = [&](double v) -> std::optional<std::uint64_t> {
+        if (!neto_por_unidades || !(std::fabs(v) < 1e13)) return std::nullopt;
+        return unidades_redondeadas(v, decimales_moneda);
+    };
     const QString total_partida = texto_total_partida();
     const QString marca_pp = prefijo_pronto_pago();
     std::optional<Sigaus> sigaus;
@@ -419,7 +430,10 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
     const int columnas = m.columnas();
     // A line's figures from the model's numbers, only the cells the pass takes (each read from
     // its text once); a cell the profile does not have reads 0.
-    const auto en = [columnas, &m](int f, int c) { return c < 0 || c >= columnas ? 0.0 : m.numero(f, c); };
+    const auto en = [columnas, &m](int f, int c) { return c < 0 || c >= columnas ? 0.0 : m.numero_en(f, c); };
+    const auto texto_en = [columnas, &m](int f, int c) -> const QString& {
+        return c < 0 || c >= columnas ? vacio : m.texto_en(f, c);
+    };
     // A line's figures are worked out again only where the row changed since the pass before
     // under the same cells, rules and currency; the others are added up as they were kept. The
     // cells the pass writes (amount, quantity's colour) are none of those it reads a line from,
@@ -475,7 +489,7 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
         // to the row: clearing a whole set and copying it over cost more than the line itself.
         const bool guarda = memoria && !entrada_pvp;
         FigurasLinea& x = guarda ? memoria[f] : nuevas;
-        const QString& descripcion = celda(m, f, k.descripcion);
+        const QString& descripcion = texto_en(f, k.descripcion);
         const bool partida = descripcion == total_partida;
         // (Its first letter tells most lines apart before the whole mark is compared.)
         const bool fila_pp = perfil.filas_pronto_pago &&
@@ -507,17 +521,25 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
 
         m.fija_color(f, k.importe, color);
         m.fija_negrita(f, k.importe, true);
-        const Importe neto_mostrado = partida ? Importe() : mostrado(neto);
+        Importe neto_mostrado;
         if (partida) {
             m.fija_numero(f, k.importe, subtotal.a_doble(), moneda, decimales_moneda);
             subtotal = Importe();
+        } else if (const std::optional<std::uint64_t> u = unidades_neto(neto)) {
+            // The net rounded once for the chapter's subtotal and for its text.
+            neto_mostrado = Importe::de_cuenta(static_cast<Importe::Entero>(*u) * escala_cuenta *
+                                               (neto < 0 ? -1 : 1));
+            subtotal += neto_mostrado;
+            m.fija_numero(f, k.importe, neto, moneda, decimales_moneda,
+                          [&] { return texto_unidades(*u, decimales_moneda, neto < 0 && *u != 0); });
         } else {
+            neto_mostrado = mostrado(neto);
             subtotal += neto_mostrado;
             m.fija_numero(f, k.importe, neto, moneda, decimales_moneda);
         }
 
         const bool rojo = e.avisos_cantidad && q == 0 &&
-                          (!pg.rojo_solo_con_texto || !celda(m, f, k.cantidad).isEmpty());
+                          (!pg.rojo_solo_con_texto || !texto_en(f, k.cantidad).isEmpty());
         m.fija_color(f, k.cantidad, rojo ? color_cantidad_cero() : color);
 
         x.partida = partida;
@@ -536,8 +558,8 @@ ResultadoTotales totaliza(std::span<const GrupoLineas> grupos, const EntradaTota
             x.bruto64 = static_cast<qint64>(b);
             x.descuento64 = static_cast<qint64>(dto);
         }
-        x.en_blanco = celda(m, f, k.articulo).isEmpty() && descripcion.isEmpty() &&
-                      celda(m, f, k.cantidad).isEmpty() && celda(m, f, k.precio).isEmpty();
+        x.en_blanco = texto_en(f, k.articulo).isEmpty() && descripcion.isEmpty() &&
+                      texto_en(f, k.cantidad).isEmpty() && texto_en(f, k.precio).isEmpty();
         // Kept once the pass's own writes to the row, which forget what it kept, are done.
         x.vigente = guarda;
         cifras = &x;

@@ -28,6 +28,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CobradoOrigen.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/LineasAlbaran.h"
 #include "documents/totales/RepartoVencimientos.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -724,6 +725,42 @@ ResultadoDocumento ServicioDocumentos::elimina(BaseDatos& bd, const EscritorDocu
     return r;
 }
 
+namespace {
+
+// Dues written before the issue named the document by its own number («Cobro Factura nº 2700002
+// del ...»), the only one it had: issued, they name the number its client holds and its paper
+// shows («Cobro Factura nº F27 - 3 del ...»). A text the user changed is left as it is.
+void nombra_vencimientos_emitidos(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
+    const QString tabla = clase.tabla_vencimientos;
+    if (tabla.isEmpty() || !bd.existe_tabla(tabla)) return;
+    const DefTabla d = bd.definicion_tabla(tabla);
+    const QString clave = d.campo_clave();
+    if (clave.isEmpty() || d.posicion_campo(QStringLiteral("Descripcion")) < 0 || d.posicion_campo(QStringLiteral("Factura")) < 0)
+        return;
+    const QString propia = QStringLiteral(" nº %1 del ").arg(numero);
+    const QString vista = QStringLiteral(" nº %1 del ").arg(numero_documento_visto(bd, clase.tabla_cabecera(), numero));
+    if (vista == propia) return;
+    QVariantList v{numero};
+    QString de_clase;
+    if (d.posicion_campo(QStringLiteral("Rectificativa")) >= 0) {
+        de_clase = QStringLiteral(" AND COALESCE([Rectificativa], 0) = ?");
+        v << (clase.rectificativa ? 1 : 0);
+    }
+    std::map<QString, std::vector<qint32>> nuevas;
+    bd.recorre_consulta(QStringLiteral("SELECT %1, [Descripcion] FROM %2 WHERE [Factura] = ?%3")
+                            .arg(cita_identificador(clave), cita_identificador(tabla), de_clase),
+                        v, [&](std::vector<QVariant>& f) {
+                            QString t = f[1].toString();
+                            const qsizetype i = t.indexOf(propia);
+                            if (i < 0 || !(t.startsWith(QLatin1String("Cobro ")) || t.startsWith(QLatin1String("Pago "))))
+                                return;
+                            nuevas[t.replace(i, propia.size(), vista)].push_back(f[0].toInt());
+                        });
+    for (const auto& [texto, numeros] : nuevas) marca_vencimientos(bd, tabla, numeros, QStringLiteral("Descripcion"), texto);
+}
+
+}  // namespace
+
 ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocumentos& escritor,
                                              const ClaseDocumento& clase, qint32 numero, const QString& serie) {
     const EmpresaEscrita empresa(bd);
@@ -759,6 +796,7 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
         Transaccion tr(bd);
         if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
             return con_estado(Estado::Rechazado, numero, rechazo);
+        nombra_vencimientos_emitidos(bd, clase, numero);
         // Where drafts count nowhere a credit settles its invoice once issued, read with the file
         // held: past what is left of it (another workstation's credit issued meanwhile) it is not
         // issued; refused below, its settlement goes back with the number.
@@ -788,18 +826,11 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
     return r;
 }
 
-ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
-                                                 const ClaseDocumento& destino, qint32 numero_destino) {
-    // A report converts into a report only as its duplicate.
-    if (!destino.escrito || (destino.lineas_trabajo && !origen.lineas_trabajo))
-        throw ErrorTarnex(errores::ArgumentoNoValido,
-                          QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
-    const EmpresaEscrita empresa(bd);
-    const DuesDelDocumento propios;
-    Transaccion tr(bd);
-    if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
-    // Read with the file held: a note invoiced since the window looked (by another workstation)
-    // is not invoiced again, whichever window or run took it.
+std::optional<ResultadoDocumento> ServicioDocumentos::rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen,
+                                                                        qint32 numero, const ClaseDocumento& destino,
+                                                                        std::optional<qint32>* pedido_proforma) {
+    // A note invoiced since the window looked (by another workstation) is not invoiced again,
+    // whichever window or run took it.
     if (conversion_factura_origen(origen.nombre, destino.nombre))
         if (const std::optional<QString> tomado = albaran_facturado(bd, origen, numero))
             return con_estado(Estado::Facturado, numero, *tomado + QStringLiteral("\nNo se ha generado ningún documento."));
@@ -814,7 +845,8 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
     // A pro-forma made from an order bills what the order asked for: a note or invoice made from it
     // serves the order (serving it again finds nothing pending), and one made once the order was
     // served would bill it twice.
-    std::optional<qint32> pedido;
+    std::optional<qint32> propio;
+    std::optional<qint32>& pedido = pedido_proforma ? *pedido_proforma : propio;
     if (origen.nombre == documentos::ProForma &&
         (destino.nombre == documentos::AlbaranesVenta || destino.nombre == documentos::FacturasVenta)) {
         pedido = pedido_de_proforma(bd, numero);
@@ -832,7 +864,7 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
         return con_estado(Estado::Rechazado, numero,
                           QStringLiteral("La factura nº %1 está anulada: no hay nada que rectificar.\nNo se ha generado "
                                          "ningún documento.")
-                              .arg(numero));
+                              .arg(numero_documento_visto(bd, origen.tabla_cabecera(), numero)));
     // An invoice made whole into its rectifying kind credits all of it: one that a rectifying
     // invoice credits already (made meanwhile at another workstation too) would be credited twice.
     // A cancelled credit gives nothing back and is no credit of it, nor is a raise.
@@ -845,9 +877,32 @@ ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocum
                               QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
                                              "otra rectificativa completa la abonaría dos veces.\nNo se ha generado "
                                              "ningún documento.")
-                                  .arg(numero)
-                                  .arg(cuenta.abonos.front()));
+                                  .arg(numero_documento_visto(bd, origen.tabla_cabecera(), numero),
+                                       numero_documento_visto(bd, destino.tabla_cabecera(), cuenta.abonos.front())));
     }
+    return std::nullopt;
+}
+
+bool ServicioDocumentos::avisa_rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                                  const ClaseDocumento& destino) {
+    const std::optional<ResultadoDocumento> no = rechazo_conversion(bd, origen, numero, destino);
+    if (no) anuncia_conversion(*no, destino);
+    return no.has_value();
+}
+
+ResultadoDocumento ServicioDocumentos::convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                                 const ClaseDocumento& destino, qint32 numero_destino) {
+    // A report converts into a report only as its duplicate.
+    if (!destino.escrito || (destino.lineas_trabajo && !origen.lineas_trabajo))
+        throw ErrorTarnex(errores::ArgumentoNoValido,
+                          QStringLiteral("Tipo de documento no válido: %1").arg(destino.nombre));
+    const EmpresaEscrita empresa(bd);
+    const DuesDelDocumento propios;
+    Transaccion tr(bd);
+    if (numero_destino != 0 && existe(bd, destino, numero_destino)) return ServicioDocumentos::numero_tomado(bd, destino, numero_destino);
+    // Read again with the file held: what another workstation took since the window looked.
+    std::optional<qint32> pedido;
+    if (std::optional<ResultadoDocumento> no = rechazo_conversion(bd, origen, numero, destino, &pedido)) return *no;
     const Conversion c = convierte_documento(origen.nombre, numero, destino.nombre, numero_destino, false);
     switch (c.resultado) {
         case ResultadoConversion::Convertido: break;
@@ -1247,15 +1302,19 @@ QString ServicioDocumentos::motivo_no_anulable(BaseDatos& bd, const ClaseDocumen
     // A draft credit too: cancelled, its invoice would leave it nothing to credit.
     const CuentaFactura c = cuenta_factura(bd, clase, numero, std::nullopt, true);
     if (c.abonos.empty()) return {};
+    // Named by the numbers the user reads on them («F27 - 3»), never by their record numbers.
+    const ClaseDocumento* rectificativa = clase_rectificativa_de(clase);
     QStringList abonos;
-    for (const qint32 a : c.abonos) abonos << QStringLiteral("nº ") + documento_visto(a);
+    for (const qint32 a : c.abonos)
+        abonos << QStringLiteral("nº ") +
+                      (rectificativa ? numero_documento_visto(bd, rectificativa->tabla_cabecera(), a) : documento_visto(a));
     // The agency holds the credit naming it: cancelled, the books would keep a credit of an
     // invoice that never existed, and the client would read as owed back what was never paid.
     return QStringLiteral("La factura nº %1 está rectificada por la%2 factura%2 rectificativa%2 %3, que %4 lo que se "
                           "debe de ella: una factura rectificada no se anula. La anulación es solo para una factura "
                           "emitida por error; si también lo fue su rectificativa, anúlela antes (o elimínela si no se ha "
                           "emitido).\nNo se ha anulado nada.")
-        .arg(documento_visto(numero), abonos.size() > 1 ? QStringLiteral("s") : QString(),
+        .arg(numero_documento_visto(bd, clase.tabla_cabecera(), numero), abonos.size() > 1 ? QStringLiteral("s") : QString(),
              abonos.join(QStringLiteral(", ")), abonos.size() > 1 ? QStringLiteral("ya dicen") : QStringLiteral("ya dice"));
 }
 
@@ -1267,7 +1326,7 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
     Transaccion tr(bd);
     if (!existe(bd, clase, numero))
         throw ErrorTarnex(errores::SinRegistroActual, QStringLiteral("No existe el documento ") + QString::number(numero));
-    if (const QString no = motivo_no_anulable(bd, clase, numero); !no.isEmpty()) throw ErrorTarnex(ErrorNoAnulable, no);
+    if (const QString no = motivo_no_anulable(bd, clase, numero); !no.isEmpty()) throw ErrorRechazo(ErrorNoAnulable, no);
     // Cancelled already (sent again after the agency refused it): what it did was undone then.
     const bool ya = anulada(bd, clase, numero);
     marca(bd, clase, numero, {{QStringLiteral("Anulada"), QString::number(motivo)}});

@@ -205,6 +205,17 @@ public:
     // nothing written: the check reads the note with the file held for the conversion.
     static ResultadoDocumento convierte(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
                                         const ClaseDocumento& destino, qint32 numero_destino = 0);
+    // Why stored document `numero` of `origen` cannot become one of `destino` now, whatever number
+    // it would take (a note invoiced, an item carried, an order taken, an invoice cancelled or
+    // credited whole), as `convierte` refuses it; none when it can. Asked by a window before the
+    // series and number it would make pointless, and by `convierte` with the file held.
+    // `pedido_proforma`: the order a pro-forma was made from, when it was.
+    static std::optional<ResultadoDocumento> rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen,
+                                                                qint32 numero, const ClaseDocumento& destino,
+                                                                std::optional<qint32>* pedido_proforma = nullptr);
+    // The same told to the user as `anuncia_conversion` tells it: true when it was refused.
+    static bool avisa_rechazo_conversion(BaseDatos& bd, const ClaseDocumento& origen, qint32 numero,
+                                         const ClaseDocumento& destino);
     // Copies the documents of the kind that `condicion` picks in `origen` (SQL over the header's
     // columns, `parametros` bound) into `destino`, in the order of their numbers, each with its
     // lines in line order and, where the kind has them, its dues: nothing is numbered, no stock

@@ -1064,16 +1064,21 @@ TotalesDocumento totales_en_euros(const TotalesDocumento& t) {
 
 std::vector<Importe> vencimientos_en_euros(const TotalesDocumento& t, const std::vector<Importe>& importes) {
     if (t.MonedaDocumento != formato::Pesetas) return importes;
+    return vencimientos_en_euros(total_documento_mostrado(t), total_documento_mostrado(totales_en_euros(t)), importes);
+}
+
+std::vector<Importe> vencimientos_en_euros(const Importe& importe, const Importe& en_euros,
+                                           const std::vector<Importe>& importes) {
     const int eur = estado().DecEuros;
     std::vector<Importe> r;
     r.reserve(importes.size());
     // The dues' currency fields keep four decimals: the shares are worked out on those units.
-    const Importe::Entero total = total_documento_mostrado(t).unidades(4);
+    const Importe::Entero total = importe.unidades(4);
     if (total == 0) {
         for (const Importe& v : importes) r.push_back(importe_en_euros(v, formato::Pesetas).redondeado(eur));
         return r;
     }
-    const Importe::Entero euros = total_documento_mostrado(totales_en_euros(t)).unidades(eur);
+    const Importe::Entero euros = en_euros.unidades(eur);
     // The euro total times the share of the total the dues so far make up, at the euro decimals.
     const auto hasta = [&](Importe::Entero suma) {
         const Importe::Entero n = euros * suma;

@@ -298,6 +298,10 @@ TotalesDocumento totales_en_euros(const TotalesDocumento& t);
 // to its total add up to its euro total. A document in euros gives them as they are; one whose
 // total is 0 gives each one converted on its own.
 std::vector<Importe> vencimientos_en_euros(const TotalesDocumento& t, const std::vector<Importe>& importes);
+// The same share of `en_euros` among dues in currency 1 that come to `importe` (what a document
+// counts for in both currencies when its dues are not its total: a substitution's, what it changes).
+std::vector<Importe> vencimientos_en_euros(const Importe& importe, const Importe& en_euros,
+                                           const std::vector<Importe>& importes);
 
 // Kinds of document the engine totals, and the delivery-note kind of each.
 bool es_tipo_documento(const QString& tipo);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace tarnex {
@@ -296,18 +297,32 @@ QString cabeceras(const QString& tabla, const QVariant& clave, const QString& ca
         return dinero(neto_doc(numero, tipo) - a_doble(campo_calculado(tabla, clave, QStringLiteral("Coste"))));
     // An invoice's dues, not those of a rectifying invoice of the same number.
     // What the document's dues of `dues` paid (of a rectifying invoice's with `rectificativa`), in
-    // the main currency as its total is: a due in the second currency converted.
+    // the main currency as its total is: a due of a document in the other currency as its share of
+    // the document's euros, as its total is their sum (euros_de_vencimientos); any other converted.
     const auto pagado = [&](const QString& dues, qint32 documento, bool rectificativa) {
-        double s = 0;
+        const bool en_euros = estado().MonedaPrincipal == formato::Euros;
+        std::optional<std::map<qint32, Importe>> partes;
+        std::map<qint16, double> por_moneda;
+        Importe compartido;
         auto rs = bd().OpenRecordset(
-            QStringLiteral("SELECT COALESCE([Moneda], 0), SUM([Importe]) FROM %1 WHERE [Factura] = ? AND [Estado] = ?%2 "
-                           "GROUP BY COALESCE([Moneda], 0)")
-                .arg(t(dues), filtro_recibos_rectificativa(bd(), dues, rectificativa)),
+            QStringLiteral("SELECT %1, COALESCE([Moneda], 0), [Importe] FROM %2 WHERE [Factura] = ? AND [Estado] = ?%3")
+                .arg(t(columna_numero(dues)), t(dues), filtro_recibos_rectificativa(bd(), dues, rectificativa)),
             TipoRecordset::Dinamico, {documento, QStringLiteral("Pagado")});
         for (; !rs->Eof(); rs->MoveNext()) {
-            const qint16 moneda = static_cast<qint16>(num(rs->valor(0)));
-            double v = num(rs->valor(1));
-            if (moneda != 0 && !a_moneda_principal(v, moneda, v)) v = num(rs->valor(1));
+            const qint16 moneda = static_cast<qint16>(num(rs->valor(1)));
+            if (en_euros && moneda == formato::Pesetas) {
+                if (!partes) partes = euros_de_vencimientos(AmbitoEmpresa(), dues, documento, rectificativa);
+                if (const auto p = partes->find(static_cast<qint32>(num(rs->valor(0)))); p != partes->end()) {
+                    compartido += p->second;
+                    continue;
+                }
+            }
+            por_moneda[moneda] += num(rs->valor(2));
+        }
+        double s = compartido.a_doble();
+        for (auto [moneda, importe] : por_moneda) {
+            double v = importe;
+            if (moneda != 0 && !a_moneda_principal(importe, moneda, v)) v = importe;
             s += v;
         }
         return parcial(s);

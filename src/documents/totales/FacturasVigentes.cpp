@@ -326,12 +326,16 @@ Importe CifrasVigentes::total_propio(bool euros) const {
 }
 
 Importe CifrasVigentes::efecto(qint32 abono) const {
-    const auto total = [](const TotalesDocumento& t) { return total_documento_mostrado(t); };
-    const Importe propia = cifra_propia(total);
+    return efecto(abono, [this](const TotalesDocumento& t) { return en_moneda(total_documento_mostrado(t), t, propio); });
+}
+
+Importe CifrasVigentes::efecto(qint32 abono, const std::function<Importe(const TotalesDocumento&)>& figura) const {
+    if (!cuenta) return {};
+    const Importe propia = signo < 0 ? -figura(propio) : figura(propio);
     std::vector<CorreccionImporte> hasta;
     for (const AbonoVigente& a : abonos) {
         const Importe antes = importe_corregido(propia, hasta);
-        hasta.push_back({en_moneda(total(a.totales), a.totales, propio), a.sustitucion});
+        hasta.push_back({figura(a.totales), a.sustitucion});
         if (a.numero == abono) return antes - importe_corregido(propia, hasta);
     }
     return {};
@@ -457,6 +461,26 @@ CifrasVigentes cifras_vigentes(const AmbitoEmpresa& ambito, const ClaseDocumento
 CifrasVigentes cifras_vigentes(const ClaseDocumento& clase, qint32 numero) {
     const AmbitoEmpresa ambito;
     return cifras_vigentes(ambito, clase, numero);
+}
+
+std::optional<CifrasVigentes> sustituida_por(const AmbitoEmpresa& ambito, const ClaseDocumento& rectificativa,
+                                             qint32 numero) {
+    const ClaseDocumento* factura = clase_abonada_de(rectificativa);
+    BaseDatos& bd = ambito.bd();
+    const QString tabla = rectificativa.tabla_cabecera();
+    if (!factura || !ambito.existe_tabla(tabla) || !tiene_campo(bd, tabla, kTipo) || !tiene_campo(bd, tabla, kOriginal))
+        return std::nullopt;
+    const QVariant original =
+        bd.valor_consulta(QStringLiteral("SELECT C.[facOriginal] FROM %1%2 AS C WHERE C.[Numero] = ? AND "
+                                         "UPPER(TRIM(COALESCE(C.[TipoRectificacion], ''))) = 'S'%3")
+                              .arg(esquema_de(ambito), cita_identificador(tabla),
+                                   condicion_vigente(bd, tabla, QStringLiteral("C"), esquema_de(ambito))),
+                          {numero});
+    if (original.isNull() || original.toInt() == 0) return std::nullopt;
+    CifrasVigentes c = cifras_vigentes(ambito, *factura, original.toInt());
+    for (const AbonoVigente& a : c.abonos)
+        if (a.numero == numero) return c;
+    return std::nullopt;
 }
 
 namespace {

@@ -12,8 +12,9 @@
 // rectifies: on its own it counts with the sign reversed.
 //
 // Readers that list documents each on its own row (the VAT book, form 347, the accounting link)
-// take the condition and each document's own figures with its sign; readers of what is still
-// sold or owed of an invoice (balances, pending lists, commissions, Facturae) take its net figures.
+// take the condition and each document's own figures with its sign, a substitution as what it
+// changes (sustituida_por); readers of what is still sold or owed of an invoice (balances, pending
+// lists, commissions, Facturae) take its net figures.
 // The SQL texts bind nothing and name only the schema's tables, and every look-up goes through the
 // primary index of a header or the rectifying invoices' index of the invoice they credit.
 
@@ -137,6 +138,10 @@ struct CifrasVigentes {
     // What the correction `abono` takes off its total (a raise's adds: negative), in its currency:
     // a credit's own total by differences, what a substitution changes of what came before it.
     Importe efecto(qint32 abono) const;
+    // The same of any figure: `figura` gives each document's from its own breakdown, in one
+    // currency for all of them (a named total in the main currency, a figure of the breakdown in
+    // euros). Nothing when `abono` is none of its corrections.
+    Importe efecto(qint32 abono, const std::function<Importe(const TotalesDocumento&)>& figura) const;
     // Its commission, net of the credits' commission.
     Importe comision(bool euros = false) const;
     // Credited whole: credits count against it and nothing is left of its total (within the
@@ -157,6 +162,16 @@ CifrasVigentes cifras_vigentes(const AmbitoEmpresa& ambito, const ClaseDocumento
 // given, in that order: a writer's own choice of which credits stand.
 CifrasVigentes cifras_con_abonos(const AmbitoEmpresa& ambito, const ClaseDocumento& factura, qint32 numero, bool cuenta,
                                  const std::vector<AbonoDeFactura>& abonos);
+
+// The invoice that the stored rectifying invoice `numero` of `rectificativa` corrects by
+// substitution, with its corrections, while both count. A book that lists each document on its own
+// row (the VAT book, form 347, the book of issued invoices) states such a correction as what it
+// changes of what stood before it (CifrasVigentes::efecto), so that an invoice and its corrections
+// add up there to what it comes to after the last of them, however many replaced it; a correction
+// by differences states its own figures, which are what it changes. Nothing for one by
+// differences, or one that does not count.
+std::optional<CifrasVigentes> sustituida_por(const AmbitoEmpresa& ambito, const ClaseDocumento& rectificativa,
+                                             qint32 numero);
 
 // One named total of the stored document ("Total", "Base Imponible"...) in the main currency, as
 // importe_documento gives it, as the document counts: 0 when it does not count; with `neto`, an

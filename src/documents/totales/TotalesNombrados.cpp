@@ -1,12 +1,16 @@
 #include "documents/totales/TotalesNombrados.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DefinicionCompartida.h"
 #include "core/data/ModBasedatos.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
+#include "documents/totales/FacturasVigentes.h"
+#include "documents/totales/MemoriaCalculos.h"
 
 #include <QHash>
 
@@ -236,9 +240,15 @@ double numero(const QVariant& v) {
     return std::isfinite(d) ? d : 0;
 }
 
-// Reads the row's amount (x) and currency (D) for the two amount readers.
+// The document a row names (`Factura`, and the `Rectificativa` mark of the tables two kinds share).
+struct DocumentoDeFila {
+    qint32 numero = 0;
+    bool rectificativa = false;
+};
+
+// Reads the row's amount (x), currency (D) and the document it names for the amount readers.
 bool lee_importe(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito, bool trabajo,
-                 double& x, qint16& d) {
+                 double& x, qint16& d, DocumentoDeFila* documento = nullptr) {
     x = 0;
     d = 0;
     if (!tablas_importe().contains(tabla)) return false;
@@ -253,7 +263,25 @@ bool lee_importe(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito
         x = por_formato(numero(rs->valor(QStringLiteral("Precio"))), d) * numero(rs->valor(QStringLiteral("Horas")));
     else
         x = por_formato(numero(rs->valor(QStringLiteral("Importe"))), d);
+    if (documento) {
+        if (const int f = rs->posicion_campo(QStringLiteral("Factura")); f >= 0)
+            documento->numero = static_cast<qint32>(numero(rs->valor(f)));
+        if (const int r = rs->posicion_campo(QStringLiteral("Rectificativa")); r >= 0)
+            documento->rectificativa = numero(rs->valor(r)) != 0;
+    }
     return true;
+}
+
+// A due kept in the other currency as its share of its document's euros; nothing for any other
+// row, or one that names no document of that currency.
+std::optional<Importe> parte_en_euros(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito, qint16 d,
+                                      const DocumentoDeFila& documento) {
+    // A due with no currency is in the main one.
+    if ((d == 0 ? estado().MonedaPrincipal : d) != formato::Pesetas || documento.numero <= 0) return std::nullopt;
+    const std::map<qint32, Importe> euros = euros_de_vencimientos(ambito, tabla, documento.numero, documento.rectificativa);
+    const auto it = euros.find(clave);
+    if (it == euros.end()) return std::nullopt;
+    return it->second;
 }
 
 QString en_moneda_principal(double x, qint16 d) {
@@ -396,20 +424,97 @@ QString comision_documento(qint32 numero, const QString& tipo) {
     return comision_documento(numero, tipo, ambito);
 }
 
+std::map<qint32, Importe> euros_de_vencimientos(const AmbitoEmpresa& ambito, const QString& tabla, qint32 documento,
+                                                bool rectificativa) {
+    std::map<qint32, Importe> r;
+    const ClaseDocumento* clase = nullptr;
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (c.familia == Familia::Documentos && c.vencimientos != Vencimientos::Ninguno &&
+            c.rectificativa == rectificativa && c.tabla_vencimientos.compare(tabla, Qt::CaseInsensitive) == 0) {
+            clase = &c;
+            break;
+        }
+    const QString clave = campo_clave_tabla(tabla);
+    if (!clase || documento <= 0 || clave.isEmpty() || !ambito.existe_tabla(tabla)) return r;
+    // Each due's number and its euros in ten-thousandths, in their order.
+    const auto lee = [&] {
+        QVariantList v;
+        const TotalesDocumento t = calcula_totales_documento(documento, clase->nombre, false, ambito);
+        if (t.MonedaDocumento != formato::Pesetas) return v;
+        const std::shared_ptr<const DefTabla> def = definicion_compartida_si_existe(ambito.bd(), tabla);
+        const bool marca = def && def->posicion_campo(QStringLiteral("Rectificativa")) >= 0;
+        std::vector<qint32> suyos;
+        std::vector<Importe> importes;
+        ambito.bd().recorre_consulta(
+            QStringLiteral("SELECT %1, [Importe], [Moneda] FROM %2 WHERE [Factura] = ?%3 ORDER BY [Orden], %1")
+                .arg(cita_identificador(clave), ambito.tabla(tabla),
+                     marca ? QStringLiteral(" AND (COALESCE([Rectificativa], 0) <> 0) = ?") : QString()),
+            marca ? QVariantList{documento, rectificativa} : QVariantList{documento}, [&](std::vector<QVariant>& f) {
+                // A due with no currency is in the main one.
+                const bool vacia = f[2].isNull() || (f[2].typeId() == QMetaType::QString && f[2].toString().trimmed().isEmpty());
+                if ((vacia ? estado().MonedaPrincipal : static_cast<int>(numero(f[2]))) != formato::Pesetas) return;
+                suyos.push_back(static_cast<qint32>(numero(f[0])));
+                importes.push_back(a_importe(numero(f[1]), 4));
+            });
+        // A substitution's dues give back what it changes of what stood before it: they share the
+        // euros of that change (what the books state of it), not of its own total.
+        std::vector<Importe> partes;
+        const std::optional<CifrasVigentes> sustituida =
+            clase->rectificativa ? sustituida_por(ambito, *clase, documento) : std::nullopt;
+        if (sustituida && !sustituida->otra_moneda) {
+            const auto total = [](const TotalesDocumento& x) { return total_documento_mostrado(x); };
+            partes = vencimientos_en_euros(
+                sustituida->efecto(documento, total),
+                sustituida->efecto(documento, [&](const TotalesDocumento& x) { return total(totales_en_euros(x)); }),
+                importes);
+        } else {
+            partes = vencimientos_en_euros(t, importes);
+        }
+        for (std::size_t i = 0; i < suyos.size(); ++i) v << suyos[i] << static_cast<qlonglong>(partes[i].unidades(4));
+        return v;
+    };
+    // A listing asks for each due of a document: the document is shared once for the run.
+    MemoriaCalculos* m = ambito.externo() ? nullptr : MemoriaCalculos::actual();
+    const QVariantList v = m ? m->fila(QStringLiteral("euros\x1f") + ambito.tabla(tabla) + QChar(0x1F) +
+                                           QString::number(documento) + QChar(0x1F) + QString::number(rectificativa),
+                                       lee)
+                             : lee();
+    for (qsizetype i = 0; i + 1 < v.size(); i += 2)
+        r.emplace(v[i].toInt(), Importe::de_unidades(v[i + 1].toLongLong(), 4));
+    return r;
+}
+
+std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave,
+                                            const QVariant& importe, const QVariant& moneda, qint32 documento,
+                                            bool rectificativa) {
+    const qint16 d = static_cast<qint16>(numero(moneda));
+    if ((d == 0 ? estado().MonedaPrincipal : d) != formato::Pesetas) return std::nullopt;
+    if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, {documento, rectificativa})) return e;
+    return importe_en_euros(a_importe(numero(importe), 4), formato::Pesetas).redondeado(estado().DecEuros);
+}
+
 QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito) {
     double x = 0;
     qint16 d = 0;
+    DocumentoDeFila documento;
     if (tabla == QLatin1String("Partes de Trabajo") ||
-        !lee_importe(clave, tabla, ambito, false, x, d))
+        !lee_importe(clave, tabla, ambito, false, x, d, &documento))
         return {};
+    if (estado().MonedaPrincipal == formato::Euros)
+        if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento))
+            return formatea(e->a_doble(), estado().MonedaPrincipal);
     return en_moneda_principal(x, d);
 }
 
 std::optional<Importe> importe_registro(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito) {
     double x = 0;
     qint16 d = 0;
-    if (tabla == QLatin1String("Partes de Trabajo") || !lee_importe(clave, tabla, ambito, false, x, d))
+    DocumentoDeFila documento;
+    if (tabla == QLatin1String("Partes de Trabajo") || !lee_importe(clave, tabla, ambito, false, x, d, &documento))
         return std::nullopt;
+    if (estado().MonedaPrincipal == formato::Euros)
+        if (const std::optional<Importe> e = parte_en_euros(clave, tabla, ambito, d, documento))
+            return e->redondeado(decimales_formato(estado().MonedaPrincipal));
     double v = 0;
     if (!a_moneda_principal(x, d, v)) return std::nullopt;
     return a_importe(v, decimales_formato(estado().MonedaPrincipal));

@@ -6,6 +6,7 @@
 #include "core/base/Importe.h"
 
 #include <QString>
+#include <map>
 #include <optional>
 
 namespace tarnex {
@@ -82,10 +83,30 @@ std::optional<Importe> importe_comision(qint32 numero, const QString& tipo, cons
 
 // `Importe` of the row of a dues, payments, incomes or expenses table whose key (the first field
 // of the table's first index) is `clave`, rounded to the row's own currency and shown in the main
-// currency. No row gives 0; a table outside that list gives "".
+// currency: a due of a document in the other currency, with the euro as main currency, as its
+// share of the document's euros (euros_de_vencimientos). No row gives 0; a table outside that
+// list gives "".
 QString importe_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
 // The same amount as a figure, rounded as its text shows it; nothing where the text is "".
 std::optional<Importe> importe_registro(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
+// The euros of the dues in `tabla_vencimientos` of the document `documento` (of the rectifying
+// kind of that table when `rectificativa`), by due, when the document is kept in the other
+// currency: its breakdown's one euro total shared among its dues of that currency in their order
+// (vencimientos_en_euros), so that dues that come to its total come to its euros, and a document
+// paid whole was paid its euros. What the bank files ask for them and what every reader of a due
+// in euros takes. Empty for a document in euros or not stored, and for a table whose rows name no
+// document of its own (an agent's payments).
+std::map<qint32, Importe> euros_de_vencimientos(const AmbitoEmpresa& ambito, const QString& tabla_vencimientos,
+                                                qint32 documento, bool rectificativa);
+// A due of `tabla` (its key `clave`, `importe` and `moneda` as stored) kept in the other
+// currency, in euros as the files that speak euros state it (the bank's, the accounting links'):
+// its share of the euros of the document it names (`documento`, of the rectifying kind when
+// `rectificativa`; euros_de_vencimientos), or `importe` converted alone when that is no document
+// of that currency. Nothing for a due kept in euros (`moneda` 2, or none in a company in euros):
+// its amount is its euros. Throws ErrorTarnex when the rate between the currencies is not valid.
+std::optional<Importe> euros_de_vencimiento(const AmbitoEmpresa& ambito, const QString& tabla, qint32 clave,
+                                            const QVariant& importe, const QVariant& moneda, qint32 documento,
+                                            bool rectificativa);
 // `Precio` (rounded to the row's currency) × `Horas` of a work report, in the main currency.
 QString importe_trabajo_en_moneda(qint32 clave, const QString& tabla, const AmbitoEmpresa& ambito);
 

@@ -244,6 +244,9 @@ void frmDocVentas::convertir() {
                    Icono::Informacion, titulo);
             return;
         }
+        if (ServicioDocumentos::avisa_rechazo_conversion(base_datos_empresa(), *logica_->tipo().clase, origen,
+                                                         ServicioDocumentos::clase(destino)))
+            return;
         // The target kind is one of the window's own list: never a user's text.
         const QString propuesto = ServicioDocumentos::contador_nuevo(
             base_datos_empresa(), ServicioDocumentos::clase(destino), a_largo(campo(IndiceSerie)->text()));

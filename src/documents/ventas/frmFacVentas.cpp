@@ -521,6 +521,10 @@ void frmFacVentas::rectificar() {
             servicio_rectificativa_tbai(origen);
             return;
         }
+        // A rectification that cannot be made is told before its number is asked.
+        if (ServicioDocumentos::avisa_rechazo_conversion(base_datos_empresa(), *logica_->tipo().clase, origen,
+                                                         ServicioDocumentos::clase(documentos::RectificativasVenta)))
+            return;
         QString serie = GetSetting(kOpciones, QStringLiteral("SerieRectificativa"));
         if (serie.isEmpty()) serie = QStringLiteral("13");
         const QString propuesto = ServicioDocumentos::contador_nuevo(

@@ -10,6 +10,7 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -211,6 +212,11 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
     if (recibo) columnas << QStringLiteral("Vencimiento") << QStringLiteral("Cliente") << QStringLiteral("Importe")
                          << QStringLiteral("Clausulas");
     if (p.tipo == kPagos) columnas << QStringLiteral("Vencimiento") << QStringLiteral("Proveedor") << QStringLiteral("Importe");
+    // A due's currency and the document it names: the journal is kept in euros.
+    const bool con_rectificativa =
+        !factura && bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("Rectificativa")) >= 0;
+    if (!factura) columnas << QStringLiteral("Moneda") << QStringLiteral("Factura");
+    if (con_rectificativa) columnas << QStringLiteral("Rectificativa");
     for (QString& c : columnas) c = cita_identificador(c);
     QString sql = QStringLiteral("SELECT %3 FROM %1 WHERE %2 >= ? AND %2 <= ?")
                       .arg(cita_identificador(tabla), cita_identificador(campo_numero), columnas.join(QLatin1Char(',')));
@@ -273,6 +279,14 @@ int exporta_enlace(const PeticionEnlace& p, const VarianteEnlace& v, const std::
                 d.Fecha = rs->valor(QStringLiteral("Vencimiento")).toDate();
                 d.Tercero = rs->valor(recibo ? QStringLiteral("Cliente") : QStringLiteral("Proveedor"));
                 d.Importe = rs->valor(QStringLiteral("Importe"));
+                // The journal is kept in euros: a due of a document in the other currency as its
+                // share of the document's euros, as the bank is asked for it.
+                if (!d.Importe.isNull())
+                    if (const std::optional<Importe> e = euros_de_vencimiento(
+                            AmbitoEmpresa(), p.tipo, d.Numero, d.Importe, rs->valor(QStringLiteral("Moneda")),
+                            rs->valor(QStringLiteral("Factura")).toInt(),
+                            con_rectificativa && rs->valor(QStringLiteral("Rectificativa")).toBool()))
+                        d.Importe = e->a_doble();
                 if (recibo) d.Clausulas = rs->valor(QStringLiteral("Clausulas"));
                 a = asiento_cobro_pago(recibo, d, p.cuentas, asien,
                                        terceros.busca(recibo ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),

@@ -8,6 +8,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -208,11 +209,16 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
     const QString tabla = cobrar ? QStringLiteral("Recibos de Clientes") : QStringLiteral("Pagos a Proveedores");
     const QString numero = campo_clave_tabla(tabla);
     const QString parte = cobrar ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
+    // With the due's currency and the rectifying mark of the document it names: the sheet speaks euros.
     // A due still owed of an invoice that does not count (cancelled, or a draft) is owed by nobody.
-    auto rs = abre(QStringLiteral("SELECT [%1], [%2], Descripcion, Factura, Vencimiento, Importe FROM [%3] WHERE 1 = 1%4")
+    const bool con_rectificativa =
+        base_datos_empresa().definicion_tabla(tabla).posicion_campo(QStringLiteral("Rectificativa")) >= 0;
+    auto rs = abre(QStringLiteral("SELECT [%1], [%2], Descripcion, Factura, Vencimiento, Importe, Moneda, %4 FROM [%3] WHERE 1 = 1%5")
                        .arg(numero.isEmpty() ? (cobrar ? QStringLiteral("Numero Recibo") : QStringLiteral("Numero Pago"))
                                              : numero,
-                            parte, tabla, condicion_vencimiento_vigente(base_datos_empresa(), tabla)));
+                            parte, tabla,
+                            con_rectificativa ? QStringLiteral("COALESCE(Rectificativa, 0)") : QStringLiteral("0"),
+                            condicion_vencimiento_vigente(base_datos_empresa(), tabla)));
     if (rs->Eof()) return std::nullopt;
     const Terceros terceros = lee_terceros(cobrar ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"));
     const QString& prefijo =
@@ -220,6 +226,7 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
     const Celda cuenta = Celda::de_codigo(
         d.campo[cobrar ? DatosEnlace::SubcuentaVentas : DatosEnlace::SubcuentaTesoreria]);
     const Celda dia = Celda::de_fecha(hoy);
+    const AmbitoEmpresa empresa;
     for (; !rs->Eof(); rs->MoveNext()) {
         std::vector<Celda> r(18);
         const QVariant codigo = rs->valor(1);
@@ -232,7 +239,13 @@ std::optional<HojaExportacion> hoja_efectos(const DatosEnlace& d, bool cobrar, c
         r[5] = Celda::de_valor_numerico(rs->valor(3));
         r[6] = cuenta;
         r[8] = vencimiento;
-        r[9] = Celda::de_valor_numerico(rs->valor(5));
+        // In euros, as the bank is asked for it: a due of a document in the other currency as its
+        // share of the document's euros.
+        const std::optional<Importe> euros =
+            rs->valor(5).isNull() ? std::nullopt
+                                  : euros_de_vencimiento(empresa, tabla, rs->valor(0).toInt(), rs->valor(5), rs->valor(6),
+                                                         rs->valor(3).toInt(), rs->valor(7).toBool());
+        r[9] = euros ? Celda::de_numero(euros->a_doble()) : Celda::de_valor_numerico(rs->valor(5));
         r[12] = dia;
         h.filas.push_back(std::move(r));
     }

@@ -1,24 +1,38 @@
 #pragma once
 
-// One sender per company file, whichever process it runs in: the lock beside the file, held for a
-// whole sending pass (TicketBAI's or VERI*FACTU's; a company declares to one agency).
+// One sender per company file, whichever process or workstation it runs in: the turn of the lock
+// file beside the company file («01.MDB.envio.lock», made once and never removed), held for a
+// whole sending pass (TicketBAI's or VERI*FACTU's; a company declares to one agency). Never
+// waited for: a pass that finds it held leaves the sending to the one that holds it.
 
-#include <QLockFile>
+#include "core/base/ErrorTarnex.h"
+#include "core/base/TurnoSistema.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace tarnex {
 
 class CerrojoEnvio {
 public:
-    explicit CerrojoEnvio(const QString& fichero) : cerrojo_(fichero + QStringLiteral(".envio.lock")) {
-        cerrojo_.setStaleLockTime(0);
-        tomado_ = cerrojo_.tryLock(0);
+    explicit CerrojoEnvio(const QString& fichero) {
+        try {
+            turno_ = intenta_turno(fichero + QStringLiteral(".envio.lock"),
+                                   QStringLiteral("donde se lleva el turno de los envíos de esta empresa"));
+        } catch (const ErrorTarnex& e) {
+            por_ = e.descripcion();
+        }
     }
-    bool tomado() const { return tomado_; }
+    bool tomado() const { return turno_.has_value(); }
+    // Why it was not taken, when no other pass holds it (a folder that takes no lock file).
+    QString por_que_no() const {
+        return !por_.isEmpty() ? por_ : QStringLiteral("Otro envío de esta empresa está en curso");
+    }
 
 private:
-    QLockFile cerrojo_;
-    bool tomado_ = false;
+    std::optional<TurnoSistema> turno_;
+    QString por_;
 };
 
 }  // namespace tarnex

@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -49,6 +48,7 @@ const QString TextoPase = QStringLiteral("Enviando a TicketBAI ...");
 const long ErrorFechaCadena = 31016;
 const long ErrorSinAnulacion = 31017;
 const long ErrorTbaiNumeroDado = 31019;
+const long ErrorTbaiSustitucion = 31020;
 const QString Aceptado = QStringLiteral("Aceptado");
 const QString Rechazado = QStringLiteral("Rechazado");
 // A message, or a Bizkaia batch, that went and got no answer: the agency may hold it.
@@ -216,6 +216,16 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
                        const CertificadoTbai& cert, TurnoCadenaTbai& turno) {
     FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
     if (const QString r = rechazo_cadena(anterior, f.fecha); !r.isEmpty()) throw ErrorTarnex(ErrorFechaCadena, r);
+    // The message states a rectifying invoice's own lines as what it changes (by differences): a
+    // substitution's lines are what it takes off the invoice as issued, which once the invoice
+    // was corrected before is not what it changes.
+    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S"))
+        throw ErrorTarnex(ErrorTbaiSustitucion,
+                          QStringLiteral("No se puede enviar la factura rectificativa %1 a TicketBAI: está guardada como "
+                                         "rectificación por sustitución, y TicketBAI declara cada rectificativa por "
+                                         "diferencias, con lo que cambia de la factura.\nGuárdela por diferencias, con "
+                                         "las líneas que devuelve o añade, y envíela de nuevo.")
+                              .arg(numero));
     const QByteArray xml = xml_factura_tbai(f, anterior, software(), dispositivo(bd));
     const QByteArray firmado = firma_xades_tbai(xml, cert, politica_firma_tbai(a.provincia), ahora());
     const QString sv = valor_firma_tbai(firmado);
@@ -487,7 +497,8 @@ bool EnviarFacturaTbai(const QString& tipo, qint32 numero) {
         return r.estado == EstadoEnvioTbai::Aceptado;
     } catch (const ErrorTarnex& e) {
         // A refusal of the chain order is the user's to mend, not a failure of the program.
-        if (e.numero() == ErrorFechaCadena) MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion);
+        if (e.numero() == ErrorFechaCadena || e.numero() == ErrorTbaiSustitucion)
+            MsgBox(e.descripcion(), Botones::Aceptar, Icono::Exclamacion);
         else muestra_error(e);
         return false;
     }
@@ -777,7 +788,7 @@ QString arranca_pase(const std::shared_ptr<ConexionPase>& c, FuenteEnviosAgencia
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
     if (const QString no = pase_envio::rechazo_fichero(c->ruta); !no.isEmpty()) return no;
     auto cerrojo = std::make_shared<CerrojoEnvio>(c->ruta);
-    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (!cerrojo->tomado()) return cerrojo->por_que_no();
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [c](void*) { c->bd.reset(); });
     auto propia = [cerrojo, cierre, fuente = std::move(fuente)] { return fuente(); };
@@ -847,7 +858,7 @@ ResultadoTbai anula_tbai(const QString& tipo, qint32 numero) {
         // Read with the file held, before any message is made: a credited invoice is not cancelled.
         if (const ClaseDocumento* c = clase_documento(tipo))
             if (const QString no = ServicioDocumentos::motivo_no_anulable(*bd, *c, numero); !no.isEmpty())
-                throw ErrorTarnex(ErrorNoAnulable, no);
+                throw ErrorRechazo(ErrorNoAnulable, no);
         auto rs = bd->OpenRecordset(QStringLiteral("SELECT SerieE, NumeroE, Fecha, QrLabel, EstadoTbai FROM %1 "
                                                    "WHERE Numero = ?")
                                         .arg(cabecera_de(tipo)),

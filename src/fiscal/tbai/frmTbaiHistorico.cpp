@@ -4,7 +4,9 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/ModBasedatos.h"
 #include "core/text/MensajesEstandar.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "fiscal/tbai/ServicioTbai.h"
 #include "schema/ConfiguracionEmpresa.h"
@@ -126,6 +128,17 @@ void frmTbaiHistorico::enviar() {
 void frmTbaiHistorico::anular() {
     if (const QString r = rechazo_anulacion_tbai(); !r.isEmpty()) {
         MsgBox(r, Botones::Aceptar, Icono::Exclamacion);
+        return;
+    }
+    // A cancellation that cannot be made is told before it is asked.
+    try {
+        if (const ClaseDocumento* c = clase_documento(TipoDocumento()))
+            if (const QString no = ServicioDocumentos::motivo_no_anulable(base_datos_empresa(), *c, numero_); !no.isEmpty()) {
+                MsgBox(no, Botones::Aceptar, Icono::Informacion);
+                return;
+            }
+    } catch (const ErrorTarnex& e) {
+        muestra_error(e);
         return;
     }
     if (MsgBox(QStringLiteral("¿Desea anular la factura en TicketBAI?"), Botones::SiNo, Icono::Pregunta) != Respuesta::Si)

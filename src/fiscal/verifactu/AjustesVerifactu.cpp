@@ -312,6 +312,11 @@ QString comprueba_certificado_verifactu(const QString& fichero, const QString& c
     EVP_PKEY_free(privada);
     X509_free(cert);
     ERR_clear_error();
+    // The password stays on the computer where it was typed: a file from another one comes without it.
+    if (!abre && clave.isEmpty())
+        return QStringLiteral("Este equipo no tiene la contraseña del certificado «%1» (la contraseña no viaja con la "
+                              "empresa): escríbala en «Configuración Factura Electronica».")
+            .arg(QFileInfo(f).fileName());
     if (!abre)
         return QStringLiteral("La contraseña no abre el certificado «%1» (o no lleva su clave privada): escríbala de "
                               "nuevo.")

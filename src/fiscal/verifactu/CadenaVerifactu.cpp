@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QUuid>
 
 #include <map>
@@ -265,7 +264,7 @@ TurnoCadenaVerifactu::~TurnoCadenaVerifactu() {
             // The next turn settles it by the company file.
         }
     }
-    cerrojo_->unlock();
+    cerrojo_.suelta();
 }
 
 QString TurnoCadenaVerifactu::numero_ya_dado(const QString& num_serie, const QString& fecha, const QString& tipo,

@@ -9,6 +9,7 @@
 // [Registros VeriFactu]. The store only repeats what the company files hold: found missing, without
 // its tables or damaged, it is made again from them (the damaged one kept as "Cadenas.db.dañado").
 
+#include "core/base/TurnoSistema.h"
 #include "core/platform/AlmacenCadenas.h"
 #include "core/platform/NumerosEmisor.h"
 
@@ -19,8 +20,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QLockFile;
 
 namespace tarnex {
 
@@ -82,7 +81,7 @@ private:
 
     QString nif_, empresa_, instalacion_;
     std::optional<CabezaVerifactu> cabeza_;
-    std::unique_ptr<QLockFile> cerrojo_;
+    TurnoSistema cerrojo_;
     std::shared_ptr<BaseDatos> bd_;   // the installation's file, open while the turn lives
     bool propuesta_ = false;
 };

@@ -621,7 +621,9 @@ QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
     return partes.join(QStringLiteral("\n\n"));
 }
 
-QString texto_sin_pregunta(const QString& empresa, const Ultimo& u, const QString& por) {
+QString texto_sin_pregunta(const QString& empresa, const Ultimo& u, QString por) {
+    // The cause is one sentence of this one: its own full stop would make two.
+    while (por.endsWith(QLatin1Char('.'))) por.chop(1);
     return QStringLiteral("No se ha podido preguntar a la AEAT qué facturas tiene declaradas de la empresa «%1» después del "
                           "último registro de este fichero (%2, del %3): %4.\nEste fichero viene de otro equipo, de otra "
                           "carpeta o de una copia, y la AEAT puede tener facturas emitidas después que no están en él. "
@@ -756,7 +758,8 @@ QSet<QString>& canceladas() {
 QString clave_para_preguntar(AjustesVerifactu& a) {
     const QString por = comprueba_certificado_verifactu(a.certificado, a.clave);
     // Only a password can be asked for: a file missing or no certificate is told as it is.
-    if (!por.startsWith(QStringLiteral("La contraseña no abre"))) return por;
+    if (!por.startsWith(QStringLiteral("La contraseña no abre")) && !por.startsWith(QStringLiteral("Este equipo no tiene la contraseña")))
+        return por;
     QString pregunta = a.clave.isEmpty()
                            ? QStringLiteral("Este equipo no guarda la contraseña del certificado de VERI*FACTU «%1», y hace "
                                             "falta para preguntar a la AEAT qué facturas tiene declaradas de la empresa.\n"

@@ -1301,7 +1301,7 @@ QString arranca(const std::shared_ptr<Pase>& p, FuenteEnviosAgencia f, std::func
     if (pase_envio::en_curso()) return QStringLiteral("Otro envío de esta empresa está en curso");
     if (const QString no = pase_envio::rechazo_fichero(p->ruta); !no.isEmpty()) return no;
     auto cerrojo = std::make_shared<CerrojoEnvio>(p->ruta);
-    if (!cerrojo->tomado()) return QStringLiteral("Otro envío de esta empresa está en curso");
+    if (!cerrojo->tomado()) return cerrojo->por_que_no();
     // The connection goes with the source, on the thread that opened it.
     auto cierre = std::shared_ptr<void>(nullptr, [p](void*) {
         // What cannot go until corrected, counted as the pass leaves it.

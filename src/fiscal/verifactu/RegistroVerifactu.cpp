@@ -10,6 +10,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "fiscal/agencia/FacturaFiscal.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "core/platform/DiarioSalidas.h"
@@ -89,6 +90,22 @@ Sustitucion sustituida(const FacturaFiscal& original, const FacturaFiscal& recti
     }
     r.no_sujeto = suma(original.no_sujeto, rectificativa.no_sujeto);
     r.total = suma(original.total, rectificativa.total);
+    return r;
+}
+
+// A view's bases (its not-subject amounts too), quotas and surcharges, in exact money.
+struct Importes {
+    Importe base, cuota, recargo;
+    bool con_recargo = false;
+};
+Importes importes_de(const FacturaFiscal& f) {
+    Importes r{a_importe(f.no_sujeto, 2), {}, {}, false};
+    for (const TipoDesgloseFiscal& t : f.desglose) {
+        r.base += a_importe(t.base, 2);
+        r.cuota += a_importe(t.cuota, 2);
+        r.recargo += a_importe(t.cuota_re, 2);
+        r.con_recargo = r.con_recargo || t.tipo_re != 0 || t.cuota_re != 0;
+    }
     return r;
 }
 
@@ -183,7 +200,8 @@ std::optional<UltimoRegistro> ultimo_registro(BaseDatos& bd, const QString& tipo
 }  // namespace
 
 RegistroAltaVerifactu alta_de_factura(const FacturaFiscal& f, const QString& descripcion_empresa, QString* rechazo,
-                                      const FacturaFiscal* factura_rectificada) {
+                                      const FacturaFiscal* factura_rectificada,
+                                      const std::vector<CorreccionAnterior>& anteriores) {
     RegistroAltaVerifactu r;
     auto no = [&](const QString& m) {
         if (rechazo && rechazo->isEmpty()) *rechazo = m;
@@ -221,19 +239,25 @@ RegistroAltaVerifactu alta_de_factura(const FacturaFiscal& f, const QString& des
                                   "factura rectificada (%1), y no se conocen.")
                        .arg(r.rectificadas.first().num_serie));
             } else {
-                // What the rectified invoice declared: its bases (not-subject amounts too, as its
-                // breakdown lines carry them), quotas and surcharges.
-                Importe base = a_importe(factura_rectificada->no_sujeto, 2), cuota, recargo;
-                bool con_recargo = false;
-                for (const TipoDesgloseFiscal& t : factura_rectificada->desglose) {
-                    base += a_importe(t.base, 2);
-                    cuota += a_importe(t.cuota, 2);
-                    recargo += a_importe(t.cuota_re, 2);
-                    con_recargo = con_recargo || t.tipo_re != 0 || t.cuota_re != 0;
+                // What the rectified invoice stood at before this one: its bases (not-subject
+                // amounts too, as its breakdown lines carry them), quotas and surcharges as the
+                // corrections issued before left them.
+                const Importes propios = importes_de(*factura_rectificada);
+                bool con_recargo = propios.con_recargo;
+                std::vector<CorreccionImporte> bases, cuotas, recargos;
+                for (const CorreccionAnterior& a : anteriores) {
+                    // A correction's view carries a credit's sign; the arithmetic takes it as stored.
+                    const Importes x = importes_de(a.vista);
+                    bases.push_back({-x.base, a.sustitucion});
+                    cuotas.push_back({-x.cuota, a.sustitucion});
+                    recargos.push_back({-x.recargo, a.sustitucion});
+                    con_recargo = con_recargo || x.con_recargo;
                 }
-                r.base_rectificada = texto_decimal(base, 2, QLatin1Char('.'));
-                r.cuota_rectificada = texto_decimal(cuota, 2, QLatin1Char('.'));
-                if (con_recargo) r.cuota_recargo_rectificado = texto_decimal(recargo, 2, QLatin1Char('.'));
+                r.base_rectificada = texto_decimal(importe_corregido(propios.base, bases), 2, QLatin1Char('.'));
+                r.cuota_rectificada = texto_decimal(importe_corregido(propios.cuota, cuotas), 2, QLatin1Char('.'));
+                if (con_recargo)
+                    r.cuota_recargo_rectificado =
+                        texto_decimal(importe_corregido(propios.recargo, recargos), 2, QLatin1Char('.'));
                 corregida = sustituida(*factura_rectificada, f);
                 tramos = &corregida.desglose;
                 no_sujeto = corregida.no_sujeto;
@@ -439,6 +463,22 @@ QString rectificada_sin_emitir(BaseDatos& bd, const QString& tipo, qint32 numero
              original.isNull() ? QString() : QStringLiteral(" nº %1").arg(original.toInt()));
 }
 
+// The corrections of the invoice `factura` that count and were issued before the rectifying invoice
+// `numero` in their order (the documents' one routine), each as its record declared it: what the
+// invoice stood at before `numero` is its own amounts as they left them.
+std::vector<CorreccionAnterior> correcciones_anteriores(BaseDatos& bd, qint32 factura, qint32 numero) {
+    std::vector<CorreccionAnterior> r;
+    for (const AbonoDeFactura& a :
+         correcciones_vigentes(bd, ServicioDocumentos::clase(QStringLiteral("Facturas de Venta")), factura)) {
+        if (a.numero == numero) break;
+        const QVariant serie =
+            bd.valor_consulta(QStringLiteral("SELECT SerieE FROM %1 WHERE Numero = ?").arg(cabecera(Rectificativas)), {a.numero});
+        if (serie.toString().trimmed().isEmpty()) continue;  // a draft was never declared
+        r.push_back({carga_factura_fiscal(bd, Rectificativas, a.numero), a.sustitucion});
+    }
+    return r;
+}
+
 // The alta of `tipo` `numero` at the chain's head, with the marks of a correction when given,
 // stored in the caller's transaction; why it cannot be made, or empty.
 QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& subsanacion,
@@ -450,12 +490,17 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
     FacturaFiscal vista = f;
     if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
-    // A substitution declares the rectified invoice's amounts, from its own breakdown.
+    // A substitution declares the rectified invoice's amounts, from its own breakdown, as the
+    // corrections of it issued before this one left them.
     std::optional<FacturaFiscal> original;
-    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0)
+    std::vector<CorreccionAnterior> anteriores;
+    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0) {
         original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
+        anteriores = correcciones_anteriores(bd, f.rectificada->documento, numero);
+    }
     QString rechazo;
-    RegistroAltaVerifactu r = alta_de_factura(vista, descripcion, &rechazo, original ? &*original : nullptr);
+    RegistroAltaVerifactu r =
+        alta_de_factura(vista, descripcion, &rechazo, original ? &*original : nullptr, anteriores);
     r.subsanacion = subsanacion;
     r.rechazo_previo = rechazo_previo;
     const QString documento = nombre_documento(tipo, numero, r.id.num_serie);
@@ -618,11 +663,11 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     Transaccion t(bd);
     // Read with the file held, before any record is made: a credited invoice is not cancelled.
     if (const QString no = ServicioDocumentos::motivo_no_anulable(bd, ServicioDocumentos::clase(tipo), numero); !no.isEmpty())
-        throw ErrorTarnex(ErrorNoAnulable, no);
+        throw ErrorRechazo(ErrorNoAnulable, no);
     const std::optional<AltaAnulable> a = alta_anulable(bd, tipo, numero);
     if (!a) throw ErrorTarnex(ErrorRegistroVerifactu, QStringLiteral("La %1 no tiene registro de VERI*FACTU: no hay nada que anular.")
                                                           .arg(nombre_documento(tipo, numero)));
-    if (a->otra_en_aeat) throw ErrorTarnex(ErrorAnulacionAjena, texto_otra_en_aeat(documento, a->id));
+    if (a->otra_en_aeat) throw ErrorRechazo(ErrorAnulacionAjena, texto_otra_en_aeat(documento, a->id));
     const IdFacturaVerifactu id = a->id;
     const std::optional<UltimoRegistro> anulacion = ultimo_registro(bd, tipo, numero, Anulacion);
     // A cancellation that never went (kept from going for naming no invoice of this

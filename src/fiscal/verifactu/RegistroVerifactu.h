@@ -10,12 +10,14 @@
 
 #include "fiscal/verifactu/XmlVerifactu.h"
 
+#include "fiscal/agencia/FacturaFiscal.h"
+
 #include <QString>
+#include <vector>
 
 namespace tarnex {
 
 class BaseDatos;
-struct FacturaFiscal;
 
 inline constexpr long ErrorRegistroVerifactu = 31101;
 // A cancellation refused because the AEAT holds another invoice under the document's number and
@@ -27,13 +29,22 @@ inline constexpr long ErrorAnulacionAjena = 31102;
 // already; otherwise why the record cannot describe it (the caller rolls the issue back).
 QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero);
 
+// A correction of an invoice issued before a substitution of it, as its record declared it.
+struct CorreccionAnterior {
+    FacturaFiscal vista;
+    bool sustitucion = false;
+};
+
 // The alta as the fiscal view of an issued invoice gives it (a ticket's view with its client
 // when it names one), its chain and identity left empty, or the reason it cannot be described
 // (`rechazo`, naming the field). A rectifying invoice goes as its cause (R1-R4; R5 a ticket's); by
-// substitution it needs `factura_rectificada`, the rectified invoice's view, whose amounts it
-// declares as rectified, and it declares that invoice as corrected by this one.
+// substitution it needs `factura_rectificada`, the rectified invoice's view, and declares that
+// invoice as corrected by this one (the documents' credits' arithmetic: its new amounts replace
+// what came before) and as rectified what it stood at before this one: its own amounts as the
+// corrections issued before (`anteriores`, in their order) left them.
 RegistroAltaVerifactu alta_de_factura(const FacturaFiscal& f, const QString& descripcion_empresa, QString* rechazo,
-                                      const FacturaFiscal* factura_rectificada = nullptr);
+                                      const FacturaFiscal* factura_rectificada = nullptr,
+                                      const std::vector<CorreccionAnterior>& anteriores = {});
 
 // Why a made alta breaks the AEAT's rules (lengths, characters, amounts, lines, dates, types);
 // empty when it keeps them. `documento` names the document in the message.

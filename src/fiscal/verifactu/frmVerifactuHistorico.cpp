@@ -7,6 +7,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/services/AvisosAgencia.h"
 #include "core/text/MensajesEstandar.h"
+#include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/ComprobacionRegistroVerifactu.h"
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
@@ -200,6 +201,12 @@ void frmVerifactuHistorico::anular() {
         const qint32 numero = rs->valor(1).toInt();
         const QString factura = rs->valor(2).toString();
         rs.reset();
+        // A cancellation that cannot be made is told before it is asked.
+        if (const ClaseDocumento* c = clase_documento(tipo))
+            if (const QString no = ServicioDocumentos::motivo_no_anulable(*bd, *c, numero); !no.isEmpty()) {
+                MsgBox(no, Botones::Aceptar, Icono::Informacion);
+                return;
+            }
         if (MsgBox(QStringLiteral("Se anulará en VERI*FACTU la factura %1: solo para una factura emitida por error, "
                                   "que no debió existir. Una factura con importes erróneos se corrige con una factura "
                                   "rectificativa.\n¿Desea anularla?")

@@ -2,6 +2,7 @@
 
 #include "reports/listados/Nombres.h"
 
+#include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/data/BusquedasClave.h"
@@ -16,6 +17,7 @@
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/MemoriaCalculos.h"
 #include "documents/totales/TotalesNombrados.h"
 
@@ -894,13 +896,14 @@ void RellenoListado::agrega_en(const ValoresRegistro& valores, Salida& salida) {
             const QString t = fuente.importe_trabajo(clave().toInt());
             const std::optional<Importe> v = t.isEmpty() ? std::nullopt : lee_importe(t);
             totales.assign(static_cast<std::size_t>(nombres.size()), v);
-        } else {
-            totales = fuente.totales_documento(clave().toInt(), d.tabla2, nombres);
         }
-        totales.resize(static_cast<std::size_t>(nombres.size()));
         // The book of rectifying invoices gives the period's figures: what they rectify counts
         // against it, as their receipts, their TicketBAI message and form 347 count it.
         const bool en_contra = d.modelo == 8501 && d.tabla2 == QLatin1String("Facturas Rectificativas de Venta");
+        if (!e.trabajo)
+            totales = en_contra ? fuente.totales_en_libro(clave().toInt(), d.tabla2, nombres)
+                                : fuente.totales_documento(clave().toInt(), d.tabla2, nombres);
+        totales.resize(static_cast<std::size_t>(nombres.size()));
         for (int i = 0; i < nombres.size(); ++i) {
             std::optional<Importe>& total = totales[static_cast<std::size_t>(i)];
             if (total && en_contra && !nombres[i].startsWith(QLatin1Char('%'))) total = -*total;
@@ -1309,6 +1312,39 @@ std::vector<std::optional<Importe>> FuenteEmpresa::totales_documento(qint32 nume
         const AmbitoEmpresa ambito;
         const TotalesDocumento t = calcula_totales_documento(numero, tipo, false, ambito);
         for (const QString& n : nombres) r.push_back(importe_nombrado(t, n));
+    } catch (...) {
+        estado().MarcaTipoVacio = 0;
+        throw;
+    }
+    estado().MarcaTipoVacio = 0;
+    return r;
+}
+
+std::vector<std::optional<Importe>> FuenteEmpresa::totales_en_libro(qint32 numero, const QString& tipo,
+                                                                    const QStringList& nombres) {
+    const ClaseDocumento* clase = clase_documento(tipo);
+    const AmbitoEmpresa ambito;
+    const std::optional<CifrasVigentes> sustituida =
+        clase && clase->rectificativa ? sustituida_por(ambito, *clase, numero) : std::nullopt;
+    if (!sustituida) return totales_documento(numero, tipo, nombres);
+    const bool base_cero = nombres.contains(QStringLiteral("Base 0%"));
+    if (base_cero) estado().MarcaTipoVacio = MarcaTipoVacio;
+    std::vector<std::optional<Importe>> r;
+    try {
+        for (const QString& n : nombres) {
+            // A percentage is no amount to take the difference of: the substitution's own.
+            if (n.startsWith(QLatin1Char('%'))) {
+                r.push_back(importe_nombrado(calcula_totales_documento(numero, tipo, false, ambito), n));
+                continue;
+            }
+            bool hay = true;
+            const Importe v = sustituida->efecto(numero, [&](const TotalesDocumento& t) {
+                const std::optional<Importe> x = importe_nombrado(t, n);
+                if (!x) hay = false;
+                return x.value_or(Importe());
+            });
+            r.push_back(hay ? std::optional<Importe>(v) : std::nullopt);
+        }
     } catch (...) {
         estado().MarcaTipoVacio = 0;
         throw;

@@ -36,6 +36,12 @@ public:
     // currency rounded as they show; nothing for a total the engine does not give.
     virtual std::vector<std::optional<Importe>> totales_documento(qint32 numero, const QString& tipo,
                                                                   const QStringList& nombres) = 0;
+    // The same as a book of issued invoices states a rectifying invoice: a substitution as what it
+    // changes of what stood before it (sustituida_por), any other as itself.
+    virtual std::vector<std::optional<Importe>> totales_en_libro(qint32 numero, const QString& tipo,
+                                                                 const QStringList& nombres) {
+        return totales_documento(numero, tipo, nombres);
+    }
     virtual QString importe_trabajo(qint32 numero) = 0;
     virtual QString campo_calculado(const QString& tabla, const QVariant& clave, const QString& nombre) = 0;
     // The code's description as `descripcion_codigo` gives it.
@@ -48,6 +54,8 @@ class FuenteEmpresa : public FuenteValores {
 public:
     std::vector<std::optional<Importe>> totales_documento(qint32 numero, const QString& tipo,
                                                           const QStringList& nombres) override;
+    std::vector<std::optional<Importe>> totales_en_libro(qint32 numero, const QString& tipo,
+                                                         const QStringList& nombres) override;
     QString importe_trabajo(qint32 numero) override;
     QString campo_calculado(const QString& tabla, const QVariant& clave, const QString& nombre) override;
     QString descripcion(const QString& tabla, const QVariant& clave, const QString& campo, bool con_codigo,

@@ -5,9 +5,12 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/FacturasVigentes.h"
 #include "reports/comun/AvanceFilas.h"
+
+#include <algorithm>
 
 namespace tarnex::informes {
 
@@ -33,7 +36,59 @@ std::unique_ptr<Recordset> abre(BaseDatos& bd, const QString& clase, const QDate
         TipoRecordset::Dinamico, {desde, hasta.addDays(1)});
 }
 
+// What a document's rows state, in euros: each rate with its surcharge, its base as printed and
+// its taxes; its total and withholding.
+struct TramoLibro {
+    double tipo_iva = 0, tipo_re = 0;
+    Importe base, iva, re;
+};
+struct FigurasLibro {
+    std::vector<TramoLibro> tramos;
+    Importe total, retencion;
+};
+
+FigurasLibro figuras_de(const TotalesDocumento& t) {
+    FigurasLibro f{{}, t.total, t.retencion};
+    for (const TramoImpuesto& x : t.tramos) f.tramos.push_back({x.tipo_iva, x.tipo_re, x.base_impresa, x.cuota_iva, x.cuota_re});
+    return f;
+}
+
+// A substitution's: what it changes of the invoice as the corrections before it left it, rate by
+// rate over the rates of the invoice and of its corrections, so that the book's rows of an invoice
+// and its corrections add up to it as the last one leaves it.
+FigurasLibro figuras_de(CifrasVigentes c, qint32 sustitucion) {
+    c.propio = totales_en_euros(c.propio);
+    for (AbonoVigente& a : c.abonos) a.totales = totales_en_euros(a.totales);
+    FigurasLibro f;
+    f.total = c.efecto(sustitucion, [](const TotalesDocumento& t) { return t.total; });
+    f.retencion = c.efecto(sustitucion, [](const TotalesDocumento& t) { return t.retencion; });
+    std::vector<std::pair<double, double>> tipos;
+    const auto anota = [&](const TotalesDocumento& t) {
+        for (const TramoImpuesto& x : t.tramos)
+            if (std::find(tipos.begin(), tipos.end(), std::pair{x.tipo_iva, x.tipo_re}) == tipos.end())
+                tipos.emplace_back(x.tipo_iva, x.tipo_re);
+    };
+    anota(c.propio);
+    for (const AbonoVigente& a : c.abonos) anota(a.totales);
+    for (const auto& [iva, re] : tipos) {
+        const auto del_tipo = [iva, re](Importe TramoImpuesto::*cifra) {
+            return [=](const TotalesDocumento& t) {
+                Importe v;
+                for (const TramoImpuesto& x : t.tramos)
+                    if (x.tipo_iva == iva && x.tipo_re == re) v += x.*cifra;
+                return v;
+            };
+        };
+        f.tramos.push_back({iva, re, c.efecto(sustitucion, del_tipo(&TramoImpuesto::base_impresa)),
+                            c.efecto(sustitucion, del_tipo(&TramoImpuesto::cuota_iva)),
+                            c.efecto(sustitucion, del_tipo(&TramoImpuesto::cuota_re))});
+    }
+    return f;
+}
+
 void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas& pasos, std::vector<FilaFacturaIva>& r) {
+    const ClaseDocumento& documento = ServicioDocumentos::clase(clase);
+    const AmbitoEmpresa empresa;
     for (; !rs->Eof(); rs->MoveNext(), pasos.paso()) {
         // The columns in the order `abre` selects them.
         enum { Numero, Fecha, Cliente, RazonSocial, Nif, Intracomunitario, CodigoPostal, Pais };
@@ -42,12 +97,15 @@ void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas
         auto campo = [&](int i) { return existe ? formatea(rs->valor(i)) : marca_no_existe(); };
         const bool intra = existe && rs->valor(Intracomunitario).toBool();
         // The book is kept in euros: an invoice in the other currency by the breakdown's one
-        // conversion.
-        const TotalesDocumento t = totales_en_euros(calcula_totales_documento(numero, clase));
+        // conversion; a substitution as what it changes.
+        const std::optional<CifrasVigentes> sustituida =
+            documento.rectificativa ? sustituida_por(empresa, documento, numero) : std::nullopt;
+        const FigurasLibro t = sustituida ? figuras_de(*sustituida, numero)
+                                          : figuras_de(totales_en_euros(calcula_totales_documento(numero, clase)));
         // A rectifying invoice is stored with the amounts it rectifies; the book gives the
         // period's VAT, so it counts against the period, as its receipts, its TicketBAI
         // message and form 347 count it.
-        const int signo = clase == QLatin1String("Facturas Rectificativas de Venta") ? -1 : 1;
+        const int signo = documento.rectificativa ? -1 : 1;
         auto con_signo = [signo](const Importe& v) { return signo < 0 ? -v : v; };
         const QString total = formatea(con_signo(t.total), formato::TotalDocumento);
         auto fila = [&](const QString& tasa, const Importe& base, const Importe& iva, const Importe& re) {
@@ -71,11 +129,10 @@ void lee(Recordset* rs, const QString& clase, const CodigosConta& k, AvanceFilas
         };
         // Each rate with the surcharge of its own lines, its base as printed.
         Importe sujeto;
-        for (const TramoImpuesto& tramo : t.tramos) {
-            sujeto += tramo.base_impresa + tramo.cuota_iva + tramo.cuota_re;
-            if (tramo.base_impresa.es_cero()) continue;
-            fila(plano(tramo.tipo_iva), con_signo(tramo.base_impresa), con_signo(tramo.cuota_iva),
-                 con_signo(tramo.cuota_re));
+        for (const TramoLibro& tramo : t.tramos) {
+            sujeto += tramo.base + tramo.iva + tramo.re;
+            if (tramo.base.es_cero() && tramo.iva.es_cero() && tramo.re.es_cero()) continue;
+            fila(plano(tramo.tipo_iva), con_signo(tramo.base), con_signo(tramo.iva), con_signo(tramo.re));
         }
         // What the total holds besides the rates (the lines outside VAT, carriage, expenses, the
         // levy), declared not subject as the TicketBAI message declares it.

@@ -4,6 +4,7 @@
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
@@ -24,6 +25,18 @@ namespace {
 Importe contraprestacion(const TotalesDocumento& t) {
     const TotalesDocumento euros = totales_en_euros(t);
     return total_documento_mostrado(euros) + importe_nombrado_documento(euros, QStringLiteral("Importe Retencion"));
+}
+
+// A document's: a substitution's is what it changes of what stood before it, so that an invoice
+// and its corrections come to it as the last one leaves it.
+Importe contraprestacion(const QString& clase, qint32 numero) {
+    const ClaseDocumento& c = ServicioDocumentos::clase(clase);
+    if (c.rectificativa) {
+        const AmbitoEmpresa empresa;
+        if (const std::optional<CifrasVigentes> s = sustituida_por(empresa, c, numero))
+            return s->efecto(numero, [](const TotalesDocumento& t) { return contraprestacion(t); });
+    }
+    return contraprestacion(calcula_totales_documento(numero, clase));
 }
 
 struct Acumulado {
@@ -47,7 +60,7 @@ void acumula(BaseDatos& bd, const QString& tabla, const QString& clase, const QS
         if (f == filas.end()) continue;
         const QDate fecha = rs->valor(2).toDate();
         if (!fecha.isValid()) continue;
-        const Importe v = contraprestacion(calcula_totales_documento(rs->valor(0).toInt(), clase));
+        const Importe v = contraprestacion(clase, rs->valor(0).toInt());
         f->trimestres[(fecha.month() - 1) / 3] += signo < 0 ? -v : v;
     }
 }

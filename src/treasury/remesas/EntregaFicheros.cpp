@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringList>
 #include <QUuid>
 
@@ -265,7 +264,7 @@ struct Marca {
 
 // A 19-14 file that stands with its receipts not marked, and its dead run's lock, held until the
 // user has chosen.
-using PorMarcar = std::vector<std::pair<Marca, std::unique_ptr<QLockFile>>>;
+using PorMarcar = std::vector<std::pair<Marca, std::unique_ptr<EjecucionMuerta>>>;
 
 // Settles in `bd` the marks whose run is dead: a final file with the mark's digest is the file
 // (the mark goes), anything else is no file (the receipts' record goes with the mark). The
@@ -293,10 +292,9 @@ int resuelve_marcas(BaseDatos& bd, QStringList& dicho, bool quita_temporales, Po
         const QFileInfo fc(ruta_cerrojo);
         if (ruta_cerrojo.isEmpty() || (fc.exists() && (fc.isSymLink() || !fc.isFile()))) continue;
         // A mark whose run lives (here or in another copy of the program) is that run's.
-        auto cerrojo = std::make_unique<QLockFile>(ruta_cerrojo);
-        sin_caducidad(*cerrojo);
         const bool sin_carpeta = !fc.absoluteDir().exists();
-        if (!sin_carpeta && !toma_cerrojo_libre(*cerrojo, ruta_cerrojo)) continue;
+        std::unique_ptr<EjecucionMuerta> cerrojo = sin_carpeta ? nullptr : toma_ejecucion_muerta(ruta_cerrojo);
+        if (!sin_carpeta && !cerrojo) continue;
         const QString nombre = QDir::toNativeSeparators(m.fichero);
         const QFileInfo ff(m.fichero);
         const bool hecho = !ff.isSymLink() && ff.isFile() && huella_fichero(m.fichero) == m.huella;

@@ -8,10 +8,10 @@
 // A run that dies or fails on the way leaves at most a mark, which the next opening of the company
 // settles: a final file with that digest is the file (the mark goes), anything else is no file (the
 // receipts' record and the temporary go with the mark).
-// While its run lives the mark is held by a lock under the program's "tmp" ("banco-<id>.lock",
-// beside "banco-<id>.fuera", the record of its temporary, and "banco-<id>.objeto", the company it
-// is of), named as the program's clean-up of dead runs expects: a dead run's lock and temporary go
-// at the next start. The new year's company is not made of a company while one of its files is on
+// While its run lives the mark is held by the run's lock under the program's "tmp" (its turn on
+// "ejecuciones.lock" and its note "banco-<id>.lock", beside "banco-<id>.fuera", the record of its
+// temporary, and "banco-<id>.objeto", the company it is of), named as the program's clean-up of
+// dead runs expects: a dead run's note and temporary go at the next start. The new year's company is not made of a company while one of its files is on
 // its way, and no file of it is recorded while that company is made (empresa_nueva_en_curso).
 
 #include <QString>

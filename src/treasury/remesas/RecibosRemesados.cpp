@@ -13,9 +13,11 @@
 #include "documents/emision/SellosRecibos.h"
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/CamposCalculados.h"
 #include "documents/totales/FacturasVigentes.h"
+#include "documents/totales/TotalesNombrados.h"
 #include "treasury/remesas/FicheroRegistros.h"
 
 #include <QStringList>
@@ -86,25 +88,9 @@ std::vector<ImporteBanco> importes_banco(const std::vector<ReciboLeido>& recibos
             por_factura.insert({rs->valor(0).toInt(), rs->valor(1).toBool()});
     });
     std::map<qint32, Importe> euros;
-    for (const auto& [factura, rectificativa] : por_factura) {
-        if (factura <= 0) continue;
-        const TotalesDocumento t =
-            calcula_totales_documento(factura, rectificativa ? documentos::RectificativasVenta : documentos::FacturasVenta);
-        if (t.MonedaDocumento != formato::Pesetas) continue;
-        std::vector<qint32> suyos;
-        std::vector<Importe> importes;
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], [Importe], [Moneda] FROM [Recibos de Clientes] "
-                                                  "WHERE [Factura] = ?%1 ORDER BY [Orden], [Numero]")
-                                       .arg(filtro_recibos_rectificativa(bd, tabla, rectificativa)),
-                                   TipoRecordset::Dinamico, {factura});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            if (!recibo_en_pesetas(rs->valor(2))) continue;
-            suyos.push_back(rs->valor(0).toInt());
-            importes.push_back(importe_guardado(rs->valor(1)));
-        }
-        const std::vector<Importe> partes = vencimientos_en_euros(t, importes);
-        for (std::size_t i = 0; i < suyos.size(); ++i) euros[suyos[i]] = partes[i];
-    }
+    const AmbitoEmpresa empresa;
+    for (const auto& [factura, rectificativa] : por_factura)
+        if (factura > 0) euros.merge(euros_de_vencimientos(empresa, tabla, factura, rectificativa));
     for (std::size_t i = 0; i < recibos.size(); ++i) {
         ImporteBanco& b = r[i];
         if (!b.pesetas) continue;

@@ -1,8 +1,12 @@
 #include "ui/controls/ModeloTextos.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 namespace tarnex {
 
@@ -161,6 +165,40 @@ void muestra_marca(QTreeView* vista, const ModeloTextos& modelo) {
         }
     vista->header()->setSortIndicatorShown(false);
 }
+
+namespace {
+
+// The rows' boxes taken by a click anywhere on their row: the box alone is a small target, and a
+// click on the name only selected the row, which the window then read as not ticked.
+class DelegadoCasillas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent* e, QAbstractItemModel* modelo, const QStyleOptionViewItem& o, const QModelIndex& i) override {
+        const QModelIndex casilla = i.siblingAtColumn(0);
+        if (modelo && casilla.isValid() && (casilla.flags() & Qt::ItemIsUserCheckable)) {
+            if (e->type() == QEvent::MouseButtonDblClick) {
+                // The double click's second release is the same choice, not another.
+                doble_ = true;
+                return true;
+            }
+            if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                if (std::exchange(doble_, false)) return true;
+                const bool marcada = casilla.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                modelo->setData(casilla, marcada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(e, modelo, o, i);
+    }
+
+private:
+    bool doble_ = false;
+};
+
+}  // namespace
+
+void marca_al_pulsar(QAbstractItemView* vista) { vista->setItemDelegate(new DelegadoCasillas(vista)); }
 
 void ordena_al_pulsar(QTreeView* vista, ModeloTextos* modelo) {
     QObject::connect(vista->header(), &QHeaderView::sectionClicked, modelo, [vista, modelo](int columna) {

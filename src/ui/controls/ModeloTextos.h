@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <vector>
 
+class QAbstractItemView;
 class QTreeView;
 
 namespace tarnex {
@@ -75,5 +76,8 @@ private:
 void ordena_al_pulsar(QTreeView* vista, ModeloTextos* modelo);
 // The heading of `vista` shows the sort mark of `modelo`.
 void muestra_marca(QTreeView* vista, const ModeloTextos& modelo);
+// A click anywhere on a row of `vista` that carries a check box ticks or clears it, as a click on
+// the box does (and Space).
+void marca_al_pulsar(QAbstractItemView* vista);
 
 }  // namespace tarnex

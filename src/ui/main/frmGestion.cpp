@@ -160,6 +160,8 @@ void frmGestion::pon_aviso_agencia() {
     aviso_ = forma.lblAvisoAgencia;
     statusBar()->addWidget(marco, 1);
     statusBar()->hide();
+    // The working windows leave it in view: a notice under one of them is told to no one.
+    fija_pie_principal(statusBar());
     AvisosAgencia& a = AvisosAgencia::instancia();
     connect(&a, &AvisosAgencia::avisos_cambiados, this, [this] {
         QStringList textos;
@@ -173,10 +175,8 @@ void frmGestion::pon_aviso_agencia() {
         statusBar()->show();
     });
     connect(forma.cmdCerrarAvisoAgencia, &QPushButton::clicked, this, [] { AvisosAgencia::instancia().descarta(); });
-    connect(forma.cmdAvisoAgencia, &QPushButton::clicked, this, [this] {
-        AvisosAgencia::instancia().descarta();
-        mnuVerifactuRegistros_Click();
-    });
+    // A look at the records mends nothing: what holds is still told once the window is left.
+    connect(forma.cmdAvisoAgencia, &QPushButton::clicked, this, [this] { mnuVerifactuRegistros_Click(); });
 }
 
 frmGestion::~frmGestion() {

@@ -790,9 +790,12 @@ TEST_F(VentanaFacCompras, DuplicateAndRectifyingCopyOfTheStoredInvoice) {
     EXPECT_EQ(msg.registro()[msg.registro().size() - 2].texto,
               "Introduzca la serie y el número de la nueva Factura Rectificativa de Compra");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Compra] WHERE [Numero] = 1300001").toInt(), 1);
-    msg.responde_texto(QString("1300001"));
+    // Credited whole now: a second rectification is refused before its number is asked.
+    const std::size_t antes = msg.registro().size();
     w->convertir_rectificativa();
-    EXPECT_EQ(msg.ultimo().texto, "Ya existe una Factura Rectificativa con ese código.");
+    ASSERT_EQ(msg.registro().size(), antes + 1);
+    EXPECT_EQ(msg.ultimo().texto, "La factura nº 25/00001 ya está rectificada por la factura rectificativa nº 13/00001: otra "
+                                  "rectificativa completa la abonaría dos veces.\nNo se ha generado ningún documento.");
 }
 
 TEST_F(VentanaFacCompras, SupplierNoteRiskAndTerms) {

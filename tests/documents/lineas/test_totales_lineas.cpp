@@ -611,6 +611,54 @@ TEST_F(TotalesLineas, AmountsOfEverySizeShowTheEnginesLineByLineFigures) {
     }
 }
 
+// Each line's amount is the formatter's text of its net: a half of a cent away from zero on the
+// net's 15 digits (binary holds 9,045 and 4,025 a little above and below), the thousands, a
+// negative line, a net that rounds to nothing; the chapter's subtotal is what its lines show.
+// A quantity typed over gives the text of the net it then has, and typed back the first again.
+TEST_F(TotalesLineas, EachAmountIsTheFormattersTextOfItsNet) {
+    const struct {
+        const char *cantidad, *precio, *descuento, *importe;
+    } casos[] = {
+        {"1", "10,05", "10", "9,05"},   {"3", "2,675", "0", "8,03"},     {"1", "1234567,89", "0", "1.234.567,89"},
+        {"-2", "5,125", "0", "-10,25"}, {"-1", "0,004", "0", "0,00"},   {"7", "1,15", "50", "4,03"},
+        {"3", "3,35", "10", "9,05"},    {"9", "0,125", "0", "1,13"},    {"2", "1,015", "10", "1,83"},
+        {"1", "999999,995", "0", "1.000.000,00"}, {"5", "4,35", "30", "15,23"},
+    };
+    const int n = static_cast<int>(std::size(casos));
+    ASSERT_EQ(decimales_formato(moneda_o_principal(0)), 2);
+    ModeloLineas m;
+    m.fija_filas(n + 2);
+    for (int f = 1; f <= n; ++f) {
+        const auto& c = casos[f - 1];
+        m.fija_texto(f, col::Articulo, QStringLiteral("A%1").arg(f));
+        m.fija_texto(f, col::Descripcion, QStringLiteral("Linea %1").arg(f));
+        m.fija_texto(f, col::Cantidad, QString::fromLatin1(c.cantidad));
+        m.fija_texto(f, col::Precio, QString::fromLatin1(c.precio));
+        m.fija_texto(f, col::Descuento, QString::fromLatin1(c.descuento));
+        m.fija_texto(f, col::IVA, QStringLiteral("21"));
+    }
+    m.fija_texto(n + 1, col::Descripcion, texto_total_partida());
+    const PerfilLineas perfil = PerfilLineas::facturas_venta();
+    const EntradaTotales e = entrada_con_cargos();
+    const auto importes = [&] {
+        QStringList r;
+        for (int f = 1; f <= n + 1; ++f) r << m.texto(f, col::Importe);
+        return r;
+    };
+    QStringList esperados;
+    for (const auto& c : casos) esperados << QString::fromLatin1(c.importe);
+    calcula_totales_lineas(m, perfil, e);
+    EXPECT_EQ(importes(), esperados + QStringList{"2.234.605,99"});
+    m.fija_texto(1, col::Cantidad, QStringLiteral("3"));
+    calcula_totales_lineas(m, perfil, e);
+    QStringList tras_teclear = esperados;
+    tras_teclear[0] = QStringLiteral("27,14");
+    EXPECT_EQ(importes(), tras_teclear + QStringList{"2.234.624,08"});
+    m.fija_texto(1, col::Cantidad, QStringLiteral("1"));
+    calcula_totales_lineas(m, perfil, e);
+    EXPECT_EQ(importes(), esperados + QStringList{"2.234.605,99"});
+}
+
 // An amount's fixed text written from its units is the text of its rounded double, at every
 // count of decimals, halves, both signs and beyond the 13 digits where the double takes over.
 TEST(TextoFijoImporte, IsTheFixedTextOfTheRoundedDouble) {

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <functional>
 #include <set>
+#include <string_view>
 
 namespace tarnex::pruebas {
 namespace {
@@ -879,6 +880,41 @@ TEST_F(SaldoFacturas, EveryWholeCreditSettlesItsInvoiceAndItsDeleteGivesItBack) 
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE([Estado], '') <> 'Pendiente' OR [%2] IS NOT NULL")
                              .arg(cita_identificador(fv.tabla_vencimientos), c.compra ? "Fecha Pago" : "Fecha Cobro")),
                   0);
+    }
+}
+
+// A whole credit saved again follows what it now credits, both sides: edited down to part of the
+// invoice, the settlement is given back and the invoice owes what it owed; edited back to the
+// whole, it is settled again; saved unchanged, it stays settled once.
+TEST_F(SaldoFacturas, AWholeCreditEditedAfterItsSaveSettlesAsItNowStands) {
+    for (const bool compra : {false, true}) {
+        SCOPED_TRACE(compra ? "compra" : "venta");
+        const ClaseDocumento& fv = clase(compra ? documentos::FacturasCompra : documentos::FacturasVenta);
+        const ClaseDocumento& frv = clase(compra ? documentos::RectificativasCompra : documentos::RectificativasVenta);
+        bd().Execute(QStringLiteral("DELETE FROM %1").arg(cita_identificador(fv.tabla_vencimientos)));
+        Documento f = nuevo(fv, 2);
+        ASSERT_TRUE(guarda(f).ok());
+        const qint64 total = suma(fv, f.numero, false, "Pendiente");
+        ASSERT_NE(total, 0);
+        Documento r = nuevo(frv, 2);
+        r.rectificada = f.numero;
+        ASSERT_TRUE(guarda(r).ok());
+        const struct {
+            const char* paso;
+            double precio;
+            bool saldada;
+        } pasos[] = {{"whole", 10, true}, {"edited to half", 5, false}, {"edited back to whole", 10, true},
+                     {"saved unchanged", 10, true}};
+        for (const auto& p : pasos) {
+            SCOPED_TRACE(p.paso);
+            r.lineas.front().precio = p.precio;
+            if (std::string_view(p.paso) != "whole") ASSERT_TRUE(ServicioDoc::guarda(r, false).ok());
+            EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), p.saldada ? 0 : total);
+            EXPECT_EQ(suma(fv, f.numero, false, "Pagado"), p.saldada ? total : 0);
+        }
+        ASSERT_TRUE(ServicioDocumentos::elimina(bd(), escritor(frv), frv, r.numero).ok());
+        EXPECT_EQ(suma(fv, f.numero, false, "Pendiente"), total);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM [Vencimientos Saldados]"), 0);
     }
 }
 

@@ -351,6 +351,33 @@ TEST_F(VentanaFacVentas, InvoiceFromNewToReopened) {
 
 // --- Saving ---------------------------------------------------------------------------------------
 
+// Receipts written at the save name the invoice by its own number, the only one it has then; once
+// it is issued they name the number its client holds and its paper shows, sealed again. A
+// description the user wrote is left as it is.
+TEST_F(VentanaFacVentas, ReceiptsMadeAtTheSaveNameTheIssuedNumberOnceIssued) {
+    abre();
+    factura_nueva();
+    w->guardar();
+    ASSERT_FALSE(w->creando()) << msg.textos_mostrados().join("|").toStdString();
+    const auto recibos = [&] {
+        QStringList r;
+        auto rs = bd().OpenRecordset("SELECT [Numero], [Descripcion] FROM [Recibos de Clientes] WHERE [Factura] = 2600001 "
+                                     "ORDER BY [Numero]");
+        for (; !rs->Eof(); rs->MoveNext()) {
+            r << rs->valor(1).toString();
+            EXPECT_EQ(SelloHashDocumento("Recibos de Clientes", rs->valor(0).toInt(), false), "Emitida") << rs->valor(0).toInt();
+        }
+        return r;
+    };
+    ASSERT_EQ(recibos(), QStringList(3, "Cobro Factura nº 2600001 del 10-01-2026"));
+    bd().Execute("UPDATE [Recibos de Clientes] SET [Descripcion] = 'Entrega a cuenta' WHERE [Numero] = 122");
+    SelloHashDocumento("Recibos de Clientes", 122, true);
+    const ResultadoDocumento r = ServicioDocumentos::emite(bd(), ServicioDocumentos::clase("Facturas de Venta"), 2600001, "F26");
+    ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
+    EXPECT_EQ(recibos(), QStringList({"Cobro Factura nº F26 - 1 del 10-01-2026", "Cobro Factura nº F26 - 1 del 10-01-2026",
+                                      "Entrega a cuenta"}));
+}
+
 // Money paid on account as the invoice is typed comes off its receipts as one «Pagado»: the
 // preview shows it, and the save stores it as shown, so no bank file asks for it again.
 TEST_F(VentanaFacVentas, MoneyPaidOnAccountIsAPaidReceiptInThePreviewAndTheSave) {
@@ -1082,6 +1109,43 @@ TEST_F(VentanaFacVentas, CommandsTellWhatStopsThem) {
     EXPECT_EQ(msg.ultimo().texto,
               "No existe ningun Factura de Venta activa.\nDebe de guardar la Factura de Venta que se está creando.");
     w->cancelar();
+}
+
+// A cancelled invoice, and one a rectifying invoice credits whole already, are refused their
+// rectification before its series and number are asked, named by the numbers the user reads on
+// them, in the program's words: nothing is made.
+TEST_F(VentanaFacVentas, ARectificationThatCannotBeMadeIsRefusedBeforeItsNumberIsAsked) {
+    const QVariantMap emitida{{"Fecha", QDate(2026, 1, 2)}, {"Cliente", 7}, {"SerieE", "F26"}, {"Emitida", 1}};
+    QVariantMap anulada = emitida, abonada = emitida;
+    anulada.insert({{"NumeroE", 3}, {"Anulada", "4"}});
+    abonada.insert("NumeroE", 4);
+    documento("Facturas de Venta", 2600001, anulada, {{"A", 1, 40, 0, 21}});
+    documento("Facturas de Venta", 2600002, abonada, {{"A", 1, 40, 0, 21}});
+    documento("Facturas Rectificativas de Venta", 1300001,
+              {{"Fecha", QDate(2026, 1, 3)}, {"Cliente", 7}, {"facOriginal", 2600002}, {"SerieE", "R26"}, {"NumeroE", 1},
+               {"Emitida", 1}},
+              {{"A", 1, 40, 0, 21}});
+    const struct {
+        const char* numero;
+        const char* dicho;
+    } casos[] = {
+        {"2600001", "La factura nº F26 - 3 está anulada: no hay nada que rectificar.\nNo se ha generado ningún documento."},
+        {"2600002", "La factura nº F26 - 4 ya está rectificada por la factura rectificativa nº R26 - 1: otra rectificativa "
+                    "completa la abonaría dos veces.\nNo se ha generado ningún documento."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        w = std::make_unique<frmFacVentas>();
+        w->NombreDocumento = "Facturas de Venta";
+        w->setCodigoBusqueda(c.numero);
+        w->show();
+        ASSERT_TRUE(atiende_lo_pendiente());
+        msg.limpia();
+        w->rectificar();
+        EXPECT_EQ(msg.textos_mostrados(), QStringList{QString::fromUtf8(c.dicho)});
+        for (const auto& r : msg.registro()) EXPECT_NE(r.tipo, MensajesGuionizados::Tipo::SerieNumero) << r.texto.toStdString();
+        EXPECT_EQ(cuenta("SELECT count(*) FROM [Cabecera Facturas Rectificativas de Venta]"), 1);
+    }
 }
 
 TEST_F(VentanaFacVentas, UnknownNumberAndReadOnlyView) {

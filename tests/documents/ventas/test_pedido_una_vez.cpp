@@ -212,7 +212,7 @@ TEST_F(DosPuestosPedido, UnaSegundaRectificativaCompletaDeLaFacturaEsRechazada) 
     SCOPED_TRACE(salida.toStdString());
     EXPECT_TRUE(salida.contains("fin 1"));
     EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
-    EXPECT_TRUE(r.texto.startsWith("La factura nº 2600050 ya está rectificada por la factura rectificativa nº 1300001"))
+    EXPECT_TRUE(r.texto.startsWith("La factura nº 26/00050 ya está rectificada por la factura rectificativa nº 13/00001"))
         << r.texto.toStdString();
     EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Cabecera Facturas Rectificativas de Venta] "
                                   "WHERE [facOriginal] = ?",

@@ -12,8 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 
 namespace tarnex::pruebas {
@@ -45,10 +43,10 @@ TEST_F(TurnoEnTiradas, LaEmisionPeriodicaDejaGuardarAOtroPuestoEntreSusFacturas)
         if (hechas == 1) {
             hijo.write("sigue\n");
             hijo.waitForBytesWritten(60000);
-            // The run goes on once the colleague waits for the file (its name beside it), however
-            // slowly that program comes to it; the bound only keeps a broken test from hanging.
-            const QDir turnos(carpeta() + QStringLiteral("/01.MDB.turnos"));
-            espera_a_que([&] { return !turnos.entryList(QDir::Files).isEmpty(); }, 120000);
+            // The run goes on once the colleague waits for the file (its turn held beside it),
+            // however slowly that program comes to it; the bound only keeps a broken test from
+            // hanging.
+            espera_a_que([&] { return hay_esperas_turno(carpeta() + QStringLiteral("/01.MDB")); }, 120000);
         } else if (vista == 0 &&
                    !bd().valor_consulta("SELECT 1 FROM [Clientes] WHERE [Codigo] = ?", {Cliente}).isNull()) {
             vista = hechas;
@@ -67,64 +65,58 @@ TEST_F(TurnoEnTiradas, LaEmisionPeriodicaDejaGuardarAOtroPuestoEntreSusFacturas)
     EXPECT_LT(vista, Plantillas);
 }
 
-// Where no name can be left beside the file (its place taken by a plain file), a run that writes
-// one transaction after another still leaves the file free now and then: a colleague's save at
-// another program, waiting as long as the program waits, lands while the run goes on, and the run
-// says once that the workstations cannot take turns.
-TEST_F(TurnoEnTiradas, SinCarpetaDeTurnosUnTrabajoLargoDejaGuardarAOtroPuestoYLoDiceUnaVez) {
-    QFile sitio(carpeta() + QStringLiteral("/01.MDB.turnos"));
-    ASSERT_TRUE(sitio.open(QIODevice::WriteOnly));
-    sitio.close();
+// Where no turn can be held beside the file (its place taken by a folder), a run that writes one
+// transaction after another still leaves the file free now and then, long enough for a colleague
+// at another program to take it: told to save at the moment the run leaves the file free (and
+// only told: the run goes on at once), the colleague's save lands right after the run's rows of
+// before that moment, ahead of the run's next one; and the run says once that the workstations
+// cannot take turns.
+TEST_F(TurnoEnTiradas, SinFicheroDeTurnosUnTrabajoLargoDejaGuardarAOtroPuestoYLoDiceUnaVez) {
+    ASSERT_TRUE(QDir().mkpath(carpeta() + QStringLiteral("/01.MDB.turnos.lock")));
     constexpr int Cliente = 4243;
     QProcess hijo;
     hijo.start(TARNEX_PEDIDO_EN_PAUSA, {carpeta(), "01.MDB", "guarda", QString::number(Cliente), "0", "-"});
     ASSERT_TRUE(hijo.waitForReadyRead(60000)) << hijo.readAllStandardError().toStdString();
     ASSERT_EQ(hijo.readLine().trimmed(), "listo");
-    hijo.write("sigue\n");
-    hijo.waitForBytesWritten(60000);
     msg.limpia();
     QByteArray salida;
-    // Proven where the run leaves the file free: at that pause the run waits for the colleague's
-    // word that its save landed (the bound only keeps a broken test from hanging). A run that
-    // never leaves it free never comes there, however its colleague fares.
-    bool en_hueco = false;
+    int escritas = 0, antes_del_hueco = -1, huecos = 0, vista = -1;
     fija_aviso_hueco_turnos([&] {
-        if (en_hueco) return;
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!salida.contains("guardado") && hijo.state() == QProcess::Running && reloj.elapsed() < 120000) {
-            hijo.waitForReadyRead(100);
-            salida += hijo.readAllStandardOutput();
-        }
-        en_hueco = salida.contains("guardado");
+        ++huecos;
+        if (antes_del_hueco >= 0) return;
+        antes_del_hueco = escritas;
+        hijo.write("sigue\n");
+        hijo.waitForBytesWritten(60000);
     });
-    // The run: one write transaction after another, the next taken the moment one commits, for
-    // as long as the colleague's save takes (landed or refused).
-    int escritas = 0;
-    while (!salida.contains("fin ")) {
+    // The run: one write transaction after another, the next taken the moment one commits, until
+    // the colleague has ended (landed or refused); the bound of pauses only keeps a broken run
+    // from going on for good.
+    while (!salida.contains("fin ") && hijo.state() == QProcess::Running && huecos < 60) {
         Transaccion t(bd());
+        if (vista < 0 && !bd().valor_consulta("SELECT 1 FROM [Clientes] WHERE [Codigo] = ?", {Cliente}).isNull())
+            vista = escritas;
         bd().Execute("INSERT INTO [Clientes] ([Codigo], [Razon Social]) VALUES (?, 'De la tirada')", {900000 + escritas});
-        hijo.waitForReadyRead(0);
-        salida += hijo.readAllStandardOutput();
-        const bool acabado = hijo.state() == QProcess::NotRunning;
         t.confirma();
         ++escritas;
-        if (acabado) break;
+        hijo.waitForReadyRead(0);
+        salida += hijo.readAllStandardOutput();
     }
-    EXPECT_TRUE(hijo.state() == QProcess::NotRunning || hijo.waitForFinished(120000));
     fija_aviso_hueco_turnos({});
+    EXPECT_TRUE(hijo.state() == QProcess::NotRunning || hijo.waitForFinished(120000));
     salida += hijo.readAllStandardOutput();
     QCoreApplication::processEvents();
     SCOPED_TRACE(salida.toStdString());
-    EXPECT_TRUE(en_hueco);
+    ASSERT_GE(antes_del_hueco, 0) << "the run never left the file free";
     EXPECT_TRUE(salida.contains("guardado"));
     EXPECT_TRUE(salida.contains("fin 1"));
     EXPECT_FALSE(bd().valor_consulta("SELECT 1 FROM [Clientes] WHERE [Codigo] = ?", {Cliente}).isNull());
+    // Seen by the run's first transaction after the pause: it landed in it.
+    EXPECT_EQ(vista, antes_del_hueco) << "the colleague's save did not land while the run left the file free";
     EXPECT_EQ(bd().valor_consulta("SELECT COUNT(*) FROM [Clientes] WHERE [Codigo] >= 900000").toInt(), escritas);
     QStringList dicho = msg.textos_mostrados();
-    dicho.removeIf([](const QString& t) { return !t.startsWith(QStringLiteral("No se puede escribir en la carpeta")); });
+    dicho.removeIf([](const QString& t) { return !t.startsWith(QStringLiteral("No se puede usar el fichero")); });
     ASSERT_EQ(dicho.size(), 1) << msg.textos_mostrados().join("\n").toStdString();
-    EXPECT_TRUE(dicho.front().contains(QDir::toNativeSeparators(carpeta() + QStringLiteral("/01.MDB.turnos"))))
+    EXPECT_TRUE(dicho.front().contains(QDir::toNativeSeparators(carpeta() + QStringLiteral("/01.MDB.turnos.lock"))))
         << dicho.front().toStdString();
     EXPECT_TRUE(dicho.front().contains("un trabajo largo deja la empresa libre")) << dicho.front().toStdString();
 }

@@ -1,6 +1,8 @@
 #include "core/text/FormatoImporte.h"
 #include "PruebaProveedores.h"
 
+#include "core/data/DocumentosVigentes.h"
+
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -110,6 +112,15 @@ void instala_motor_prueba() {
     servicio_importe_registro.instala([](qint32 numero, const QString& tabla,
                                          const QString& fichero) -> std::optional<Importe> {
         return a_importe(a_doble(importe_en_moneda(numero, tabla, fichero)), estado().DecEuros);
+    });
+    // What counts, as this engine has it: every stored document, for its whole total.
+    const auto todos = [](BaseDatos&, const QString&, const QString&, const QString&) { return QString(); };
+    servicio_condicion_vigente.instala(todos);
+    servicio_condicion_vencimiento_vigente.instala(todos);
+    servicio_importe_vigente.instala([](qint32 numero, const QString& tipo, const QString& fichero, const QString& nombre,
+                                        bool) { return importe_documento(numero, tipo, fichero, nombre); });
+    servicio_comision_vigente.instala([](qint32 numero, const QString& tipo, const QString& fichero) {
+        return importe_comision_documento(numero, tipo, fichero);
     });
 }
 

@@ -28,7 +28,7 @@ protected:
 
 // A totals engine for tests: a document's "Total" is the sum of Cantidad * Precio of its lines,
 // a payment's amount its Importe; both read from the company file they are given, formatted
-// as the engine formats them.
+// as the engine formats them. Every stored document counts, for its whole total.
 void instala_motor_prueba();
 
 }  // namespace tarnex::pruebas

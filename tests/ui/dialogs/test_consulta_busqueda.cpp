@@ -4,6 +4,7 @@
 #include "BaseDatosPrueba.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "SqliteDirecta.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/data/IndiceBusqueda.h"
@@ -912,6 +913,70 @@ TEST_F(ConsultaBusqueda, APageOfTheFirstKeysIsTheWholeTablesInKeyOrder) {
         m.lee_todo();
         EXPECT_EQ(filas(), esperadas);
     }
+}
+
+// A search typed on while another copy of the program writes: the rows it added since the last
+// keystroke are on the next page read (the search index has only noted them), and a keystroke
+// after that brings them into the index; a search index dropped and made again on this
+// connection is asked for its columns anew.
+TEST_F(ConsultaBusqueda, TypingOnListsWhatAnotherCopyWroteSinceTheLastKeystroke) {
+    {
+        Transaccion t(*bd);
+        bd->Execute("DELETE FROM Articulos");
+        for (int i = 0; i < 300; ++i)
+            pruebas::inserta(*bd, "Articulos",
+                             {{"Referencia", QStringLiteral("K%1").arg(i + 100, 4, 10, QLatin1Char('0'))},
+                              {"Descripcion", QStringLiteral("Tornillo inox %1").arg(i)}});
+        t.confirma();
+    }
+    pon_al_dia_indice_busqueda(*bd, "Articulos");
+    Estado e = busqueda_articulos({"Referencia", "Descripcion"}, "Descripcion", "Contiene");
+    const auto primeras = [&](const QString& texto) {
+        e.texto_busqueda = texto;
+        busqueda::ModeloRegistros m;
+        m.carga(*bd, busqueda::construye_consulta(*bd, e), QFont());
+        QStringList r;
+        for (int f = 0; f < std::min(m.rowCount(), 3); ++f) r << m.texto(f, 0);
+        return r;
+    };
+    pruebas::SqliteDirecta otra(bd->Name(), true);
+    const auto notadas = [&] { return otra.valor("SELECT count(*) FROM \"Articulos.busqueda_pendientes\"").toInt(); };
+    const auto lista = [&](const QString& texto) {
+        e.texto_busqueda = texto;
+        busqueda::ModeloRegistros m;
+        m.busca(*bd, e, QFont());
+        QStringList r;
+        for (int f = 0; f < std::min(m.rowCount(), 3); ++f) r << m.texto(f, 0);
+        return r;
+    };
+    EXPECT_EQ(primeras("inox"), (QStringList{"K0100", "K0101", "K0102"}));
+    EXPECT_EQ(primeras("inox 1"), (QStringList{"K0101", "K0110", "K0111"}));
+    otra.ejecuta("INSERT INTO Articulos (Referencia, Descripcion) VALUES ('K0001', 'Tornillo inox nuevo 1')");
+    EXPECT_EQ(notadas(), 1);
+    EXPECT_EQ(primeras("inox"), (QStringList{"K0001", "K0100", "K0101"}));
+    EXPECT_EQ(primeras("inox n"), (QStringList{"K0001"}));
+    EXPECT_EQ(notadas(), 0);
+    otra.ejecuta("UPDATE Articulos SET Descripcion = 'Arandela' WHERE Referencia = 'K0100'");
+    EXPECT_EQ(primeras("inox"), (QStringList{"K0001", "K0101", "K0102"}));
+    primeras("inox 1");
+    EXPECT_EQ(notadas(), 0);
+    // The index over the key alone: a search in the description reads the table.
+    crea_indice_busqueda(*bd, "Articulos", {"Referencia"});
+    EXPECT_FALSE(busqueda::construye_consulta(*bd, e).sql.contains(".busqueda"));
+    EXPECT_EQ(primeras("inox"), (QStringList{"K0001", "K0101", "K0102"}));
+    crea_indice_busqueda(*bd, "Articulos", {"Referencia", "Descripcion"});
+    EXPECT_TRUE(busqueda::construye_consulta(*bd, e).sql.contains(".busqueda"));
+    EXPECT_EQ(primeras("inox"), (QStringList{"K0001", "K0101", "K0102"}));
+    // Another copy drops the search index between two keystrokes: the list the dialog reads
+    // still shows the rows, read from the table.
+    EXPECT_EQ(lista("inox"), (QStringList{"K0001", "K0101", "K0102"}));
+    for (const char* t : {"alta", "baja", "cambio"})
+        otra.ejecuta(QStringLiteral("DROP TRIGGER \"Articulos.busqueda.%1\"").arg(t));
+    otra.ejecuta("DROP TABLE \"Articulos.busqueda_pendientes\"");
+    otra.ejecuta("DROP TABLE \"Articulos.busqueda\"");
+    // (Fewer than a page among the first keys: the page reads the index's candidates.)
+    EXPECT_EQ(lista("inox 1"), (QStringList{"K0101", "K0110", "K0111"}));
+    EXPECT_FALSE(busqueda::construye_consulta(*bd, e).sql.contains(".busqueda"));
 }
 
 TEST_F(ConsultaBusqueda, ArticleFlagsApplyInSearchModeOnly) {

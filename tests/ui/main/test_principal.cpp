@@ -124,6 +124,16 @@ protected:
     }
     const ModeloRibbon& ribbon() { return principal().ACPRibbon1()->modelo(); }
     std::vector<Apertura>& abiertas() { return VentanaGrabadora::aperturas(); }
+    // The main window of company 01.MDB shown, with no notice told yet: the notices.
+    AvisosAgencia& avisos_en_principal() {
+        crea_empresa("01.MDB");
+        principal().Ribbon0();
+        principal().show();
+        QApplication::processEvents();
+        AvisosAgencia& a = AvisosAgencia::instancia();
+        a.olvida();
+        return a;
+    }
 
     QPointer<frmGestion> gestion;
     int instancias = 0;
@@ -495,12 +505,7 @@ TEST_F(Principal, AltAndTheNumberOfASalesCommandOpensIt) {
 // What an agency's sender cannot send is told in the status bar, without a box; its button opens
 // the records, and the notice goes when the cause no longer holds.
 TEST_F(Principal, WhatCannotBeSentIsToldInTheStatusBarAndOpensTheRecords) {
-    crea_empresa("01.MDB");
-    principal().Ribbon0();
-    principal().show();
-    QApplication::processEvents();
-    AvisosAgencia& a = AvisosAgencia::instancia();
-    a.olvida();
+    AvisosAgencia& a = avisos_en_principal();
     EXPECT_FALSE(principal().statusBar()->isVisible());
     a.no_se_envia("conexion", "VERI*FACTU: No se puede conectar con el servidor (la AEAT, prewww1.aeat.es).");
     QApplication::processEvents();
@@ -515,7 +520,9 @@ TEST_F(Principal, WhatCannotBeSentIsToldInTheStatusBarAndOpensTheRecords) {
     principal().findChild<QPushButton*>("cmdAvisoAgencia")->click();
     ASSERT_EQ(abiertas().size(), 1u);
     EXPECT_EQ(abiertas()[0].ventana, "frmVerifactuHistorico");
-    EXPECT_FALSE(principal().statusBar()->isVisible());
+    // A look at the records mends nothing: the notice stays until its cause is mended or dismissed.
+    EXPECT_TRUE(principal().statusBar()->isVisible());
+    EXPECT_TRUE(texto->text().contains("prewww1.aeat.es")) << texto->text().toStdString();
     // Told again (another cause), then mended.
     a.no_se_envia("certificado", "VERI*FACTU: No hay certificado de cliente.");
     EXPECT_TRUE(principal().statusBar()->isVisible());
@@ -532,6 +539,36 @@ TEST_F(Principal, WhatCannotBeSentIsToldInTheStatusBarAndOpensTheRecords) {
     EXPECT_FALSE(texto->text().contains("Puede haberse enviado")) << texto->text().toStdString();
     principal().findChild<QPushButton*>("cmdCerrarAvisoAgencia")->click();
     EXPECT_FALSE(principal().statusBar()->isVisible());
+    a.olvida();
+}
+
+// A refusal looked at in the records and left uncorrected is still told by every later pass: the
+// user's look dismisses nothing. Dismissed by its own button, it is not told again until mended.
+TEST_F(Principal, ARefusalLookedAtInTheRecordsIsStillToldUntilCorrected) {
+    AvisosAgencia& a = avisos_en_principal();
+    const QString rechazo = "La AEAT ha rechazado registros de VERI*FACTU (1 sin corregir). No se envían de nuevo solos: "
+                            "ábralos en «Registros VERI*FACTU» para ver el motivo y corregirlos.";
+    a.no_se_envia("rechazo", rechazo);
+    auto* texto = principal().findChild<QLabel*>("lblAvisoAgencia");
+    ASSERT_NE(texto, nullptr);
+    for (int pase = 0; pase < 2; ++pase) {
+        abiertas().clear();
+        principal().findChild<QPushButton*>("cmdAvisoAgencia")->click();
+        ASSERT_EQ(abiertas().size(), 1u);
+        // The next pass finds the record still refused.
+        a.se_envia();
+        a.no_se_envia("rechazo", rechazo);
+        QApplication::processEvents();
+        EXPECT_TRUE(principal().statusBar()->isVisible()) << pase;
+        EXPECT_EQ(texto->text(), rechazo) << pase;
+    }
+    principal().findChild<QPushButton*>("cmdCerrarAvisoAgencia")->click();
+    a.no_se_envia("rechazo", rechazo);
+    EXPECT_FALSE(principal().statusBar()->isVisible());
+    // Corrected and refused again: told anew.
+    a.resuelta("rechazo");
+    a.no_se_envia("rechazo", rechazo);
+    EXPECT_TRUE(principal().statusBar()->isVisible());
     a.olvida();
 }
 
@@ -787,8 +824,10 @@ TEST_F(Principal, StartAndExitClearWhatDeadBackupsLeft) {
     };
     const auto quedan = [&] {
         QStringList r;
+        // The lock file of the runs stays for good.
         for (const char* d : {"tmp", "destino", "COPIAS"})
-            for (const QString& n : QDir(ruta(d)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            for (const QString& n :
+                 sin_cerrojo_ejecuciones(QDir(ruta(d)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)))
                 r << QString(d) + "/" + n;
         return r.join(" ").toStdString();
     };

@@ -239,12 +239,12 @@ bool tiene_inicio(BaseDatos& bd, const QString& tabla, const QString& indice) {
 }
 
 // Whether the table's search index can narrow a search of the pattern in the column: an index
-// over the column and a run of three characters it can answer. The rows other copies of the
-// program noted are brought up first. Any failure of the index leaves the plain search.
-bool indice_sirve(BaseDatos& bd, const QString& tabla, const QString& columna,
-                  const QString& patron) {
+// over the column and a run of three characters it can answer (`match`, the pattern's MATCH
+// text, empty without one). The rows other copies of the program noted are brought up first.
+// Any failure of the index leaves the plain search.
+bool indice_sirve(BaseDatos& bd, const QString& tabla, const QString& columna, const QString& match) {
     try {
-        if (consulta_indice_busqueda(patron).isEmpty()) return false;
+        if (match.isEmpty()) return false;
         if (!columnas_indice_busqueda(bd, tabla).contains(columna)) return false;
         try {
             adelanta_indice_busqueda(bd, tabla);
@@ -267,25 +267,20 @@ qint64 maximo_candidatos(qint64 filas) {
     return std::max<qint64>(2000, static_cast<qint64>(std::sqrt(double(filas) * Pagina / 8.0)));
 }
 
-// The highest row identity stands for the number of rows without counting them.
-qint64 filas_de(BaseDatos& bd, const QString& tabla) {
-    return bd
-        .valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(cita_identificador(tabla)))
-        .toLongLong();
-}
+// The highest row identity stands for the number of rows without counting them (kept while the
+// file does not change: the user typing on asks again at every keystroke).
+qint64 filas_de(BaseDatos& bd, const QString& tabla) { return filas_busqueda(bd, tabla); }
 
 // The rows of the table's search index that can hold the pattern, as a subquery with one
-// parameter (its MATCH text), for an index that serves the search (indice_sirve); empty when it
-// has more candidates than a page reads sorted (maximo_candidatos).
-QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna,
-                      const QString& patron) {
+// parameter (its MATCH text, `match`), for an index that serves the search (indice_sirve); empty
+// when it has more candidates than a page reads sorted (maximo_candidatos).
+QString filtro_indice(BaseDatos& bd, const QString& tabla, const QString& columna, const QString& match) {
     try {
         const QString sub = filas_indice_busqueda(tabla, columna);
         const qint64 maximo = maximo_candidatos(filas_de(bd, tabla));
         const qint64 n =
             bd.valor_consulta(
-                  QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)").arg(sub).arg(maximo + 1),
-                  {consulta_indice_busqueda(patron)})
+                  QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)").arg(sub).arg(maximo + 1), {match})
                 .toLongLong();
         return n <= maximo ? sub : QString();
     } catch (const std::exception&) {
@@ -347,13 +342,9 @@ void pagina_partida(BaseDatos& bd, const DefTabla& def, const QString& campo_cla
     const QString k = cita_identificador(clave.Nombre);
     const QString condicion_n = numera_parametros(condicion.mid(7), 1);
     const int n = static_cast<int>(c.valores.size());
-    auto clave_en = [&](qint64 posicion) {
-        return bd.valor_consulta(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1 OFFSET ?").arg(k, tabla),
-            {posicion});
-    };
-    // The highest row identity stands for the number of rows without counting them.
-    const qint64 filas = bd.valor_consulta(QStringLiteral("SELECT max(rowid) FROM %1").arg(tabla)).toLongLong();
+    // (Kept while the file holds still: the user typing on asks for the same places again.)
+    auto clave_en = [&](qint64 posicion) { return clave_busqueda_en(bd, def.Nombre, clave.Nombre, posicion); };
+    const qint64 filas = filas_de(bd, def.Nombre);
     const qint64 muestra = std::max<qint64>(Pagina, filas / MuestraClave);
     QVariant cota = clave_en(muestra);
     // A table of fewer keys is walked whole in less than one read.
@@ -807,19 +798,20 @@ Consulta construye_consulta(BaseDatos& bd, const Estado& e) {
             // A search in a column of the table itself, whose key has an index of its own: the
             // page may lie in the table's order (pagina_en_orden_de_filas), which reads the
             // index's candidates as it needs them and counts them only when it does not.
-            const bool sirve = indice_sirve(bd, tabla_x, columna_x, patron);
+            const QString match = consulta_indice_busqueda(patron);
+            const bool sirve = indice_sirve(bd, tabla_x, columna_x, match);
             por_filas = sirve && !cabecera && tabla_x == def.Nombre &&
                         clave_unica(def, campo_de(def, e.Campo1).Nombre);
             const QString indice = !sirve     ? QString()
                                    : por_filas ? filas_indice_busqueda(tabla_x, columna_x)
-                                               : filtro_indice(bd, tabla_x, columna_x, patron);
+                                               : filtro_indice(bd, tabla_x, columna_x, match);
             por_indice = !indice.isEmpty();
             if (por_filas) columna_indice = columna_x;
             if (por_indice) {
                 filtro_desde = sql.size();
                 sql += QStringLiteral(" AND %1rowid IN (%2)").arg(alias_x, indice);
                 filtro_hasta = sql.size();
-                c.valores << consulta_indice_busqueda(patron);
+                c.valores << match;
             }
         }
         if (!solo_rango && !prefijo.isEmpty()) {

@@ -100,6 +100,16 @@ void ModeloRegistros::carga(BaseDatos& bd, Consulta consulta, const QFont& fuent
     endResetModel();
 }
 
+void ModeloRegistros::busca(BaseDatos& bd, const Estado& e, const QFont& fuente) {
+    const int version = bd.version_datos();
+    try {
+        carga(bd, construye_consulta(bd, e), fuente);
+    } catch (const std::exception&) {
+        if (bd.version_datos() == version) throw;
+        carga(bd, construye_consulta(bd, e), fuente);
+    }
+}
+
 void ModeloRegistros::lee_pagina() {
     // A page of the statement: the rows keep the statement's key order. The list only reads
     // them, one at a time.

@@ -32,6 +32,11 @@ public:
     // Runs a search on `bd` and reads its first page. Throws ErrorTarnex when the statement
     // cannot run; the columns stay and the list has no rows.
     void carga(BaseDatos& bd, Consulta consulta, const QFont& fuente);
+    // The search `e` built and its first page read. What the search kept of the file between
+    // keystrokes (its search index, its rows noted) is what the connection last read: when the
+    // read fails having found that another program changed the file, the search is built and
+    // read again, once.
+    void busca(BaseDatos& bd, const Estado& e, const QFont& fuente);
     void vacia();
 
     bool con_casillas = false;  // multiple selection: the rows carry check boxes

@@ -279,8 +279,7 @@ void frmBuscar::Actualizar() {
     modelo_->vacia();
     mensajes().puntero(Puntero::Espera);
     try {
-        modelo_->carga(base_datos_empresa(), construye_consulta(base_datos_empresa(), e),
-                       lvRegistros->font());
+        modelo_->busca(base_datos_empresa(), e, lvRegistros->font());
         aplica_anchos();
         if (modelo_->rowCount() > 0)
             lvRegistros->selectionModel()->setCurrentIndex(
