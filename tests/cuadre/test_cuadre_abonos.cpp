@@ -20,6 +20,7 @@
 #include "core/text/FormatoImporte.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/empresa/FigurasEmpresa.h"
+#include "documents/emision/RegistrosEmitidos.h"
 #include "documents/modelo/Documento.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/SaldoFacturas.h"
@@ -448,6 +449,53 @@ TEST_F(CuadreAbonos, AReceiptCutByHandAfterAPartCreditIsItsSettlement) {
             {parte.numero});
         EXPECT_FALSE(rechazo(queda_antes).isEmpty());
         EXPECT_EQ(dues(fv, f.numero, "Pendiente", m.decimales), total);
+    });
+}
+
+// Where the company issues into series, a credit saved is a draft: it settles nothing and takes
+// nothing off what is left of its invoice, so the client is owed the invoice whole by every
+// reader, until its issue settles it in the issue's own transaction (a failure there takes the
+// settlement back with the number). A company that never issued, and the suppliers' credit notes,
+// which are never issued, settle on the save as they always did.
+TEST_F(CuadreAbonos, ADraftCreditSettlesNothingUntilIssued) {
+    en_cada_caso([&](const Moneda& m, const ClaseDocumento& fv, const ClaseDocumento& frv) {
+        for (const bool emite : {false, true}) {
+            SCOPED_TRACE(emite ? "a company that issues" : "a company that never issued");
+            borra_documentos();
+            Documento f = documento(fv.nombre, m.moneda, {{2, 100 * m.unidad}});
+            ASSERT_TRUE(guarda(f).ok());
+            const qint64 total = dues(fv, f.numero, "Pendiente", m.decimales);
+            if (emite && fv.serie_emitida) {
+                const ResultadoDocumento r = ServicioDocumentos::emite(bd(), fv, f.numero, QStringLiteral("F26"));
+                ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+            }
+            Documento a = documento(frv.nombre, m.moneda, {{2, 100 * m.unidad}}, f.numero);
+            ASSERT_TRUE(guarda(a).ok());
+            const bool borrador = emite && frv.serie_emitida;
+            const auto saldada = [&](bool si) {
+                EXPECT_EQ(dues(fv, f.numero, "Pendiente", m.decimales), si ? 0 : total);
+                EXPECT_EQ(dues(frv, a.numero, "Pendiente", m.decimales), si ? 0 : (fv.es_compra() ? total : -total));
+                EXPECT_EQ(queda(fv, f.numero, m.decimales), si ? 0 : total);
+                EXPECT_EQ(cuenta_factura(bd(), fv, f.numero).abonada_entera(), si);
+                if (fv.es_compra()) EXPECT_EQ(pendiente(fv, f.numero), si ? "0,00" : "242,00");
+                else comprueba_lectores(f.numero, si ? "0,00" : "242,00");
+            };
+            saldada(!borrador);
+            if (!borrador) continue;
+
+            ServicioDocumentos::fija_pausa_prueba([](const QString& punto) {
+                if (punto == QLatin1String("emite")) throw ErrorTarnex(errores::ErrorBaseDatos, QStringLiteral("Disco lleno"));
+            });
+            EXPECT_THROW((void)ServicioDocumentos::emite(bd(), frv, a.numero), ErrorTarnex);
+            ServicioDocumentos::fija_pausa_prueba({});
+            EXPECT_FALSE(TieneSerieEmitida(a.numero, frv.nombre));
+            saldada(false);
+
+            const ResultadoDocumento r = ServicioDocumentos::emite(bd(), frv, a.numero);
+            ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+            saldada(true);
+            EXPECT_EQ(dues(fv, f.numero, "Pagado", m.decimales), total);
+        }
     });
 }
 

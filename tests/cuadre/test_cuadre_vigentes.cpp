@@ -9,6 +9,7 @@
 #include "EmpresaCuadre.h"
 #include "PlantillaPrueba.h"
 #include "PruebaTarnex.h"
+#include "SqliteDirecta.h"
 #include "app/RegistroPrograma.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/EstadoPrograma.h"
@@ -326,6 +327,42 @@ TEST_F(CuadreVigentes, UnBorradorNoLoLeeNingunLectorEnUnaEmpresaQueEmite) {
         EXPECT_EQ(modelo(8501, "Total").count(Borrador), 1u);
         EXPECT_EQ(vencimientos_no_vigentes(bd(), "Recibos de Clientes", {1, 5, 6, 7, 8, 9}), (std::set<qint32>{7}));
     }
+}
+
+// A listing asks for what counts at every field of every row, and a company file reads it through
+// the index of issued numbers, whether it issues into series or not: no condition of a header or
+// of a dues table reads a whole table (the series alone, against that index, which leaves out
+// the rows without a series and a number, read every header at every statement).
+TEST_F(CuadreVigentes, LoQueCuentaSeLeePorIndices) {
+    SqliteDirecta sql(ruta(QStringLiteral("01.MDB")));
+    const auto plan = [&](const QString& consulta) {
+        QStringList pasos;
+        for (const QVariantList& f : sql.filas(QStringLiteral("EXPLAIN QUERY PLAN ") + consulta)) pasos << f.value(3).toString();
+        return pasos;
+    };
+    std::set<QString> vencimientos;
+    int leidas = 0;
+    for (const ClaseDocumento& c : catalogo_documentos()) {
+        if (!bd().existe_tabla(c.tabla_cabecera())) continue;
+        if (!c.tabla_vencimientos.isEmpty() && bd().existe_tabla(c.tabla_vencimientos)) vencimientos.insert(c.tabla_vencimientos);
+        const QString condicion = condicion_vigente(bd(), c.tabla_cabecera(), QStringLiteral("C"));
+        if (condicion.isEmpty()) continue;
+        ++leidas;
+        const QStringList pasos =
+            plan(QStringLiteral("SELECT 1 FROM [%1] AS C WHERE C.[Numero] = 1%2").arg(c.tabla_cabecera(), condicion));
+        EXPECT_FALSE(pasos.join(' ').contains(QStringLiteral("SCAN"))) << c.nombre.toStdString() << ": "
+                                                                        << pasos.join(" | ").toStdString();
+    }
+    for (const QString& t : vencimientos) {
+        const QString condicion = condicion_vencimiento_vigente(bd(), t, QStringLiteral("M"));
+        if (condicion.isEmpty()) continue;
+        ++leidas;
+        const QStringList pasos = plan(
+            QStringLiteral("SELECT 1 FROM [%1] AS M WHERE M.[%2] = 1%3").arg(t, bd().definicion_tabla(t).campo_clave(), condicion));
+        EXPECT_FALSE(pasos.join(' ').contains(QStringLiteral("SCAN"))) << t.toStdString() << ": "
+                                                                        << pasos.join(" | ").toStdString();
+    }
+    EXPECT_GE(leidas, 4);
 }
 
 }  // namespace

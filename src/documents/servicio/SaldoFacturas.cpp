@@ -46,8 +46,7 @@ struct TablaDues {
     bool rectificativa = false;  // rows marked by the kind they belong to
 };
 
-std::optional<TablaDues> tabla_de(BaseDatos& bd, const ClaseDocumento& clase) {
-    const QString& tabla = clase.tabla_vencimientos;
+std::optional<TablaDues> tabla_llamada(BaseDatos& bd, const QString& tabla) {
     if (tabla.isEmpty() || !bd.existe_tabla(tabla)) return std::nullopt;
     const DefTabla def = bd.definicion_tabla(tabla);
     TablaDues t{tabla, def.campo_clave(), {}, def.posicion_campo(QStringLiteral("Rectificativa")) >= 0};
@@ -55,6 +54,19 @@ std::optional<TablaDues> tabla_de(BaseDatos& bd, const ClaseDocumento& clase) {
     for (const char* c : {"Fecha Pago", "Fecha Cobro"})
         if (t.fecha_pago.isEmpty() && def.posicion_campo(QString::fromLatin1(c)) >= 0) t.fecha_pago = QString::fromLatin1(c);
     return t;
+}
+
+std::optional<TablaDues> tabla_de(BaseDatos& bd, const ClaseDocumento& clase) {
+    return tabla_llamada(bd, clase.tabla_vencimientos);
+}
+
+// The agent's payments of a sales invoice's commission, which name it in `Factura`.
+std::optional<TablaDues> tabla_comisiones(BaseDatos& bd, const ClaseDocumento& clase) {
+    if (clase.nombre != documentos::FacturasVenta) return std::nullopt;
+    const QString tabla = QStringLiteral("Pagos a Representantes");
+    if (!bd.existe_tabla(tabla) || bd.definicion_tabla(tabla).posicion_campo(QStringLiteral("Factura")) < 0)
+        return std::nullopt;
+    return tabla_llamada(bd, tabla);
 }
 
 std::vector<Debido> dues_de(BaseDatos& bd, const TablaDues& t, qint32 documento, bool rectificativa, bool solo_debidos) {
@@ -389,18 +401,31 @@ namespace {
 // Only invoices are credited: a note shares the flag but never a credit's `facOriginal`.
 const ClaseDocumento* clase_abonos(const ClaseDocumento& factura) { return clase_rectificativa_de(factura); }
 
-// The credits naming the invoice, the cancelled ones too when `todas`, in their order (by date,
-// then number), each with whether it corrects by substitution.
-std::vector<AbonoDeFactura> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas) {
+// The credits naming the invoice, in their order (by date, then number), each with whether it
+// corrects by substitution: those that stand (not cancelled and, in a company that issues into
+// series, issued: a draft settles nothing), with `tambien` among them whatever it is; every one
+// when `todas`.
+std::vector<AbonoDeFactura> abonos_de(BaseDatos& bd, const ClaseDocumento& abonos, qint32 numero, bool todas,
+                                      std::optional<qint32> tambien = std::nullopt, bool borradores = false) {
     std::vector<AbonoDeFactura> r;
     if (!con_columna(bd, abonos.tabla_cabecera(), QStringLiteral("facOriginal"))) return r;
     const bool con_tipo = con_columna(bd, abonos.tabla_cabecera(), QStringLiteral("TipoRectificacion"));
+    QString cuales;
+    QVariantList p{numero};
+    if (!todas) {
+        const QString tabla = abonos.tabla_cabecera();
+        const QString en_pie =
+            ServicioDocumentos::condicion_no_anulada(bd, tabla) + (borradores ? QString() : condicion_emitida(bd, tabla));
+        if (!en_pie.isEmpty()) {
+            cuales = QStringLiteral(" AND ((1 = 1%1)%2)").arg(en_pie, tambien ? QStringLiteral(" OR [Numero] = ?") : QString());
+            if (tambien) p << *tambien;
+        }
+    }
     auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero], %1 FROM %2 WHERE [facOriginal] = ?%3 ORDER BY [Fecha], [Numero]")
                                    .arg(con_tipo ? QStringLiteral("UPPER(TRIM(COALESCE([TipoRectificacion], ''))) = 'S'")
                                                  : QStringLiteral("0"),
-                                        tabla_cabecera(abonos),
-                                        todas ? QString() : ServicioDocumentos::condicion_no_anulada(bd, abonos.tabla_cabecera())),
-                               TipoRecordset::Dinamico, {numero});
+                                        tabla_cabecera(abonos), cuales),
+                               TipoRecordset::Dinamico, p);
     for (; !rs->Eof(); rs->MoveNext()) r.push_back({rs->valor(0).toInt(), rs->valor(1).toInt() != 0});
     return r;
 }
@@ -420,7 +445,8 @@ const QString kAnulados = QStringLiteral("Vencimientos Anulados");
 // A due a TicketBAI cancellation takes away, kept whole until the agency takes the cancellation:
 // refused, the invoice is owed as the agency holds it, and the due comes back.
 void guarda_anulado(BaseDatos& bd, const TablaDues& t, const ClaseDocumento& clase, qint32 numero, qint32 vencimiento) {
-    if (!bd.existe_tabla(kAnulados) || motivo_anulada(bd, clase, numero) != AnuladaTbai) return;
+    const int motivo = motivo_anulada(bd, clase, numero);
+    if (!bd.existe_tabla(kAnulados) || (motivo != AnuladaTbai && motivo != AnuladaVerifactu)) return;
     QVariantMap fila;
     {
         auto rs = bd.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
@@ -444,21 +470,33 @@ void guarda_anulado(BaseDatos& bd, const TablaDues& t, const ClaseDocumento& cla
 
 }  // namespace
 
+namespace {
+
+// The dues tables a cancellation takes rows of: the invoice's own, and its agent's payments.
+std::vector<TablaDues> tablas_anuladas(BaseDatos& bd, const ClaseDocumento& clase) {
+    std::vector<TablaDues> r;
+    if (!bd.existe_tabla(kAnulados)) return r;
+    if (std::optional<TablaDues> t = tabla_de(bd, clase)) r.push_back(std::move(*t));
+    if (std::optional<TablaDues> t = tabla_comisiones(bd, clase)) r.push_back(std::move(*t));
+    return r;
+}
+
+}  // namespace
+
 int repone_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
-    const std::optional<TablaDues> t = tabla_de(bd, clase);
-    if (!t || !bd.existe_tabla(kAnulados)) return 0;
-    std::vector<std::pair<qint32, QVariantMap>> filas;
-    {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Vencimiento], [Fila] FROM [Vencimientos Anulados] WHERE [Tabla] = ? "
-                                                  "AND [Factura] = ? AND COALESCE([Rectificativa], 0) = ? ORDER BY rowid"),
-                                   TipoRecordset::Dinamico, {t->tabla, numero, clase.rectificativa});
-        for (; !rs->Eof(); rs->MoveNext())
-            filas.emplace_back(rs->valor(0).toInt(),
-                               QJsonDocument::fromJson(rs->valor(1).toString().toUtf8()).object().toVariantMap());
-    }
     int repuestos = 0;
-    for (const auto& [n, fila] : filas)
-        if (repone_vencimiento(bd, t->tabla, fila)) ++repuestos;
+    for (const TablaDues& t : tablas_anuladas(bd, clase)) {
+        std::vector<QVariantMap> filas;
+        {
+            auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Fila] FROM [Vencimientos Anulados] WHERE [Tabla] = ? AND "
+                                                      "[Factura] = ? AND COALESCE([Rectificativa], 0) = ? ORDER BY rowid"),
+                                       TipoRecordset::Dinamico, {t.tabla, numero, clase.rectificativa});
+            for (; !rs->Eof(); rs->MoveNext())
+                filas.push_back(QJsonDocument::fromJson(rs->valor(0).toString().toUtf8()).object().toVariantMap());
+        }
+        for (const QVariantMap& fila : filas)
+            if (repone_vencimiento(bd, t.tabla, fila)) ++repuestos;
+    }
     olvida_vencimientos_anulados(bd, clase, numero);
     // A credit whose cancellation the agency refused credits its invoice again.
     if (clase.rectificativa)
@@ -468,11 +506,10 @@ int repone_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qin
 }
 
 void olvida_vencimientos_anulados(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
-    const std::optional<TablaDues> t = tabla_de(bd, clase);
-    if (!t || !bd.existe_tabla(kAnulados)) return;
-    bd.Execute(QStringLiteral("DELETE FROM [Vencimientos Anulados] WHERE [Tabla] = ? AND [Factura] = ? AND "
-                              "COALESCE([Rectificativa], 0) = ?"),
-               {t->tabla, numero, clase.rectificativa});
+    for (const TablaDues& t : tablas_anuladas(bd, clase))
+        bd.Execute(QStringLiteral("DELETE FROM [Vencimientos Anulados] WHERE [Tabla] = ? AND [Factura] = ? AND "
+                                  "COALESCE([Rectificativa], 0) = ?"),
+                   {t.tabla, numero, clase.rectificativa});
 }
 
 Importe CuentaFactura::queda() const {
@@ -485,18 +522,26 @@ Importe CuentaFactura::queda_comision() const {
     return cifras.comision().redondeado(decimales_formato(formato_vencimiento(moneda)));
 }
 
-CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero) {
+CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero, std::optional<qint32> con_abono,
+                             bool con_borradores) {
     CuentaFactura c;
     if (!ServicioDocumentos::numero_existe(bd, factura, numero)) return c;
     c.existe = true;
     c.anulada = motivo_anulada(bd, factura, numero);
     std::vector<AbonoDeFactura> abonos;
-    if (const ClaseDocumento* r = clase_abonos(factura)) abonos = abonos_de(bd, *r, numero, false);
+    if (const ClaseDocumento* r = clase_abonos(factura)) abonos = abonos_de(bd, *r, numero, false, con_abono, con_borradores);
     for (const AbonoDeFactura& a : abonos) c.abonos.push_back(a.numero);
-    // A writer's credits are those not cancelled, whatever else the readers leave out.
+    // A writer's credits are those that stand on their own (not cancelled, issued where drafts do
+    // not count): a cancelled invoice's credits are judged by the writer itself.
     c.cifras = cifras_con_abonos(AmbitoEmpresa(), factura, numero, c.anulada == 0, abonos);
     c.moneda = moneda_o_principal(c.cifras.propio.MonedaDocumento);
     return c;
+}
+
+std::vector<AbonoDeFactura> correcciones_de_stock(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                                                  std::optional<qint32> con) {
+    const ClaseDocumento* r = clase_abonos(factura);
+    return r ? abonos_de(bd, *r, numero, false, con, true) : std::vector<AbonoDeFactura>{};
 }
 
 std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono) {
@@ -516,7 +561,8 @@ QString motivo_abono_no_admitido(BaseDatos& bd, const ClaseDocumento& rectificat
     if (!numero) return {};
     const ClaseDocumento& factura = *clase_abonada(rectificativa);
     const QString cual = QStringLiteral("La factura nº %1").arg(documento_visto(*numero));
-    const CuentaFactura c = cuenta_factura(bd, factura, *numero);
+    // The credit judged is among them even as a draft (saved, or about to be issued).
+    const CuentaFactura c = cuenta_factura(bd, factura, *numero, abono);
     if (c.anulada != 0)
         return cual + QStringLiteral(" está anulada: no hay nada que rectificar.") + pie;
     if (!c.excede()) return {};
@@ -679,6 +725,20 @@ SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& cla
             elimina_vencimiento(bd, t->tabla, d.numero);
         }
     }
+    // Nothing of a cancelled invoice is the agent's commission: what is still to pay the agent
+    // goes (kept while an agency may refuse the cancellation), what was paid is owed back.
+    if (const std::optional<TablaDues> r = tabla_comisiones(bd, clase)) {
+        if (!t) s.formato = formato_de(bd, clase, numero);
+        for (const Debido& d : dues_de(bd, *r, numero, false, false)) {
+            if (d.estado == QLatin1String("Pagado")) {
+                s.comision_pagada += d.importe;
+                continue;
+            }
+            s.comision_quitada += d.importe;
+            guarda_anulado(bd, *r, clase, numero, d.numero);
+            elimina_vencimiento(bd, r->tabla, d.numero);
+        }
+    }
     if (abonada) (void)reajusta_saldo_factura(bd, *clase_abonada(clase), *abonada);
     return s;
 }
@@ -705,6 +765,9 @@ QString texto_saldo_factura(const SaldoFactura& s) {
                                  "igualmente %1 y habrá que devolvérselos al cliente:\n%2")
                       .arg(formatea(banco, formato::Euros), lista_recibos_en_banco(s.en_banco));
     }
+    if (!s.comision_pagada.es_cero())
+        partes << QStringLiteral("Ya se pagó al representante %1 de comisión de la factura: el representante debe devolverlo.")
+                      .arg(formatea(s.comision_pagada.abs(), s.formato));
     if (!s.pagado.es_cero())
         partes << (s.compra ? QStringLiteral("Ya se pagó al proveedor %1 de la factura: el proveedor debe devolverlo.")
                             : QStringLiteral("El cliente ya pagó %1 de la factura: se le debe devolver."))

@@ -28,6 +28,8 @@ struct SaldoFactura {
     Importe pagado;
     // Pending dues settled (a credit) or taken away (a cancellation).
     Importe saldado;
+    // Of a cancelled sales invoice, its agent's payments: those pending taken away, those paid.
+    Importe comision_quitada, comision_pagada;
     int formato = 0;  // the display format of the invoice's currency
     bool compra = false;
 };
@@ -49,9 +51,13 @@ SaldoFactura anula_vencimientos_factura(BaseDatos& bd, const ClaseDocumento& cla
 
 // What still counts of a stored invoice of either side (not a credit), read in the caller's
 // transaction: nothing once it is cancelled; else what its live credits (those naming it in
-// `facOriginal`, not cancelled) leave of it by the credits' arithmetic of the documents' one
-// routine (FacturasVigentes: a raise adds, a substitution states its new amounts, halves of its
-// goods that rounding leaves a cent off credit it whole).
+// `facOriginal`, not cancelled and, in a company that issues into series, issued: a draft credit
+// settles nothing and takes nothing off what is left, until its issue settles it) leave of it by
+// the credits' arithmetic of the documents' one routine (FacturasVigentes: a raise adds, a
+// substitution states its new amounts, halves of its goods that rounding leaves a cent off credit
+// it whole). `con_abono`, a credit of it, is taken among them whatever it is (the one being
+// judged); `con_borradores` takes its draft credits too, for what asks whether a credit is being
+// made of it at all (a second whole credit, a cancellation).
 struct CuentaFactura {
     bool existe = false;
     int anulada = 0;             // the reason it is cancelled for (0: it counts)
@@ -69,7 +75,8 @@ struct CuentaFactura {
     bool abonada_entera() const { return anulada == 0 && cifras.abonada_entera(); }
     bool excede() const { return anulada == 0 && cifras.excede(); }
 };
-CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero);
+CuentaFactura cuenta_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                             std::optional<qint32> con_abono = std::nullopt, bool con_borradores = false);
 
 // Why the stored credit `abono` (of `rectificativa`) cannot stand, read with the file held after
 // it was written: the invoice it names is cancelled (nothing of it is left to credit), or its
@@ -121,6 +128,12 @@ void deshace_saldos_factura(BaseDatos& bd, const ClaseDocumento& factura, qint32
 // `facOriginal`, when that invoice is stored).
 const ClaseDocumento* clase_abonada(const ClaseDocumento& rectificativa);
 std::optional<qint32> factura_de_abono(BaseDatos& bd, const ClaseDocumento& rectificativa, qint32 abono);
+
+// The credits of invoice `numero` whose goods moved, in their order, each with whether it
+// substitutes: not cancelled (a draft's goods moved all the same), with `con` among them whatever
+// its mark. For the stock writer, which moves what a change of them changes.
+std::vector<AbonoDeFactura> correcciones_de_stock(BaseDatos& bd, const ClaseDocumento& factura, qint32 numero,
+                                                  std::optional<qint32> con = std::nullopt);
 
 // A TicketBAI cancellation the agency refused: the dues the cancellation took away come back as
 // they were (and a credit's settlement of its invoice with them); the number put back. Once the

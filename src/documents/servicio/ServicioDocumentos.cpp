@@ -538,7 +538,7 @@ QString EscritorDocumentos::motivo_no_emitible(BaseDatos&, const ClaseDocumento&
 
 void EscritorDocumentos::anula(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const {}
 
-void EscritorDocumentos::repone(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const {}
+QStringList EscritorDocumentos::repone(BaseDatos&, const ClaseDocumento&, qint32, const Importe&) const { return {}; }
 
 std::optional<Documento> ServicioDocumentos::carga(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     auto rs = bd.OpenRecordset(
@@ -789,12 +789,25 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
     // One transaction: the issued number (the series' highest read while the file is held), the
     // reseal and the TicketBAI or VERI*FACTU record land together or not at all.
     QString rechazo;
+    QString saldo;
     bool verifactu = false;
     {
+        const DuesDelDocumento propios;
         Transaccion tr(bd);
         if (!AsignarNumeroEmitido(numero, clase.nombre, serie, &rechazo))
             return con_estado(Estado::Rechazado, numero, rechazo);
         nombra_vencimientos_emitidos(bd, clase, numero);
+        // Where drafts count nowhere a credit settles its invoice once issued, read with the file
+        // held: past what is left of it (another workstation's credit issued meanwhile) it is not
+        // issued; refused below, its settlement goes back with the number.
+        if (clase.rectificativa && &bd == &base_datos_empresa()) {
+            if (const QString no = motivo_abono_no_admitido(bd, clase, numero, QStringLiteral("\nNo se ha emitido.")); !no.isEmpty())
+                return con_estado(Estado::Rechazado, numero, no);
+            if (const std::optional<qint32> f = factura_de_abono(bd, clase, numero))
+                if (const std::optional<SaldoFactura> s = reajusta_saldo_factura(bd, *clase_abonada(clase), *f);
+                    s && !s->en_banco.empty())
+                    saldo = texto_saldo_factura(*s);
+        }
         if (tbai && servicio_registro_tbai) servicio_registro_tbai(clase.nombre, numero);
         if (!tbai && servicio_registro_verifactu) {
             // A document its record cannot describe is not issued: the number goes back.
@@ -802,12 +815,13 @@ ResultadoDocumento ServicioDocumentos::emite(BaseDatos& bd, const EscritorDocume
             if (!rechazo.isEmpty()) return con_estado(Estado::Rechazado, numero, rechazo);
             verifactu = true;
         }
+        pausa("emite");
         tr.confirma();
     }
     if (verifactu && servicio_envio_verifactu) servicio_envio_verifactu();
     // Sent once the number landed, outside the transaction: the file is not held while the
     // agency answers. The service tells the user the outcome.
-    ResultadoDocumento r = con_estado(Estado::Hecho, numero);
+    ResultadoDocumento r = con_estado(Estado::Hecho, numero, saldo);
     if (tbai) r.enviado_tbai = servicio_tbai_documento(clase.nombre, numero);
     return r;
 }
@@ -856,7 +870,8 @@ std::optional<ResultadoDocumento> ServicioDocumentos::rechazo_conversion(BaseDat
     // A cancelled credit gives nothing back and is no credit of it, nor is a raise.
     if (destino.rectificativa && !origen.rectificativa && origen.factura && origen.circuito == destino.circuito &&
         bd.definicion_tabla(destino.tabla_cabecera()).posicion_campo(QStringLiteral("facOriginal")) >= 0) {
-        const CuentaFactura cuenta = cuenta_factura(bd, origen, numero);
+        // A draft whole credit is one already: its issue would be refused.
+        const CuentaFactura cuenta = cuenta_factura(bd, origen, numero, std::nullopt, true);
         if (!cuenta.abonos.empty() && cuenta.abonado().signo() * cuenta.total().signo() > 0)
             return con_estado(Estado::Rechazado, numero,
                               QStringLiteral("La factura nº %1 ya está rectificada por la factura rectificativa nº %2: "
@@ -1253,7 +1268,7 @@ QStringList rehace_anulada(BaseDatos& bd, const ClaseDocumento& clase, qint32 nu
         }
     }
     if (const std::optional<QString> servido = pedido_servido_por_otro(bd, clase, numero)) otros << *servido;
-    escritor_de(clase).repone(bd, clase, numero, cobrado);
+    otros << escritor_de(clase).repone(bd, clase, numero, cobrado);
     return otros;
 }
 
@@ -1284,7 +1299,8 @@ void ServicioDocumentos::anulacion_aceptada(BaseDatos& bd, const ClaseDocumento&
 
 QString ServicioDocumentos::motivo_no_anulable(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero) {
     if (clase.rectificativa || !clase.factura) return {};
-    const CuentaFactura c = cuenta_factura(bd, clase, numero);
+    // A draft credit too: cancelled, its invoice would leave it nothing to credit.
+    const CuentaFactura c = cuenta_factura(bd, clase, numero, std::nullopt, true);
     if (c.abonos.empty()) return {};
     // Named by the numbers the user reads on them («F27 - 3»), never by their record numbers.
     const ClaseDocumento* rectificativa = clase_rectificativa_de(clase);
@@ -1333,6 +1349,11 @@ QString ServicioDocumentos::anula(BaseDatos& bd, const ClaseDocumento& clase, qi
                               .arg(clase.es_compra() ? QStringLiteral("pagos") : QStringLiteral("recibos"),
                                    formatea(s.saldado, s.formato),
                                    clase.es_compra() ? QStringLiteral("pagar") : QStringLiteral("cobrar"));
+    if (!s.comision_quitada.es_cero())
+        texto += (texto.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                 QStringLiteral("Sus pagos pendientes al representante (%1) se han quitado: no hay comisión de una factura "
+                                "anulada.")
+                     .arg(formatea(s.comision_quitada, s.formato));
     const QString resto = texto_saldo_factura(s);
     for (const QString& parte : {resto, libres})
         if (!parte.isEmpty()) texto += (texto.isEmpty() ? QString() : QStringLiteral("\n\n")) + parte;

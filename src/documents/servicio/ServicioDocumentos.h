@@ -90,10 +90,10 @@ public:
     // What cancelling the stored invoice undoes of its save beside its own rows, in the caller's
     // transaction: its stock given back, and `cobrado` (what the notes it gives up and the deposit
     // it gives back were paid) taken off its «Pagado» dues. `repone` does it again once the agency
-    // refused the cancellation: its stock taken again, `cobrado` one more «Pagado» due. The
-    // defaults do nothing.
+    // refused the cancellation: its stock taken again, `cobrado` one more «Pagado» due; it gives
+    // what another document took meanwhile and stays there, one a line. The defaults do nothing.
     virtual void anula(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
-    virtual void repone(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
+    virtual QStringList repone(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Importe& cobrado) const;
 };
 
 // How stored documents of another company's file are copied as they stand, column by column for
@@ -190,6 +190,9 @@ public:
     // Gives a stored document of an issued kind its issued series and number (`serie`, else the
     // kind's default) in date order, then, with TicketBAI on, sends it through the registered
     // service. A TicketBAI validation or a date before the series' last is refused with its text.
+    // A credit issued settles its invoice in the same transaction (a draft settled nothing where
+    // drafts count nowhere), or is refused past what is left of it; the text then names the
+    // receipts a bank file carries.
     static ResultadoDocumento emite(BaseDatos& bd, const EscritorDocumentos& escritor, const ClaseDocumento& clase,
                                     qint32 numero, const QString& serie = {});
     static ResultadoDocumento emite(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
@@ -301,8 +304,9 @@ public:
     static void libera_albaranes(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero,
                                  const std::set<qint32>& albaranes);
 
-    // Tests: runs inside the transaction of every save ("guarda"), conversion ("convierte"),
-    // cancellation ("anula") and refused cancellation ("repone") once it is written, just before
+    // Tests: runs inside the transaction of every save ("guarda"), deletion ("elimina"), issue
+    // ("emite"), conversion ("convierte"), cancellation ("anula") and refused cancellation
+    // ("repone") once it is written, just before
     // it is committed, so that a second program can be held there while another writes.
     static void fija_pausa_prueba(std::function<void(const QString& punto)> pausa);
 

@@ -203,10 +203,11 @@ Recorrido recorre(const Fuente& f, const QVariant& clave, const Fila& importe,
         sql += QStringLiteral(" AND M.[Estado] = ?");
         p << QStringLiteral("Pagado");
     }
-    auto rs = bd().OpenRecordset(sql, TipoRecordset::Dinamico, p);
-    r.cuenta = rs->RecordCount();
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const qint32 n = static_cast<qint32>(num(rs->valor(0)));
+    // Read only: an editable recordset would analyse the whole condition again at every row.
+    std::vector<qint32> numeros;
+    for (LecturaConsulta rs(bd(), sql, p); rs.siguiente();) numeros.push_back(static_cast<qint32>(num(rs.valor(0))));
+    r.cuenta = static_cast<long>(numeros.size());
+    for (const qint32 n : numeros) {
         if (importe) r.suma += importe(n);
         if (segundo) r.suma2 += segundo(n);
     }

@@ -34,7 +34,9 @@ thread_local Leidas* leidas = nullptr;
 // The connection's own definition, no copy of it (null when the table does not exist).
 std::shared_ptr<const DefTabla> definicion(BaseDatos& bd, const QString& tabla) {
     std::shared_ptr<const DefTabla> d = definicion_compartida_si_existe(bd, tabla);
-    if (leidas) leidas->emplace_back(tabla, d);
+    // Each table once: a kept condition checks every table it read at every use.
+    if (leidas && std::none_of(leidas->begin(), leidas->end(), [&](const auto& l) { return l.first == tabla; }))
+        leidas->emplace_back(tabla, d);
     return d;
 }
 
@@ -87,16 +89,30 @@ const ClaseDocumento* clase_de_cabecera(const QString& tabla) {
 }
 
 // Whether the file issues `clase`'s kind into series, as SQL: some document it writes of the kinds
-// issued in the same series holds an issued series (each looked up once a statement, through the
-// index of issued numbers). Empty for a kind that is not issued.
+// issued in the same series holds an issued series and number (each looked up once a statement,
+// through the index of issued numbers). Empty for a kind that is not issued.
 QString emite_en_series(BaseDatos& bd, const ClaseDocumento& clase, const QString& esquema) {
     if (!clase.escrito || !clase.serie_emitida) return {};
     QStringList hay;
     for (const ClaseDocumento& c : catalogo_documentos())
         if (c.escrito && c.serie_emitida && c.serie_de == clase.serie_de && tiene_campo(bd, c.tabla_cabecera(), kSerie))
-            hay << QStringLiteral("EXISTS (SELECT 1 FROM %1%2 WHERE [SerieE] > '')")
-                       .arg(esquema, cita_identificador(c.tabla_cabecera()));
+            // The index leaves out rows without both: naming the number lets the planner take it,
+            // where the series alone read every header at every statement.
+            hay << QStringLiteral("EXISTS (SELECT 1 FROM %1%2 WHERE [SerieE] > ''%3)")
+                       .arg(esquema, cita_identificador(c.tabla_cabecera()),
+                            tiene_campo(bd, c.tabla_cabecera(), QStringLiteral("NumeroE"))
+                                ? QStringLiteral(" AND [NumeroE] IS NOT NULL")
+                                : QString());
     return hay.isEmpty() ? QString() : QStringLiteral("(%1)").arg(hay.join(QStringLiteral(" OR ")));
+}
+
+// The row `q` of `tabla` is issued, or its file issues no document of its kind into series, as a
+// bare predicate; empty for a kind that is not issued.
+QString emitida_o_sin_series(BaseDatos& bd, const QString& tabla, const QString& q, const QString& esquema) {
+    const ClaseDocumento* clase = clase_de_cabecera(tabla);
+    if (!clase || !tiene_campo(bd, tabla, kSerie)) return {};
+    const QString emite = emite_en_series(bd, *clase, esquema);
+    return emite.isEmpty() ? QString() : QStringLiteral("(COALESCE(%1[SerieE], '') <> '' OR NOT %2)").arg(q, emite);
 }
 
 // The row `q` ("C." or "emp1.[Cabecera X].") of `tabla` counts, as a bare predicate; empty when
@@ -108,9 +124,7 @@ QString predicado(BaseDatos& bd, const QString& tabla, const QString& q, const Q
     const ClaseDocumento* clase = clase_de_cabecera(tabla);
     // In a file that issues into series a document counts once issued: its drafts (and a credit of
     // a credit, never issued) are no invoices yet. A file that never issued reads them as stored.
-    if (clase && tiene_campo(bd, tabla, kSerie))
-        if (const QString emite = emite_en_series(bd, *clase, esquema); !emite.isEmpty())
-            partes << QStringLiteral("(COALESCE(%1[SerieE], '') <> '' OR NOT %2)").arg(q, emite);
+    if (const QString emitida = emitida_o_sin_series(bd, tabla, q, esquema); !emitida.isEmpty()) partes << emitida;
     const ClaseDocumento* abonada = clase ? clase_abonada_de(*clase) : nullptr;
     if (abonada && nivel == 0 && tiene_campo(bd, tabla, kOriginal)) {
         const QString o = QStringLiteral("vigente_o%1").arg(nivel);
@@ -166,6 +180,13 @@ QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, con
     return condicion_vigente(ambito.bd(), tabla, alias, esquema_de(ambito));
 }
 
+QString condicion_emitida(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema) {
+    return guardada(bd, QLatin1Char('e'), tabla, alias, esquema, [&] {
+        const QString p = emitida_o_sin_series(bd, tabla, calificador(tabla, alias, esquema), esquema);
+        return p.isEmpty() ? QString() : QStringLiteral(" AND ") + p;
+    });
+}
+
 QString condicion_movimiento_vigente(BaseDatos& bd, const QString& tabla, const QString& alias, const QString& esquema) {
     if (!tiene_campo(bd, tabla, kAnulada)) return {};
     return QStringLiteral(" AND COALESCE(CAST(%1[Anulada] AS INTEGER), 0) = 0").arg(calificador(tabla, alias, esquema));
@@ -177,8 +198,12 @@ static QString condicion_vencimiento_construida(BaseDatos& bd, const QString& ta
     const QString q = calificador(tabla_vencimientos, alias, esquema);
     const bool marca = tiene_campo(bd, tabla_vencimientos, QStringLiteral("Rectificativa"));
     QStringList casos;
+    // An agent's payments are of the sales invoice they name: its commission counts as it does.
+    const bool comisiones = tabla_vencimientos.compare(QStringLiteral("Pagos a Representantes"), Qt::CaseInsensitive) == 0;
     for (const ClaseDocumento& c : catalogo_documentos()) {
-        if (c.tabla_vencimientos.compare(tabla_vencimientos, Qt::CaseInsensitive) != 0 || c.familia != Familia::Documentos) continue;
+        const bool suyos = comisiones ? c.nombre == documentos::FacturasVenta
+                                      : c.tabla_vencimientos.compare(tabla_vencimientos, Qt::CaseInsensitive) == 0;
+        if (!suyos || c.familia != Familia::Documentos) continue;
         if (c.rectificativa && !marca) continue;
         const QString p = predicado(bd, c.tabla_cabecera(), QStringLiteral("vigente_h."), esquema);
         if (p.isEmpty()) continue;

@@ -46,6 +46,12 @@ QString condicion_vigente(const AmbitoEmpresa& ambito, const QString& tabla, con
 QString condicion_vencimiento_vigente(BaseDatos& bd, const QString& tabla_vencimientos, const QString& alias = {},
                                       const QString& esquema = {});
 
+// Of the conditions above, only that a row of `tabla` is issued where it must be: in a company that
+// issues into series, a document not yet issued (a draft) counts nowhere; empty when every stored
+// row counts so (a kind not issued, a company that never issued). For the writers of a credit's
+// settlement, which judge a cancelled mark and the credited invoice themselves.
+QString condicion_emitida(BaseDatos& bd, const QString& tabla, const QString& alias = {}, const QString& esquema = {});
+
 // The same for what a document moved beside its amounts (its goods in or out, the order it served):
 // a cancelled document gave them back, while a draft's goods left all the same. For the readers
 // of quantities moved: stock, lots, what an order was served or received.

@@ -233,6 +233,11 @@ public:
 
     ResultadoDocumento escribe(BaseDatos& bd, Documento& d, bool nuevo, bool solo_cabecera,
                                const std::function<void()>& fallo_prueba) const override {
+        // A work report another document bills refuses the save: it is billed once.
+        const std::optional<QString> tomado = es_factura(*d.clase) ? FacturasVentas(d.clase->nombre).parte_tomado(bd, d)
+                                                                    : DocumentosVentas(d.clase->nombre).parte_tomado(bd, d);
+        if (tomado)
+            return con_estado(Estado::Rechazado, d.numero, *tomado + QStringLiteral("\nNo se ha guardado."));
         ResultadoDocumento r = es_factura(*d.clase) ? guarda_factura_ventas(bd, d, nuevo, solo_cabecera, fallo_prueba)
                                                     : guarda_documento_ventas(bd, d, nuevo);
         // A document whose totals cannot be worked out as written is not saved: the engine's
@@ -277,16 +282,21 @@ public:
 
     // A cancelled invoice gives its goods back (a cancelled credit takes its returns out again)
     // and the money of the notes and deposit it gives up; refused, it takes them again.
+    // Its work reports are free to be billed again, and taken again when it comes back.
     void anula(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, const Importe& cobrado) const override {
         if (!es_factura(c)) return;
-        FacturasVentas(c.nombre).mueve_stock_guardado(bd, numero, true);
+        const FacturasVentas f(c.nombre);
+        f.mueve_stock_guardado(bd, numero, true);
         quita_pagado(bd, c, numero, cobrado);
+        f.libera_partes(bd, numero);
     }
 
-    void repone(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, const Importe& cobrado) const override {
-        if (!es_factura(c)) return;
-        FacturasVentas(c.nombre).mueve_stock_guardado(bd, numero, false);
+    QStringList repone(BaseDatos& bd, const ClaseDocumento& c, qint32 numero, const Importe& cobrado) const override {
+        if (!es_factura(c)) return {};
+        const FacturasVentas f(c.nombre);
+        f.mueve_stock_guardado(bd, numero, false);
         if (!cobrado.es_cero()) anade_pagado(bd, c, numero, cobrado, ServicioDocumentos::carga(bd, c, numero));
+        return f.retoma_partes(bd, numero);
     }
 
     QString motivo_no_emitible(BaseDatos& bd, const ClaseDocumento& c, qint32 numero) const override {

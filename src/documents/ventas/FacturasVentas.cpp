@@ -23,6 +23,7 @@
 #include "documents/totales/VencimientosDiasPago.h"
 #include "documents/servicio/EscritorVencimientos.h"
 #include "documents/servicio/RecibosEnBanco.h"
+#include "documents/servicio/SaldoFacturas.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "documents/ventas/ActualizacionRecibos.h"
 #include "documents/ventas/EscritorVentas.h"
@@ -32,6 +33,7 @@
 
 #include <cmath>
 #include <exception>
+#include <map>
 #include <set>
 
 namespace tarnex {
@@ -704,6 +706,21 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
         g.resultado = Resultado::Emitida;
         return g;
     }
+    // A credit of an invoice moves what it changes of what the invoice's credits take back (a
+    // substitution restates the invoice, so it moves only what it changes of the last one), read
+    // before it is written; one that names no invoice moves its own lines.
+    std::map<qint32, std::vector<LineaDocVentas>> abonado_antes;
+    bool suelta_antes = true;
+    if (tipo_.es_rectificativa() && tipo_.clase) {
+        std::set<qint32> facturas;
+        if (!nuevo)
+            if (const std::optional<qint32> f = factura_de_abono(bd, *tipo_.clase, numero)) {
+                facturas.insert(*f);
+                suelta_antes = false;
+            }
+        if (p.rectificada != 0) facturas.insert(p.rectificada);
+        for (const qint32 f : facturas) abonado_antes[f] = abonado_de(bd, f);
+    }
     std::unique_ptr<Recordset> rs;
     switch (abre_cabecera(bd, p, nuevo, rs)) {
         case Apertura::NoEncontrada: g.resultado = Resultado::NoEncontrado; return g;
@@ -747,9 +764,10 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
                     salen.push_back(n);
             }
         }
-        mueve_stock(bd, lineas_guardadas(bd, numero), devuelve ? sale : entra);
+        const bool suelta = !devuelve || !tipo_.clase || !factura_de_abono(bd, *tipo_.clase, numero);
+        if (!devuelve || suelta_antes) mueve_stock(bd, lineas_guardadas(bd, numero), devuelve ? sale : entra);
         reemplaza_lineas(bd, numero, p.lineas);
-        mueve_stock(bd, p.lineas, devuelve ? entra : sale);
+        if (suelta) mueve_stock(bd, p.lineas, devuelve ? entra : sale);
         if (fallo_prueba_) fallo_prueba_();
         if (nuevo) {
             escribe_recibos(bd, numero, p);
@@ -761,6 +779,7 @@ FacturasVentas::Guardado FacturasVentas::guarda(const Documento& p, bool nuevo, 
             g.sin_recibos = r == ResultadoRecibos::SinRecibos;
         }
     }
+    for (const auto& [f, antes] : abonado_antes) mueve_abonado(bd, f, antes);
     marca_partes(bd, p);
     // The dues follow the document's client: those of another client are rewritten, and one
     // changed outside the program refuses the save rather than lose what it shows.
@@ -807,8 +826,11 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
                        {false, QString(), albaran});
         }
     }
-    mueve_stock(bd, lineas,
-                QString::fromLatin1(tipo_.es_rectificativa() ? SentidoMenos : SentidoMas));
+    // A credit of an invoice gives back what it changed of what the invoice's credits take back.
+    const std::optional<qint32> abonada =
+        tipo_.es_rectificativa() && tipo_.clase ? factura_de_abono(bd, *tipo_.clase, numero) : std::nullopt;
+    const std::vector<LineaDocVentas> abonado_antes = abonada ? abonado_de(bd, *abonada) : std::vector<LineaDocVentas>{};
+    if (!abonada) mueve_stock(bd, lineas, QString::fromLatin1(tipo_.es_rectificativa() ? SentidoMenos : SentidoMas));
     if (borrar_recibos) {
         // Their numbers stay given.
         recuerda_numeros_vencimiento(bd, tipo_.tabla_recibos());
@@ -830,11 +852,40 @@ FacturasVentas::Resultado FacturasVentas::elimina(qint32 numero, bool borrar_rec
                        {numero});
         });
     borra(bd, numero);
+    if (abonada) mueve_abonado(bd, *abonada, abonado_antes);
     tr.confirma();
     return Resultado::Hecho;
 }
 
+std::vector<LineaDocVentas> FacturasVentas::abonado_de(BaseDatos& bd, qint32 factura, std::optional<qint32> con,
+                                                       std::optional<qint32> sin) const {
+    std::vector<LineaDocVentas> r;
+    if (!tipo_.clase) return r;
+    const ClaseDocumento* facturas = clase_abonada(*tipo_.clase);
+    if (!facturas) return r;
+    for (const AbonoDeFactura& a : correcciones_de_stock(bd, *facturas, factura, con)) {
+        if (sin && a.numero == *sin) continue;
+        std::vector<LineaDocVentas> l = lineas_guardadas(bd, a.numero);
+        if (a.sustitucion) r = std::move(l);
+        else r.insert(r.end(), l.begin(), l.end());
+    }
+    return r;
+}
+
+void FacturasVentas::mueve_abonado(BaseDatos& bd, qint32 factura, const std::vector<LineaDocVentas>& antes) const {
+    const std::vector<LineaDocVentas> ahora = abonado_de(bd, factura);
+    if (ahora == antes) return;
+    mueve_stock(bd, antes, QString::fromLatin1(SentidoMenos));
+    mueve_stock(bd, ahora, QString::fromLatin1(SentidoMas));
+}
+
 void FacturasVentas::mueve_stock_guardado(BaseDatos& bd, qint32 numero, bool devuelve) const {
+    // A credit of an invoice moves what it changes of what the invoice's credits take back.
+    if (tipo_.es_rectificativa() && tipo_.clase)
+        if (const std::optional<qint32> f = factura_de_abono(bd, *tipo_.clase, numero)) {
+            mueve_abonado(bd, *f, devuelve ? abonado_de(bd, *f, numero) : abonado_de(bd, *f, std::nullopt, numero));
+            return;
+        }
     const bool entra = devuelve != tipo_.es_rectificativa();
     mueve_stock(bd, lineas_guardadas(bd, numero), QString::fromLatin1(entra ? SentidoMas : SentidoMenos));
 }

@@ -167,6 +167,16 @@ public:
     // transaction. A rectifying invoice's lines brought goods in: given back, they go out.
     void mueve_stock_guardado(BaseDatos& bd, qint32 numero, bool devuelve) const;
 
+    // Of a rectifying kind: what the credits of invoice `factura` take back of its goods, as
+    // lines. A substitution states the invoice anew, so what it credits replaces what the
+    // corrections before it credited; one by differences adds its own. `con` is taken among them
+    // whatever its mark, `sin` left out.
+    std::vector<LineaDocVentas> abonado_de(BaseDatos& bd, qint32 factura, std::optional<qint32> con = std::nullopt,
+                                           std::optional<qint32> sin = std::nullopt) const;
+    // The stock moved by what a change of the credits of `factura` changed of it: `antes`, what
+    // they took back before, given out again, and what they take back now brought in.
+    void mueve_abonado(BaseDatos& bd, qint32 factura, const std::vector<LineaDocVentas>& antes) const;
+
     // The stored lines of `numero` are these.
     bool mismas_lineas(qint32 numero, const std::vector<LineaDocVentas>& lineas) const;
     // The document has delivery-note reference lines.

@@ -1,5 +1,7 @@
 #include "documents/ventas/LogicaVentas.h"
 
+#include <QRegularExpression>
+
 #include "core/data/FilasPreparadas.h"
 
 #include "core/base/ErrorTarnex.h"
@@ -19,6 +21,7 @@
 #include "documents/modelo/CamposDocumento.h"
 #include "masters/articles/MovimientosStock.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -284,10 +287,81 @@ void LogicaVentas::mueve_stock(BaseDatos& bd, const std::vector<LineaDocVentas>&
     mueve_stock_lineas(bd, movidas, sentido, MueveTodo);
 }
 
+QString LogicaVentas::marca_parte(qint32 numero) const {
+    return QStringLiteral("Incluido en ") + singular_ + QStringLiteral(" nº ") + texto_contador(numero);
+}
+
 void LogicaVentas::marca_partes(BaseDatos& bd, const Documento& d) const {
     for (qint32 parte : d.partes)
         bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"),
-                   {QStringLiteral("Incluido en ") + singular_ + QStringLiteral(" nº ") + texto_contador(d), parte});
+                   {marca_parte(d.numero), parte});
+}
+
+namespace {
+
+const QString kPartes = QStringLiteral("Partes de Trabajo");
+
+// The report's mark, trimmed; none when the report is not stored.
+std::optional<QString> documento_de_parte(BaseDatos& bd, qint32 parte) {
+    const QVariant v = bd.valor_consulta(
+        QStringLiteral("SELECT COALESCE([Documento], '') FROM [Partes de Trabajo] WHERE [Numero Parte] = ?"), {parte});
+    if (v.isNull()) return std::nullopt;
+    return v.toString().trimmed();
+}
+
+QString parte_de_otro(qint32 parte, const QString& marca) {
+    return QStringLiteral("El parte de trabajo nº %1 ya lo factura otro documento (%2)").arg(parte).arg(marca);
+}
+
+}  // namespace
+
+std::vector<qint32> LogicaVentas::partes_guardados(BaseDatos& bd, qint32 numero) const {
+    std::vector<qint32> r;
+    if (!bd.existe_tabla(kPartes)) return r;
+    static const QRegularExpression linea(QStringLiteral("^Parte: (\\d+) - "));
+    auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Descripcion] FROM [%1] WHERE [Numero] = ? AND [Descripcion] LIKE "
+                                              "'Parte: %' ORDER BY [Linea]")
+                                   .arg(tabla_lineas_),
+                               TipoRecordset::Dinamico, {numero});
+    for (; !rs->Eof(); rs->MoveNext())
+        if (const QRegularExpressionMatch m = linea.match(rs->valor(0).toString()); m.hasMatch()) {
+            const qint32 n = m.captured(1).toInt();
+            if (std::find(r.begin(), r.end(), n) == r.end()) r.push_back(n);
+        }
+    return r;
+}
+
+std::optional<QString> LogicaVentas::parte_tomado(BaseDatos& bd, const Documento& d) const {
+    if (d.partes.empty() || !bd.existe_tabla(kPartes)) return std::nullopt;
+    const QString propia = marca_parte(d.numero);
+    for (const qint32 parte : d.partes) {
+        const std::optional<QString> marca = documento_de_parte(bd, parte);
+        if (marca && !marca->isEmpty() && marca->compare(propia, Qt::CaseInsensitive) != 0)
+            return parte_de_otro(parte, *marca) + QStringLiteral(": un parte se factura una sola vez.");
+    }
+    return std::nullopt;
+}
+
+void LogicaVentas::libera_partes(BaseDatos& bd, qint32 numero) const {
+    for (const qint32 parte : partes_guardados(bd, numero))
+        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = NULL WHERE [Numero Parte] = ? AND "
+                                  "TRIM(COALESCE([Documento], '')) = ?"),
+                   {parte, marca_parte(numero)});
+}
+
+QStringList LogicaVentas::retoma_partes(BaseDatos& bd, qint32 numero) const {
+    QStringList otros;
+    const QString propia = marca_parte(numero);
+    for (const qint32 parte : partes_guardados(bd, numero)) {
+        const std::optional<QString> marca = documento_de_parte(bd, parte);
+        if (!marca || marca->compare(propia, Qt::CaseInsensitive) == 0) continue;
+        if (!marca->isEmpty()) {
+            otros << parte_de_otro(parte, *marca) + QStringLiteral(": lo tomó mientras tanto.");
+            continue;
+        }
+        bd.Execute(QStringLiteral("UPDATE [Partes de Trabajo] SET [Documento] = ? WHERE [Numero Parte] = ?"), {propia, parte});
+    }
+    return otros;
 }
 
 void LogicaVentas::borra(BaseDatos& bd, qint32 numero) const {

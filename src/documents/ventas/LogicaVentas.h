@@ -83,6 +83,19 @@ public:
     static void valores_linea(QVariantList& v, const QStringList& columnas, qint32 numero, int linea,
                               const LineaDocVentas& l);
 
+    // The work reports a document bills, as its lines name them ("Parte: 31 - ..."), and the mark a
+    // report takes while this document bills it.
+    std::vector<qint32> partes_guardados(BaseDatos& bd, qint32 numero) const;
+    QString marca_parte(qint32 numero) const;
+    // Why `d` cannot take its work reports: one another document bills already (a report is
+    // billed once); read with the file held for the save.
+    std::optional<QString> parte_tomado(BaseDatos& bd, const Documento& d) const;
+    // A cancelled document's reports free to be billed again (those its mark still names), and
+    // taken again when the cancellation is refused: a report another document took meanwhile
+    // stays with it, named one a line.
+    void libera_partes(BaseDatos& bd, qint32 numero) const;
+    QStringList retoma_partes(BaseDatos& bd, qint32 numero) const;
+
 protected:
     LogicaVentas(QString tabla_cabecera, QString tabla_lineas, QString singular);
 

@@ -694,6 +694,8 @@ ResultadoDocumento frmFacVentas::emite(qint32 numero, const QString& serie) {
         ServicioDocumentos::emite(base_datos_empresa(), *logica_->tipo().clase, numero, serie);
     if (r.validacion_tbai) MsgBox(r.texto, Botones::Aceptar, Icono::Critico, QStringLiteral("Error de validacion"));
     else if (!r.ok() && !r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Exclamacion);
+    // A credit issued settles its invoice: the receipts a bank file still carries are told.
+    else if (r.ok() && !r.texto.isEmpty()) MsgBox(r.texto, Botones::Aceptar, Icono::Informacion);
     return r;
 }
 

@@ -378,6 +378,8 @@ void anula_aqui(BaseDatos& bd, const QString& tipo, qint32 numero, const QString
         try {
             const QString recibos = ServicioDocumentos::anula(bd, clase, numero, AnuladaVerifactu);
             ServicioDocumentos::marca(bd, clase, numero, {{QStringLiteral("EstadoVerifactu"), Anulada}});
+            // The AEAT holds it cancelled already: nothing of its dues is kept to give back.
+            ServicioDocumentos::anulacion_aceptada(bd, clase, numero);
             if (!recibos.isEmpty())
                 h.recibos += (h.recibos.isEmpty() ? QString() : QStringLiteral("\n")) + cual + QStringLiteral(": ") + recibos;
             h.anuladas << cual;

@@ -266,6 +266,9 @@ void estado_en_cabecera(BaseDatos& bd, const Fila& f, const QString& estado_regi
     const bool anulada = f.operacion == QLatin1String("Anulacion") && estado_registro == QLatin1String("Correcto");
     ServicioDocumentos::marca(bd, ServicioDocumentos::clase(f.tipo), f.numero,
                               {{QStringLiteral("EstadoVerifactu"), anulada ? QStringLiteral("Anulada") : estado_registro}});
+    // Taken by the AEAT, the cancellation is for good: the dues it kept to give back are let go.
+    if (anulada || (f.operacion == QLatin1String("Anulacion") && estado_registro == QLatin1String("AceptadoConErrores")))
+        ServicioDocumentos::anulacion_aceptada(bd, ServicioDocumentos::clase(f.tipo), f.numero);
 }
 
 // A record's row as the file holds it now, found by what the record is (its chain, place and

@@ -15,6 +15,7 @@
 #include "core/base/CatalogoDocumentos.h"
 #include "core/data/BaseDatos.h"
 #include "documents/servicio/ServicioDocumentos.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/ventas/FacturacionAlbaranes.h"
 #include "documents/ventas/ServirPedidos.h"
 
@@ -221,7 +222,170 @@ TEST_P(AnulacionPorAgencia, ElPedidoYSuEntregaVuelvenParaConvertirseOServirseOtr
         << "the deposit is paid once";
 }
 
+// The agent's commission of the cancelled invoice: what was still to pay the agent goes (and so
+// never reaches the new year's company), what was paid is told as owed back; the work report it
+// billed is free again and billed by the invoice issued again, once: a third document that takes
+// it is refused. Refused by the agency, the cancellation gives the invoice back its receipts, its
+// agent's payment and its report, unless another document bills the report by then: that one
+// keeps it, named.
+TEST_P(AnulacionPorAgencia, LaComisionSeQuitaYElParteSeFacturaOtraVezUnaSolaVez) {
+    fila("Partes de Trabajo", {{"Numero Parte", 31}, {"Descripcion", "Revisión de la caldera"}, {"Horas", 2.0},
+                               {"Precio", 30.0}});
+    const auto con_parte = [&](qint32 numero) {
+        Documento d(facturas());
+        d.numero = numero;
+        d.fecha = QDate(2026, 6, 15);
+        d.tercero = 7;
+        d.forma_pago = 2;
+        d.moneda = 2;
+        LineaDocumento l = linea(QString(), 2, 30);
+        l.descripcion = QStringLiteral("Parte: 31 - Revisión de la caldera");
+        d.lineas = {l};
+        d.partes = {31};
+        return ServicioDocumentos::guarda(bd(), d, true);
+    };
+    const auto parte = [&] {
+        return bd().valor_consulta("SELECT COALESCE([Documento], '') FROM [Partes de Trabajo] WHERE [Numero Parte] = 31")
+            .toString();
+    };
+    const auto pagos = [&](const char* estado) {
+        return std::llround(bd().valor_consulta("SELECT COALESCE(SUM([Importe]), 0) FROM [Pagos a Representantes] WHERE "
+                                                "[Factura] = ? AND [Estado] = ?",
+                                                {Anulada, estado})
+                                .toDouble() *
+                            100);
+    };
+    ResultadoDocumento r = con_parte(Anulada);
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    emite(Anulada);
+    const QString suya = parte();
+    ASSERT_TRUE(suya.endsWith("nº 00010")) << suya.toStdString();
+    fila("Pagos a Representantes", {{"Numero Pago", 1}, {"Factura", Anulada}, {"Orden", 1}, {"Representante", 1},
+                                    {"Vencimiento", QDate(2026, 7, 15)}, {"Estado", "Pendiente"}, {"Importe", 5.0},
+                                    {"Moneda", 2}});
+    fila("Pagos a Representantes", {{"Numero Pago", 2}, {"Factura", Anulada}, {"Orden", 2}, {"Representante", 1},
+                                    {"Vencimiento", QDate(2026, 6, 15)}, {"Estado", "Pagado"}, {"Importe", 3.0},
+                                    {"Moneda", 2}});
+    const qint64 recibido = recibos(Anulada, "Pendiente");
+    ASSERT_GT(recibido, 0);
+
+    QString dicho = anula(Anulada, GetParam().motivo);
+    EXPECT_TRUE(dicho.contains("Sus pagos pendientes al representante (5,00) se han quitado")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("Ya se pagó al representante 3,00 de comisión")) << dicho.toStdString();
+    EXPECT_EQ(pagos("Pendiente"), 0);
+    EXPECT_EQ(pagos("Pagado"), 300);
+    EXPECT_EQ(parte(), QString());
+    EXPECT_EQ(recibos(Anulada, "Pendiente"), 0);
+
+    EXPECT_EQ(ServicioDocumentos::anulacion_rechazada(bd(), facturas(), Anulada), QString());
+    EXPECT_EQ(pagos("Pendiente"), 500) << "the agent is owed the commission of an invoice that counts";
+    EXPECT_EQ(recibos(Anulada, "Pendiente"), recibido);
+    EXPECT_EQ(parte(), suya);
+
+    (void)anula(Anulada, GetParam().motivo);
+    ASSERT_EQ(parte(), QString());
+    r = con_parte(Nueva);
+    ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+    const QString nueva = parte();
+    EXPECT_TRUE(nueva.endsWith("nº 00020")) << nueva.toStdString();
+    r = con_parte(Otra);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.texto.contains("El parte de trabajo nº 31 ya lo factura otro documento (" + nueva + ")"))
+        << r.texto.toStdString();
+    EXPECT_EQ(parte(), nueva);
+
+    dicho = ServicioDocumentos::anulacion_rechazada(bd(), facturas(), Anulada);
+    EXPECT_TRUE(dicho.contains("El parte de trabajo nº 31 ya lo factura otro documento (" + nueva + ")")) << dicho.toStdString();
+    EXPECT_EQ(parte(), nueva) << "never billed twice";
+
+    // A payment an older version left to a cancelled invoice is owed by nobody: no reader, nor
+    // the new year's carry, takes it.
+    (void)anula(Anulada, GetParam().motivo);
+    fila("Pagos a Representantes", {{"Numero Pago", 3}, {"Factura", Anulada}, {"Orden", 3}, {"Representante", 1},
+                                    {"Vencimiento", QDate(2026, 7, 15)}, {"Estado", "Pendiente"}, {"Importe", 5.0},
+                                    {"Moneda", 2}});
+    EXPECT_EQ(vencimientos_no_vigentes(bd(), "Pagos a Representantes", {2, 3}), (std::set<qint32>{3}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Agencias, AnulacionPorAgencia, Agencias, nombre_agencia);
+
+// An invoice of 10 units corrected in chains: a rectifying invoice by differences takes its own
+// units back, one by substitution restates the invoice (what it credits replaces what the
+// corrections before it credited), so each write, edit, deletion, cancellation or refused
+// cancellation moves only what it changes of what the invoice keeps. The stock always reads
+// what the invoice comes to after its corrections.
+TEST_F(AnulacionDeshace, LasSustitucionesEncadenadasMuevenSoloLoQueCambian) {
+    enum class Paso { Nueva, Edita, Anula, Repone, Borra };
+    struct Accion {
+        Paso paso;
+        int abono;        // which credit of the chain (0, 1, 2...)
+        double cantidad;  // the units it credits
+        bool sustitucion;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Accion> acciones;
+        double queda;  // the units the invoice keeps at the end
+    };
+    const auto nueva = [](double c, bool s) { return Accion{Paso::Nueva, 0, c, s}; };
+    const std::vector<Caso> casos = {
+        {"a 7", {nueva(3, true)}, 7},
+        {"a 7 y a 8", {nueva(3, true), nueva(2, true)}, 8},
+        {"dos diferencias", {nueva(3, false), nueva(2, false)}, 5},
+        {"a 7 y una diferencia", {nueva(3, true), nueva(1, false)}, 6},
+        {"una diferencia y a 8", {nueva(1, false), nueva(2, true)}, 8},
+        {"a 7, a 8, a 6", {nueva(3, true), nueva(2, true), nueva(4, true)}, 6},
+        {"a 7 y a 8, la última anulada", {nueva(3, true), nueva(2, true), {Paso::Anula, 1, 0, false}}, 7},
+        {"a 7 y a 8, la primera anulada", {nueva(3, true), nueva(2, true), {Paso::Anula, 0, 0, false}}, 8},
+        {"a 7 y a 8, la última anulada y la anulación rechazada",
+         {nueva(3, true), nueva(2, true), {Paso::Anula, 1, 0, false}, {Paso::Repone, 1, 0, false}},
+         8},
+        {"a 7 y a 8, la última borrada", {nueva(3, true), nueva(2, true), {Paso::Borra, 1, 0, false}}, 7},
+        {"a 7 y a 8, la primera cambiada a 6", {nueva(3, true), nueva(2, true), {Paso::Edita, 0, 4, true}}, 8},
+        {"a 7 y a 8, la última cambiada a 6", {nueva(3, true), nueva(2, true), {Paso::Edita, 1, 4, true}}, 6},
+        {"una diferencia cambiada a sustitución", {nueva(3, false), nueva(2, true), {Paso::Edita, 0, 3, true}}, 8},
+        {"a 7 cambiada a diferencia", {nueva(3, true), nueva(2, false), {Paso::Edita, 0, 3, false}}, 5},
+    };
+    const ClaseDocumento& abonos = ServicioDocumentos::clase(documentos::RectificativasVenta);
+    qint32 factura = Anulada;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        factura += 100;
+        fila("Articulos", {{"Referencia", QString::number(factura)}, {"Descripcion", "Tuerca"}, {"Stock", 100.0}});
+        const QString articulo = QString::number(factura);
+        guarda(documentos::FacturasVenta, factura, {linea(articulo, 10, 10)});
+        emite(factura);
+        ASSERT_EQ(stock(articulo), 90);
+        std::vector<qint32> hechos;
+        const auto escribe = [&](qint32 numero, double cantidad, bool sustitucion, bool nuevo) {
+            Documento d(abonos);
+            d.numero = numero;
+            d.fecha = QDate(2026, 6, 15);
+            d.tercero = 7;
+            d.forma_pago = 2;
+            d.moneda = 2;
+            d.rectificada = factura;
+            d.tipo_rectificacion = sustitucion ? QStringLiteral("S") : QStringLiteral("I");
+            d.lineas = {linea(articulo, cantidad, 10)};
+            return ServicioDocumentos::guarda(bd(), d, nuevo);
+        };
+        for (const Accion& a : c.acciones) {
+            ResultadoDocumento r;
+            switch (a.paso) {
+                case Paso::Nueva:
+                    hechos.push_back(factura + 1 + static_cast<qint32>(hechos.size()));
+                    r = escribe(hechos.back(), a.cantidad, a.sustitucion, true);
+                    break;
+                case Paso::Edita: r = escribe(hechos.at(a.abono), a.cantidad, a.sustitucion, false); break;
+                case Paso::Anula: (void)ServicioDocumentos::anula(bd(), abonos, hechos.at(a.abono), AnuladaVerifactu); break;
+                case Paso::Repone: (void)ServicioDocumentos::anulacion_rechazada(bd(), abonos, hechos.at(a.abono)); break;
+                case Paso::Borra: r = ServicioDocumentos::elimina(bd(), abonos, hechos.at(a.abono)); break;
+            }
+            ASSERT_TRUE(r.ok()) << r.texto.toStdString();
+        }
+        EXPECT_EQ(stock(articulo), 100 - c.queda);
+    }
+}
 
 class AnulacionEnMoneda : public AnulacionDeshace, public ::testing::WithParamInterface<Moneda> {};
 
