@@ -35,6 +35,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
@@ -1275,6 +1276,22 @@ TEST_F(PruebaVerifactu, AFileIssuingWhileAnotherFileOfTheIssuerIssuesWaitsAndTak
     abre("01.MDB");
     ASSERT_EQ(registros(*bd).size(), 1);
     EXPECT_EQ(registros(*bd).first().num_serie, "F26 - 1");
+}
+
+// A workstation of an earlier version of the program chains its records under its own stores'
+// turns, which this version no longer takes for its own records: once this version has issued in
+// the folder, both are files this version made, which an earlier version finds held for good, so
+// it never chains a record beside the ledger.
+TEST_F(PruebaVerifactu, AfterAnIssueAnEarlierVersionFindsItsChainTurnsHeldForGood) {
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    for (const char* f : {"VeriFactu/Cadenas.lock", "Tbai/Cadenas.lock"}) {
+        QLockFile anterior(ruta(f));
+        anterior.setStaleLockTime(0);   // as that version kept it: never stale by age
+        EXPECT_FALSE(anterior.tryLock(0)) << f;
+        EXPECT_TRUE(anterior.getLockInfo(nullptr, nullptr, nullptr)) << f;
+        EXPECT_TRUE(QFileInfo(ruta(f)).isFile()) << f;
+    }
 }
 
 // A program killed after its issue was committed and before its head was confirmed: the next
