@@ -17,7 +17,7 @@
 #include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"

@@ -18,7 +18,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ReemplazoBase.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,11 +60,15 @@ bool prepara() {
                                        "FROM s"));
             t.confirma();
         }
-        // Its identity, and its records in the folder's store of what left, as its issues wrote them.
+        // Its identity, and its records in the folder's ledger of what left, as its issues wrote
+        // them: the ledger made again from the company file.
         identidad_salidas(*bd, true);
-        anota_salidas(*bd, true);
         bd->Close();
+        bd.reset();
         estado().BaseDatosEmpresa.reset();
+        QFile::remove(ruta_libro_salidas(fichero_empresa()));
+        olvida_libros_conocidos();
+        if (!prepara_libro_salidas(carpeta_empresas_de(fichero_empresa()), nullptr)) return false;
         QDir().mkpath(ruta_programa(QStringLiteral("tmp")));
         if (!hace_copia_zip(archivo(), {QStringLiteral("01.MDB")})) return false;
         return copia_base_datos(fichero_empresa(), fichero_nuevo());

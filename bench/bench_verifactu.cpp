@@ -10,13 +10,17 @@
 #include "core/base/NumerosFicheros.h"
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
+#include "core/platform/LibroSalidas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
 #include "fiscal/verifactu/RegistroVerifactu.h"
 #include "schema/ConfiguracionEmpresa.h"
+#include "schema/PasoEsquema.h"
 #include "schema/PlantillaEmpresa.h"
+
+#include "AlmacenesAnteriores.h"
 
 #include "comun/AgenciaMedida.h"
 #include "comun/EmpresaMedida.h"
@@ -107,7 +111,8 @@ void BM_EmisionConRegistroVerifactu(benchmark::State& state) {
 BENCHMARK(BM_EmisionConRegistroVerifactu)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The same alternating rounds on a company file whose chain already holds `state.range(0)`
-// records (the installation's store made from them at the first issue, off the clock).
+// records (the folder's ledger made from the previous version's stores of them, with the first
+// issue, off the clock: `primera_ms`).
 void BM_EmisionSobreRegistros(benchmark::State& state) {
     const int registros = medida::a_escala(static_cast<int>(state.range(0)), 100);
     QTemporaryDir dir;
@@ -126,9 +131,20 @@ void BM_EmisionSobreRegistros(benchmark::State& state) {
     }
     qint32 numero = 2600000;
     GuardarConfiguracion("VeriFactu", "Activar", "1");
-    // The first issue makes the installation's store from the records (once per installation).
+    bd->Execute("UPDATE [Datos Empresa] SET IdentidadEmpresa = 'MEDIDA'");
+    // Left as the version before the folder's ledger left it (its stores beside the file); the
+    // first opening makes the ledger from them and the file is upgraded, then the first issue
+    // (once per installation).
+    const QString fichero = bd->Name();
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    pruebas::deja_como_version_anterior(dir.path());
     QElapsedTimer primera;
     primera.start();
+    if (!ComprobarEstructuraBaseDatos(fichero) || !prepara_libro_salidas(dir.path(), nullptr))
+        throw std::runtime_error("no se ha hecho el libro de salidas");
+    bd = BaseDatos::abre(fichero);
+    estado().BaseDatosEmpresa = bd;
     emite(*bd, guarda(*bd, ++numero));
     const double primera_ms = primera.nsecsElapsed() / 1e6;
     const auto [con, sin] = rondas(state, *bd, numero);

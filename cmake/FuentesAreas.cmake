@@ -258,8 +258,11 @@ set(FUENTES_core_widgets
 set(FUENTES_core_platform
     src/core/platform/CerrojosEjecucion.cpp
     src/core/platform/CerrojosEjecucion.h
-    src/core/platform/DiarioSalidas.cpp
-    src/core/platform/DiarioSalidas.h
+    src/core/platform/LibroEncarnaciones.cpp
+    src/core/platform/LibroSalidas.cpp
+    src/core/platform/LibroSalidas.h
+    src/core/platform/LibroSalidasHecho.cpp
+    src/core/platform/LibroSalidasInterno.h
     src/core/platform/RestauracionEnCurso.cpp
     src/core/platform/RestauracionEnCurso.h
     src/core/platform/TraspasosEmpresaNueva.cpp

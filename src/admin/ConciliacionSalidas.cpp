@@ -6,23 +6,31 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Reloj.h"
-#include "core/base/TurnoSistema.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CadenasTbai.h"
+#include "core/platform/LibroSalidas.h"
+#include "core/platform/NumerosEmisor.h"
 #include "core/platform/TraspasosEmpresaNueva.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/text/EstadosRegistros.h"
 #include "core/text/MensajesEstandar.h"
+#include "core/widgets/EjecucionFondo.h"
 #include "documents/servicio/DocumentoGuardado.h"
 #include "documents/servicio/ServicioDocumentos.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
+#include "fiscal/verifactu/RegistroVerifactu.h"
 #include "treasury/remesas/DiarioFicherosBanco.h"
 
+#include <QDate>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QSet>
+#include <QWidget>
 
+#include <cmath>
 #include <map>
 
 namespace tarnex {
@@ -31,8 +39,7 @@ namespace {
 
 const QString Registros = QStringLiteral("Registros VeriFactu");
 const QString Marcas = QStringLiteral("Traspasos Empresa Nueva");
-const QString Numeros = QStringLiteral("Numeros Declarados");
-const QString Alias = QStringLiteral("diario_salidas");
+const QString Alias = QStringLiteral("libro");
 
 QStringList nombres_campos(const DefTabla& d) {
     QStringList r;
@@ -44,22 +51,6 @@ QString lista(const QStringList& columnas, const QString& prefijo = {}) {
     QStringList l;
     for (const QString& c : columnas) l << prefijo + cita_identificador(c);
     return l.join(QStringLiteral(", "));
-}
-
-QString marcas(int n) {
-    QStringList l;
-    for (int i = 0; i < n; ++i) l << QStringLiteral("?");
-    return l.join(QStringLiteral(", "));
-}
-
-// "F27 - 3" as the series and number it was issued with.
-bool parte_numero(const QString& num_serie, QString* serie, qint64* numero) {
-    const qsizetype i = num_serie.lastIndexOf(QStringLiteral(" - "));
-    if (i <= 0) return false;
-    bool ok = false;
-    *numero = num_serie.mid(i + 3).trimmed().toLongLong(&ok);
-    *serie = num_serie.left(i).trimmed();
-    return ok && !serie->isEmpty();
 }
 
 QString importe_visto(const QString& importe) {
@@ -111,20 +102,19 @@ bool item_presente(BaseDatos& bd, const QString& tabla, qint32 numero) {
                 .isNull();
 }
 
-// The bound of a series' number: the numbers are kept in Long fields ([NumeroE]).
-constexpr qint64 NumeroMaximo = 2147483647;
-
-bool numero_en_limites(qint64 n) { return n >= 1 && n <= NumeroMaximo; }
-
 // What is told of a row that did not hold, at most this many lines of them.
 constexpr int LineasApartadas = 20;
 
-// A record row of the store, by its columns' names (lower case).
-struct FilaRegistro {
-    std::map<QString, QVariant> v;
+// A record of the ledger to be taken back: its row as the file kept it (Fila), its invoice whole,
+// and what names it in the ledger.
+struct Candidato {
+    qint64 id = 0;                 // its row in the ledger
+    QString cadena, identidad, encarnacion, instalacion, fila, factura, huella_libro;
+    qint64 orden = 0, secuencia = 0;   // secuencia 0: written before files kept a sequence
+    std::map<QString, QVariant> v;     // the row's values, by lower-case name
     QString s(const char* c) const {
         const auto i = v.find(QString::fromLatin1(c).toLower());
-        return i == v.end() ? QString() : i->second.toString();
+        return i == v.end() || i->second.isNull() ? QString() : i->second.toString();
     }
     qint64 n(const char* c) const {
         const auto i = v.find(QString::fromLatin1(c).toLower());
@@ -136,84 +126,130 @@ struct FilaRegistro {
     }
 };
 
-// The issuer's chain store, read-only: what vouches for a record.
-class CadenaEmisor {
-public:
-    explicit CadenaEmisor(const QString& carpeta) {
-        const QString f = carpeta + QStringLiteral("/VeriFactu/Cadenas.db");
-        if (!QFileInfo::exists(f)) return;
-        try {
-            bd_ = BaseDatos::abre(f, true);
-            if (!bd_->existe_tabla(QStringLiteral("Emitidos"))) bd_.reset();
-        } catch (const std::exception&) {
-            bd_.reset();
-        }
-    }
-    // Why the chain does not vouch for `r`, or empty: the fingerprint recomputed from its values,
-    // the record on the chain under it with its number and place, its previous the chain's record
-    // before it.
-    QString motivo(const FilaRegistro& r, const QString& nif) const {
-        const QString emisor = emisor_cadena_tbai(r.s("IDEmisorFactura"));
-        if (nif.isEmpty() || emisor != nif || r.s("Cadena").section(QLatin1Char('|'), 0, 0) != nif)
-            return QStringLiteral("no es de esta empresa (NIF %1)").arg(emisor.isEmpty() ? QStringLiteral("vacío") : emisor);
-        const bool anulacion = r.s("Operacion") == QLatin1String("Anulacion");
-        const QString huella =
-            anulacion ? huella_anulacion_verifactu(r.s("IDEmisorFactura"), r.s("NumSerieFactura"), r.s("FechaExpedicionFactura"),
-                                                   r.s("HuellaAnterior"), r.s("FechaHoraHusoGenRegistro"))
-                      : huella_alta_verifactu(r.s("IDEmisorFactura"), r.s("NumSerieFactura"), r.s("FechaExpedicionFactura"),
-                                              r.s("TipoFactura"), r.s("CuotaTotal"), r.s("ImporteTotal"), r.s("HuellaAnterior"),
-                                              r.s("FechaHoraHusoGenRegistro"));
-        if (huella.isEmpty() || huella != r.s("Huella")) return QStringLiteral("su huella no corresponde a sus datos");
-        if (!bd_) return QStringLiteral("no hay encadenamiento de la instalación que lo respalde");
-        try {
-            auto rs = bd_->OpenRecordset(QStringLiteral("SELECT NumSerie, Orden FROM Emitidos WHERE Emisor = ? AND Huella = ?"),
-                                         TipoRecordset::Dinamico, {nif, huella});
-            if (rs->Eof() || rs->valor(0).toString() != r.s("NumSerieFactura") || rs->valor(1).toLongLong() != r.n("Orden"))
-                return QStringLiteral("no consta en el encadenamiento de la instalación");
-            const QString anterior = r.s("HuellaAnterior");
-            if (anterior.isEmpty()) return r.n("Orden") == 1 ? QString() : QStringLiteral("no sigue a ningún registro");
-            const QVariant orden = bd_->valor_consulta(QStringLiteral("SELECT Orden FROM Emitidos WHERE Emisor = ? AND Huella = ?"),
-                                                       {nif, anterior});
-            if (orden.isNull() || orden.toLongLong() != r.n("Orden") - 1)
-                return QStringLiteral("no sigue al registro anterior del encadenamiento");
-        } catch (const std::exception&) {
-            return QStringLiteral("el encadenamiento de la instalación no se puede leer");
-        }
-        return {};
-    }
-
-    // Whether `r` is the issue another workstation (or this one) is making now: the chain's
-    // proposal, its turn still held. Neither taken nor kept aside: its commit vouches for it, or
-    // its death leaves the proposal to nobody, and the row is read again at the next opening.
-    bool en_curso(const FilaRegistro& r, const QString& nif) const {
-        if (!bd_) return false;
-        try {
-            if (bd_->valor_consulta(QStringLiteral("SELECT 1 FROM Cadenas WHERE Emisor = ? AND Estado = 'Propuesta' AND Huella = ?"),
-                                    {nif, r.s("Huella")})
-                    .isNull())
-                return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-        return turno_ocupado(QFileInfo(bd_->Name()).absolutePath() + QStringLiteral("/Cadenas.lock"));
-    }
-
-private:
-    std::shared_ptr<BaseDatos> bd_;
+// A row of the ledger kept aside: never taken, told once (the first few by their line).
+struct Apartado {
+    bool registro = true;
+    qint64 id = 0;                 // Registros: its row
+    QVariantList clave;            // Traspasos: Tabla, Numero, Destino
+    QString motivo, texto;
 };
+
+// The fields of a record whose values the rule reads (and the fingerprint covers).
+const char* const Leidos[] = {"ID", "TipoDocumento", "Numero", "Operacion", "IDEmisorFactura", "NumSerieFactura",
+                              "FechaExpedicionFactura", "TipoFactura", "CuotaTotal", "ImporteTotal", "Huella", "HuellaAnterior",
+                              "FechaHoraHusoGenRegistro", "Estado", "Orden", "Cadena"};
+
+// The file's, as the rule compares it.
+struct Propio {
+    IdentidadFichero id;
+    QString instalacion;
+};
+
+// One rule for a record taken back: its fingerprint recomputes from its values and follows the
+// chain's record before it; it names this file's installation, identity and incarnation; its
+// sequence lies after the file's last and within what the ledger knows of this file, no other row
+// of it holding that sequence. Why not, or empty. (Its invoice's amounts are compared once the
+// invoice is in place: importes_distintos.)
+QString motivo_regla(BaseDatos& bd, const Candidato& r, const Propio& p) {
+    const QString emisor = emisor_cadena_tbai(r.s("IDEmisorFactura"));
+    if (p.id.emisor.isEmpty() || emisor != p.id.emisor || r.cadena.section(QLatin1Char('|'), 0, 0) != p.id.emisor)
+        return QStringLiteral("no es de esta empresa (NIF %1)").arg(emisor.isEmpty() ? QStringLiteral("vacío") : emisor);
+    const bool anulacion = r.s("Operacion") == QLatin1String("Anulacion");
+    const QString huella =
+        anulacion ? huella_anulacion_verifactu(r.s("IDEmisorFactura"), r.s("NumSerieFactura"), r.s("FechaExpedicionFactura"),
+                                               r.s("HuellaAnterior"), r.s("FechaHoraHusoGenRegistro"))
+                  : huella_alta_verifactu(r.s("IDEmisorFactura"), r.s("NumSerieFactura"), r.s("FechaExpedicionFactura"),
+                                          r.s("TipoFactura"), r.s("CuotaTotal"), r.s("ImporteTotal"), r.s("HuellaAnterior"),
+                                          r.s("FechaHoraHusoGenRegistro"));
+    if (huella.isEmpty() || huella.compare(r.s("Huella"), Qt::CaseInsensitive) != 0 ||
+        huella.compare(r.huella_libro, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("su huella no corresponde a sus datos");
+    if (r.instalacion != p.instalacion || r.cadena.section(QLatin1Char('|'), 1) != p.instalacion)
+        return QStringLiteral("es de otra instalación del programa");
+    if (r.identidad != p.id.identidad) return QStringLiteral("es de otra empresa");
+    if (!r.encarnacion.isEmpty() && r.encarnacion != p.id.encarnacion) return QStringLiteral("lo hizo otro fichero de la empresa");
+    if (r.secuencia == 0 &&
+        bd.valor_consulta(QStringLiteral("SELECT Origen IN ('Migrado', 'Fichero') FROM libro.Registros WHERE ID = ?"), {r.id}).toInt() != 1)
+        return QStringLiteral("no lo escribió ninguna emisión de este fichero");
+    if (r.secuencia > 0) {
+        const qint64 ultima = bd.valor_consulta(QStringLiteral("SELECT UltimaSecuencia FROM libro.Encarnaciones WHERE Encarnacion = ?"),
+                                                {p.id.encarnacion})
+                                  .toLongLong();
+        if (r.secuencia <= p.id.conciliada || r.secuencia > ultima)
+            return QStringLiteral("no es de lo que este fichero escribió después de su copia");
+        if (bd.valor_consulta(QStringLiteral("SELECT (SELECT COUNT(*) FROM libro.Registros WHERE Encarnacion = ?1 AND (Secuencia = ?2 OR "
+                                             "Actualizado = ?2) AND ID <> ?3) + (SELECT COUNT(*) FROM libro.Numeros WHERE Encarnacion "
+                                             "= ?1 AND Secuencia = ?2)"),
+                              {p.id.encarnacion, r.secuencia, r.id})
+                .toLongLong() > 0)
+            return QStringLiteral("otro asiento del libro lleva su número de orden");
+    }
+    // Its previous is the chain's record before it.
+    const QString anterior = r.s("HuellaAnterior");
+    if (anterior.isEmpty()) return r.orden == 1 ? QString() : QStringLiteral("no sigue a ningún registro");
+    const QVariant orden = bd.valor_consulta(QStringLiteral("SELECT Orden FROM libro.Registros WHERE Agencia = ? AND Emisor = ? AND "
+                                                            "Huella = ?"),
+                                             {QString::fromLatin1(AgenciaVerifactu), p.id.emisor, anterior.toUpper()});
+    if (!orden.isNull() && orden.toLongLong() != r.orden - 1) return QStringLiteral("no sigue al registro anterior del encadenamiento");
+    // Or one the file holds, or one just kept aside (another's record relabelled as this file's
+    // still stands in the chain the AEAT holds).
+    if (orden.isNull() &&
+        bd.valor_consulta(QStringLiteral("SELECT 1 FROM main.[Registros VeriFactu] WHERE upper(trim(Huella)) = ? AND Orden = ?"),
+                          {anterior.toUpper(), r.orden - 1})
+            .isNull() &&
+        bd.valor_consulta(QStringLiteral("SELECT 1 FROM libro.Apartados WHERE Identidad = ? AND Clave = 'R|' || ? || '|' || ? || '|' "
+                                         "|| ?"),
+                          {p.id.identidad, r.cadena, r.orden - 1, anterior.toUpper()})
+            .isNull())
+        return QStringLiteral("no sigue al registro anterior del encadenamiento");
+    return {};
+}
+
+// In cents, exactly.
+qint64 centimos(const QVariant& v) { return std::llround(v.toDouble() * 100.0); }
+
+// The invoice in place (header, lines, dues) against what the record's fingerprint covers: its
+// amounts as its issue computes them from its lines, and its dues adding up to its total. Why
+// not, or empty.
+QString importes_distintos(BaseDatos& bd, const ClaseDocumento& clase, qint32 numero, const Candidato& r) {
+    QString cuota, importe, tipo, no;
+    if (!importes_alta_verifactu(bd, clase.nombre, numero, &cuota, &importe, &tipo, &no))
+        return QStringLiteral("su factura no se puede describir (%1)").arg(no);
+    if (cuota != r.s("CuotaTotal") || importe != r.s("ImporteTotal") || tipo != r.s("TipoFactura"))
+        return QStringLiteral("su factura no suma lo que declara su registro (%1 € en la factura, %2 € en el registro)")
+            .arg(importe_visto(importe), importe_visto(r.s("ImporteTotal")));
+    if (!clase.tabla_vencimientos.isEmpty() && bd.existe_tabla(clase.tabla_vencimientos)) {
+        const DefTabla d = bd.definicion_tabla(clase.tabla_vencimientos);
+        if (d.posicion_campo(QStringLiteral("Factura")) >= 0 && d.posicion_campo(QStringLiteral("Importe")) >= 0) {
+            QString donde = QStringLiteral("[Factura] = ?");
+            if (d.posicion_campo(QStringLiteral("Rectificativa")) >= 0)
+                donde += clase.rectificativa ? QStringLiteral(" AND [Rectificativa] <> 0") : QStringLiteral(" AND COALESCE([Rectificativa], 0) = 0");
+            qint64 suma = 0, cuantos = 0;
+            bd.recorre_consulta(QStringLiteral("SELECT [Importe] FROM %1 WHERE %2").arg(cita_identificador(clase.tabla_vencimientos), donde),
+                                {numero}, [&](std::vector<QVariant>& f) {
+                                    suma += centimos(f[0]);
+                                    ++cuantos;
+                                });
+            if (cuantos > 0 && suma != std::llround(importe.toDouble() * 100.0))
+                return QStringLiteral("sus vencimientos no suman lo que declara su registro");
+        }
+    }
+    return {};
+}
 
 enum class Factura { Tenida, Traida, Perdida, Otra, NoTraida };
 
-// The invoice of a vouched record: held by the file as issued under its number, it stands; a
-// draft of it or missing, it is put in place whole as it was issued (from `fuente`, the file a
-// restore replaces, else from the store); nowhere whole, it is lost, and the user is told.
-Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento& clase, qint32 numero, const FilaRegistro& r,
+// The invoice of a record that holds by the rule: held by the file as issued under its number,
+// it stands; a draft of it or missing, it is put in place whole as it was issued (from `fuente`,
+// the file a restore replaces, else from the ledger); nowhere whole, it is lost, and the user is
+// told.
+Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento& clase, qint32 numero, const Candidato& r,
                           const QString& serie, qint64 numero_e, ConciliacionSalidas& c) {
     const QString tabla = cita_identificador(clase.tabla_cabecera());
     const DefTabla d = bd.definicion_tabla(clase.tabla_cabecera());
     if (d.posicion_campo(QStringLiteral("SerieE")) < 0 || d.posicion_campo(QStringLiteral("NumeroE")) < 0) return Factura::Perdida;
-    // The store's invoice is taken only as the record names it: its number, series and issued number.
-    const QString guardada = r.s("Factura");
+    // The ledger's invoice is taken only as the record names it: its number, series and issued number.
+    const QString guardada = r.factura;
     const bool guardada_es_suya =
         !guardada.isEmpty() &&
         bd.valor_consulta(QStringLiteral("SELECT json_extract(?1, '$.cabecera[0].Numero') = ?2 AND "
@@ -246,7 +282,7 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
         if (pon_documento_guardado(bd, clase, numero, json, &c.recibos)) return Factura::Traida;
     }
     if (!guardada_es_suya) return Factura::Perdida;
-    // With nothing to compare it with but the store, a draft for another client is another
+    // With nothing to compare it with but the ledger, a draft for another client is another
     // document: never overwritten.
     if (borrador && d.posicion_campo(QStringLiteral("Cliente")) >= 0 &&
         bd.valor_consulta(QStringLiteral("SELECT COALESCE(CAST([Cliente] AS TEXT), '') = COALESCE(CAST(json_extract(?, "
@@ -258,63 +294,86 @@ Factura factura_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const ClaseDocumento
     return pon_documento_guardado(bd, clase, numero, guardada, &c.recibos) ? Factura::Traida : Factura::Perdida;
 }
 
-// A row of the store kept aside: never taken, told once (the first few by their line).
-struct Apartado {
-    bool registro = true;
-    QVariantList clave;   // Registros: Cadena, Orden; Traspasos: Tabla, Numero, Destino
-    QString motivo, texto;
-};
+// The record row back into the file, from the row the ledger keeps whole (under its own ID, which
+// keeps its seal, when free).
+void escribe_fila(BaseDatos& bd, const Candidato& r, const QStringList& columnas) {
+    const bool id_libre = r.n("ID") > 0 && bd.valor_consulta(QStringLiteral("SELECT 1 FROM main.[Registros VeriFactu] WHERE ID = ?"),
+                                                              {r.n("ID")})
+                                               .isNull();
+    QStringList cols, valores;
+    for (const QString& c : columnas) {
+        if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 && !id_libre) continue;
+        cols << c;
+        QString k = c;
+        k.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        k.replace(QLatin1Char('\''), QStringLiteral("''"));
+        valores << QStringLiteral("json_extract(?1, '$.\"%1\"')").arg(k);
+    }
+    bd.Execute(QStringLiteral("INSERT INTO main.[Registros VeriFactu] (%1) SELECT %2").arg(lista(cols), valores.join(QStringLiteral(", "))),
+               {r.fila});
+}
 
-// One row of the store past the file's last record of its chain: written back with its invoice
-// when the chain vouches for it, else kept aside.
-void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& cadena, const FilaRegistro& r,
-                        const QStringList& columnas, const QStringList& cols, bool con_id, const QString& nif,
+// One record of the ledger the file lacks: written back with its invoice when the rule holds,
+// else kept aside. Each in a savepoint of its own: an invoice put in place that does not hold
+// goes with it.
+void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const Candidato& r, const Propio& p, const QStringList& columnas,
                         ConciliacionSalidas& c, std::vector<Apartado>& apartados) {
     const RegistroSalido salido = r.salido();
     const auto aparta = [&](const QString& motivo) {
-        apartados.push_back({true, {r.s("Cadena"), r.n("Orden")}, motivo,
-                             apartados.size() < size_t(LineasApartadas) ? linea_factura(salido) : QString()});
+        apartados.push_back({true, r.id, {}, motivo, apartados.size() < size_t(LineasApartadas) ? linea_factura(salido) : QString()});
     };
-    QString motivo = cadena.motivo(r, nif);
+    QString motivo = motivo_regla(bd, r, p);
     QString serie;
     qint64 numero_e = 0;
-    if (motivo.isEmpty() && !parte_numero(salido.num_serie, &serie, &numero_e)) motivo = QStringLiteral("su número no se entiende");
-    if (motivo.isEmpty() && !numero_en_limites(numero_e)) motivo = QStringLiteral("su número pasa del mayor que admite la serie");
+    if (motivo.isEmpty() && !separa_num_serie(salido.num_serie, &serie, &numero_e)) motivo = QStringLiteral("su número no se entiende");
+    if (motivo.isEmpty() && (numero_e < 1 || numero_e > mayor_numero_serie(serie)))
+        motivo = QStringLiteral("su número pasa del mayor que admite la serie");
     const ClaseDocumento* clase = clase_documento(r.s("TipoDocumento"));
     if (motivo.isEmpty() && (!clase || !bd.existe_tabla(clase->tabla_cabecera()))) motivo = QStringLiteral("no nombra una factura");
     if (!motivo.isEmpty()) {
-        if (!cadena.en_curso(r, nif)) aparta(motivo);
+        aparta(motivo);
         return;
     }
     const qint32 numero = qint32(r.n("Numero"));
     const bool anulacion = salido.operacion == QLatin1String("Anulacion");
+    // The record holds: its number is the AEAT's (or will be), and is never given again.
     const auto retiene_numero = [&] {
-        if (!bd.existe_tabla(Numeros) ||
-            !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND [NumeroE] = ?"),
-                               {serie, numero_e})
-                 .isNull())
-            return;
-        bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [TipoDocumento], "
-                                  "[Numero], [Estado], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {serie, numero_e, salido.num_serie, r.s("TipoDocumento"), numero, salido.estado, ahora()});
-        c.numeros << salido.num_serie;
+        QString no;
+        if (toma_numero(bd, p.id.emisor, serie, numero_e, QDate::fromString(salido.fecha_expedicion, QStringLiteral("dd-MM-yyyy")),
+                        origen_numero::Registro, salido.estado, salido.num_serie, &no))
+            c.numeros << salido.num_serie;
     };
+    Transaccion punto(bd);
     Factura f = Factura::Tenida;
     if (!anulacion) {
-        f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e, c);
+        QString distinto;
+        {
+            // Lines, dues or amounts that are not what the record declares: neither the invoice
+            // nor its record come back (the invoice put in place goes with this savepoint).
+            Transaccion intento(bd);
+            f = factura_de_vuelta(bd, fuente, *clase, numero, r, serie, numero_e, c);
+            if (f == Factura::Tenida || f == Factura::Traida) distinto = importes_distintos(bd, *clase, numero, r);
+            if (distinto.isEmpty()) intento.confirma();
+        }
+        if (!distinto.isEmpty()) {
+            aparta(distinto);
+            retiene_numero();
+            punto.confirma();
+            return;
+        }
     } else if (bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [Numero] = ? AND [SerieE] = ? AND [NumeroE] = ?")
                                      .arg(cita_identificador(clase->tabla_cabecera())),
                                  {numero, serie, numero_e})
                    .isNull()) {
         f = Factura::Perdida;
-    } else if (pon_documento_guardado(bd, *clase, numero, r.s("Factura"))) {
+    } else if (pon_documento_guardado(bd, *clase, numero, r.factura)) {
         // A cancellation keeps the invoice as it left it: cancelled, its dues as it left them.
         f = Factura::Traida;
     }
     if (f == Factura::Otra) {
         aparta(QStringLiteral("la %1 nº %2 de esta empresa tiene otro número emitido").arg(clase->palabras.singular).arg(numero));
-        // The chain vouches for the record: its number is the AEAT's and is never given again.
         retiene_numero();
+        punto.confirma();
         return;
     }
     if (f == Factura::NoTraida) {
@@ -327,17 +386,7 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
                                    ? QStringLiteral(": ya en la AEAT")
                                    : QString());
     } else {
-        // Under its own ID, which keeps its seal; one taken meanwhile by a record of this file
-        // (written by an older program) gives it a new one.
-        const bool id_libre = con_id && bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(cita_identificador(Registros)),
-                                                          {r.n("ID")})
-                                            .isNull();
-        const QStringList escritas = id_libre ? columnas : cols;
-        QVariantList p;
-        for (const QString& x : escritas) p << r.v.at(x.toLower());
-        bd.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(cita_identificador(Registros), lista(escritas), marcas(int(escritas.size()))),
-                   p);
+        escribe_fila(bd, r, columnas);
         c.registros.push_back(salido);
         // The invoice brought as it was issued shows its record's later state, as the sender shows it.
         if (f == Factura::Traida && bd.definicion_tabla(clase->tabla_cabecera()).posicion_campo(QStringLiteral("EstadoVerifactu")) >= 0)
@@ -346,129 +395,151 @@ void registro_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const CadenaEmisor& ca
             c.recuperadas << QStringLiteral("- %1 (%2 nº %3)").arg(salido.num_serie, clase->palabras.singular).arg(numero);
     }
     if (!anulacion) retiene_numero();
+    punto.confirma();
 }
 
+// The rows of the file's identity that no write of this file could have made, kept aside at once,
+// however many there are (a ledger from outside): one with no sequence that no making of the
+// ledger wrote, one past the last sequence the ledger knows of the file, one of another
+// incarnation. Told by the first ones and how many.
+void aparta_sin_escritor(BaseDatos& bd, const Propio& p, bool anteriores, ConciliacionSalidas& c, std::vector<Apartado>& apartados) {
+    const qint64 ultima = bd.valor_consulta(QStringLiteral("SELECT UltimaSecuencia FROM libro.Encarnaciones WHERE Encarnacion = ?"),
+                                            {p.id.encarnacion})
+                              .toLongLong();
+    const struct {
+        const char* donde;
+        const char* motivo;
+    } casos[] = {
+        {"j.Secuencia IS NULL AND (j.Origen IS NULL OR j.Origen NOT IN ('Migrado', 'Fichero'))",
+         "no lo escribió ninguna emisión de este fichero"},
+        {"j.Secuencia > ?3", "no es de lo que este fichero escribió"},
+        {"j.Encarnacion IS NOT NULL AND j.Encarnacion <> ?4", "lo hizo otro fichero de la empresa"},
+    };
+    const QString base = QStringLiteral("FROM libro.Registros j WHERE j.Identidad = ?1 AND j.Agencia = ?2 AND (%1) AND NOT EXISTS "
+                                        "(SELECT 1 FROM main.[Registros VeriFactu] m WHERE m.Cadena = j.Cadena AND m.Orden = j.Orden)");
+    for (const auto& caso : casos) {
+        // Another file's rows matter to a file behind the ledger only (a file as it left the
+        // ledger holds what it wrote).
+        if (!anteriores && &caso == &casos[2]) continue;
+        const QString donde = base.arg(QString::fromLatin1(caso.donde));
+        const QVariantList q{p.id.identidad, QString::fromLatin1(AgenciaVerifactu), ultima, p.id.encarnacion};
+        const qint64 n = bd.valor_consulta(QStringLiteral("SELECT COUNT(*) ") + donde, q).toLongLong();
+        if (n == 0) continue;
+        const QString motivo = QString::fromUtf8(caso.motivo);
+        bd.recorre_consulta(QStringLiteral("SELECT j.NumSerie, j.Fecha, j.Operacion, json_extract(j.Fila, '$.ImporteTotal') ") + donde +
+                                QStringLiteral(" ORDER BY j.Identidad, j.Agencia, j.Cadena, j.Orden LIMIT %1").arg(LineasApartadas),
+                            q, [&](std::vector<QVariant>& f) {
+                                if (c.apartados.size() < LineasApartadas)
+                                    c.apartados << QStringLiteral("- %1: %2")
+                                                       .arg(linea_factura({f[0].toString(), f[1].toString(), f[2].toString(),
+                                                                           f[3].toString(), {}, {}}),
+                                                            motivo);
+                            });
+        c.apartados_total += int(n);
+        bd.Execute(QStringLiteral("INSERT OR REPLACE INTO libro.Apartados (Identidad, Clave, Texto, Motivo, Fecha, Fila) SELECT "
+                                  "?1, 'R|' || j.Cadena || '|' || j.Orden || '|' || j.Huella, j.NumSerie, ?5, ?6, j.Fila ") +
+                       donde,
+                   q + QVariantList{motivo, ahora()});
+        bd.Execute(QStringLiteral("DELETE FROM libro.Registros WHERE ID IN (SELECT j.ID ") + donde + QLatin1Char(')'), q);
+    }
+}
 
-void registros_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const QString& carpeta, const QSet<QString>& del_diario,
-                         const QString& identidad,
-                         const QString& nif, bool completo, ConciliacionSalidas& c, std::vector<Apartado>& apartados) {
-    if (!bd.existe_tabla(Registros) || !del_diario.contains(QStringLiteral("huella"))) return;
-    const QStringList propias = nombres_campos(bd.definicion_tabla(Registros));
-    QStringList columnas;
-    for (const QString& x : propias)
-        if (del_diario.contains(x.toLower())) columnas << x;
-    QStringList leidas = columnas;
-    leidas << QStringLiteral("Factura");
-    const CadenaEmisor cadena(carpeta);
-    QStringList cols = columnas;
-    cols.removeIf([](const QString& x) { return x.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0; });
-    const bool con_id = cols.size() != columnas.size();
-    // One pass, chain by chain from the file's own last record (a copy holds a chain up to a
-    // record, never one after a record it lacks), through the store's index on (Identidad,
-    // Cadena, Orden) a page at a time: a restore and an opening cost the same at any size.
-    const QString sql = QStringLiteral("SELECT %1 FROM %2.Registros j WHERE j.Identidad = ? AND j.Cadena = ? AND j.Orden > ? "
-                                       "ORDER BY j.Identidad, j.Cadena, j.Orden LIMIT 500")
-                            .arg(lista(leidas, QStringLiteral("j.")), Alias);
-    for (const QString& k : cadenas_de_registros(bd, Alias + QStringLiteral(".Registros"), identidad)) {
-        qint64 ultimo = bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM %1 WHERE Cadena = ?")
-                                              .arg(cita_identificador(Registros)),
-                                          {k})
-                            .toLongLong();
-        for (;;) {
-            std::vector<FilaRegistro> filas;
-            bd.recorre_consulta(sql, {identidad, k, ultimo}, [&](std::vector<QVariant>& f) {
-                FilaRegistro r;
-                for (qsizetype i = 0; i < leidas.size(); ++i) r.v[leidas[i].toLower()] = f[size_t(i)];
-                filas.push_back(std::move(r));
-            });
-            if (filas.empty()) break;
-            ultimo = filas.back().n("Orden");
-            for (const FilaRegistro& r : filas) registro_de_vuelta(bd, fuente, cadena, r, columnas, cols, con_id, nif, c, apartados);
+// The ledger's records of the file's identity that the file lacks, in chain order: those written
+// after the file's last sequence; with `anteriores` (a file put back or first opened here, and a
+// restore) those written before files kept a sequence that come after the file's own last record
+// of their chain; with `todos` (a restore) every other one the file lacks, which is no record of
+// its own. A row no write of this version could have made (no sequence, not migrated) is judged
+// at every opening. Read through the ledger's index on the identity.
+void registros_de_vuelta(BaseDatos& bd, BaseDatos* fuente, const Propio& p, bool anteriores, bool todos, ConciliacionSalidas& c,
+                         std::vector<Apartado>& apartados) {
+    if (!bd.existe_tabla(Registros)) return;
+    const QStringList columnas = nombres_campos(bd.definicion_tabla(Registros));
+    aparta_sin_escritor(bd, p, anteriores || todos, c, apartados);
+    QStringList leidos;
+    for (const char* x : Leidos) leidos << QStringLiteral("json_extract(j.Fila, '$.%1')").arg(QString::fromLatin1(x));
+    // A record before files kept a sequence is the file's when it comes after the file's own last
+    // record of its chain (a copy holds a chain up to a record, never one after a record it lacks).
+    std::map<QString, qint64> ultimos;
+    const auto ultimo = [&](const QString& cadena) {
+        if (!ultimos.count(cadena))
+            ultimos[cadena] = bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM main.[Registros VeriFactu] WHERE "
+                                                               "Cadena = ?"),
+                                                {cadena})
+                                  .toLongLong();
+        return ultimos[cadena];
+    };
+    // A page at a time, by the ledger's index on the identity and the chain's order.
+    QString tras_cadena = QStringLiteral("-");
+    qint64 tras_orden = -1;
+    bool primera = true;
+    for (bool mas = true; mas; primera = false) {
+        std::vector<Candidato> candidatos;
+        std::vector<bool> migrados;
+        bd.recorre_consulta(QStringLiteral("SELECT j.ID, j.Cadena, j.Orden, COALESCE(j.Secuencia, 0), j.Identidad, COALESCE(j.Encarnacion, "
+                                           "''), COALESCE(j.Instalacion, ''), j.Fila, j.Factura, j.Huella, j.Origen IN ('Migrado', "
+                                           "'Fichero'), %1 FROM libro.Registros j WHERE j.Identidad = ?1 AND j.Agencia = ?2 AND j.Fila IS "
+                                           "NOT NULL AND (?4 OR j.Secuencia > ?3 OR (j.Secuencia IS NULL AND (?5 OR j.Origen IS NULL OR "
+                                           "j.Origen NOT IN ('Migrado', 'Fichero')))) AND NOT EXISTS (SELECT 1 FROM main.[Registros "
+                                           "VeriFactu] m WHERE m.Cadena = j.Cadena AND m.Orden = j.Orden) AND (?8 OR j.Cadena > ?6 OR "
+                                           "(j.Cadena = ?6 AND j.Orden > ?7)) ORDER BY j.Identidad, j.Agencia, j.Cadena, j.Orden LIMIT "
+                                           "500")
+                                .arg(leidos.join(QStringLiteral(", "))),
+                            {p.id.identidad, QString::fromLatin1(AgenciaVerifactu), p.id.conciliada, todos, anteriores, tras_cadena,
+                             tras_orden, primera},
+                            [&](std::vector<QVariant>& f) {
+                                Candidato r;
+                                r.id = f[0].toLongLong();
+                                r.cadena = f[1].toString();
+                                r.orden = f[2].toLongLong();
+                                r.secuencia = f[3].toLongLong();
+                                r.identidad = f[4].toString();
+                                r.encarnacion = f[5].toString();
+                                r.instalacion = f[6].toString();
+                                r.fila = f[7].toString();
+                                r.factura = f[8].toString();
+                                r.huella_libro = f[9].toString();
+                                migrados.push_back(f[10].toBool());
+                                for (size_t i = 0; i < std::size(Leidos); ++i)
+                                    r.v[QString::fromLatin1(Leidos[i]).toLower()] = f[11 + i];
+                                candidatos.push_back(std::move(r));
+                            });
+        mas = candidatos.size() == 500;
+        if (!candidatos.empty()) {
+            tras_cadena = candidatos.back().cadena;
+            tras_orden = candidatos.back().orden;
+        }
+        for (size_t i = 0; i < candidatos.size(); ++i) {
+            const Candidato& r = candidatos[i];
+            if (r.secuencia == 0 && migrados[i]) {
+                if (r.orden <= ultimo(r.cadena)) continue;
+            } else if (r.secuencia > 0 && r.secuencia <= p.id.conciliada) {
+                // Written before the file's last write, and not in it: no record of this file.
+                apartados.push_back({true, r.id, {}, QStringLiteral("este fichero no lo tiene y es de antes de lo último que escribió"),
+                                     apartados.size() < size_t(LineasApartadas) ? linea_factura(r.salido()) : QString()});
+                continue;
+            }
+            registro_de_vuelta(bd, fuente, r, p, columnas, c, apartados);
         }
     }
-    if (!completo) return;
+    if (!todos && !anteriores) return;
     // A record the file holds in an older state (sent since the copy) takes the later one, as the
-    // store keeps it whole: so the sender never sends again what the AEAT took. Only the states:
-    // the record itself (its fingerprint, its ID) is the file's.
+    // ledger keeps it: so the sender never sends again what the AEAT took. Only the states: the
+    // record itself (its fingerprint, its ID) is the file's.
+    const QStringList propias = columnas;
     QStringList sets;
     for (const char* x : {"Estado", "Codigo", "Descripcion", "CSV", "FechaEnvio", "Intentos", "ProximoIntento", "Incidencia",
                           "EstadoRegistroDuplicado", "hash"})
-        if (del_diario.contains(QString::fromLatin1(x).toLower()) && propias.contains(QString::fromLatin1(x), Qt::CaseInsensitive))
-            sets << QStringLiteral("%1 = (SELECT j.%1 FROM %2.Registros j WHERE j.Identidad = ?1 AND j.Cadena = %3.Cadena AND "
-                                   "j.Orden = %3.Orden)")
-                        .arg(cita_identificador(QString::fromLatin1(x)), Alias, cita_identificador(Registros));
-    if (sets.isEmpty() || !del_diario.contains(QStringLiteral("fechaenvio"))) return;
+        if (propias.contains(QString::fromLatin1(x), Qt::CaseInsensitive))
+            sets << QStringLiteral("%1 = json_extract(j.Fila, '$.%2')").arg(cita_identificador(QString::fromLatin1(x)), QString::fromLatin1(x));
+    if (sets.isEmpty() || !propias.contains(QStringLiteral("FechaEnvio"), Qt::CaseInsensitive)) return;
     // Only the file's records still unsettled, through its index on their state.
-    bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %1.Estado IN ('Pendiente', 'Enviando') AND EXISTS (SELECT 1 FROM "
-                              "%3.Registros j WHERE j.Identidad = ?1 AND j.Cadena = %1.Cadena AND j.Orden = %1.Orden AND "
-                              "j.Huella IS %1.Huella AND j.ID IS %1.ID AND (COALESCE(j.FechaEnvio, '') > "
-                              "COALESCE(%1.FechaEnvio, '') OR (j.Estado IS NOT %1.Estado AND j.Estado NOT IN "
-                              "('Pendiente', 'Enviando'))))")
-                   .arg(cita_identificador(Registros), sets.join(QStringLiteral(", ")), Alias),
-               {identidad});
-}
-
-// The last invoice each chain store of the folder holds for the issuer (VERI*FACTU's and
-// TicketBAI's), as "series - number": what the file must not give again even when the program
-// folder's own record of what left it is missing or older than the chain.
-QStringList cabezas_de_cadenas(const QString& carpeta, const QString& nif, const QString& empresa) {
-    QStringList r;
-    const auto lee = [&](const QString& fichero, const QString& sql, const QVariantList& p) {
-        if (!QFileInfo::exists(fichero)) return;
-        try {
-            auto bd = BaseDatos::abre(fichero, true);
-            if (!bd->existe_tabla(QStringLiteral("Cadenas"))) return;
-            // Only the heads this company file issued: another file's (the new year's company
-            // goes on with the chain) are that file's numbers.
-            bd->recorre_consulta(sql, p, [&](std::vector<QVariant>& f) {
-                if (QFileInfo(f[1].toString()).fileName().compare(empresa, Qt::CaseInsensitive) == 0) r << f[0].toString();
-            });
-        } catch (const std::exception&) {
-            // A store that cannot be read now holds nothing here; the store's own record stands.
-        }
-    };
-    lee(carpeta + QStringLiteral("/VeriFactu/Cadenas.db"),
-        QStringLiteral("SELECT NumSerie, Empresa FROM Cadenas WHERE Emisor = ? AND Estado = 'Cabeza'"), {nif});
-    lee(carpeta + QStringLiteral("/Tbai/Cadenas.db"),
-        QStringLiteral("SELECT Serie || ' - ' || Numero, Empresa FROM Cadenas WHERE Emisor = ? AND Estado = 'Cabeza' AND "
-                       "COALESCE(Serie, '') <> ''"),
-        {nif});
-    return r;
-}
-
-// Those heads' numbers the file's invoices do not carry become numbers held.
-void cabezas_de_vuelta(BaseDatos& bd, const QString& nombre, ConciliacionSalidas& c) {
-    if (!bd.existe_tabla(Numeros) || !bd.existe_tabla(QStringLiteral("Datos Empresa"))) return;
-    QString nif;
-    {
-        auto rs = bd.OpenRecordset(QStringLiteral("SELECT [NIF] FROM [Datos Empresa]"));
-        if (!rs->Eof()) nif = emisor_cadena_tbai(rs->valor(0).toString());
-    }
-    if (nif.isEmpty()) return;
-    for (const QString& num_serie :
-         cabezas_de_cadenas(QFileInfo(ruta_programa(nombre)).absolutePath(), nif, QFileInfo(nombre).fileName())) {
-        QString serie;
-        qint64 numero = 0;
-        if (!parte_numero(num_serie, &serie, &numero) || !numero_en_limites(numero)) continue;
-        bool llevado = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND "
-                                                         "[NumeroE] >= ?"),
-                                          {serie, numero})
-                            .isNull();
-        for (const QString& tipo : {QStringLiteral("Facturas de Venta"), QStringLiteral("Facturas Rectificativas de Venta"),
-                                    QStringLiteral("Tickets de Venta")}) {
-            const QString t = QStringLiteral("Cabecera ") + tipo;
-            if (llevado || !bd.existe_tabla(t) || bd.definicion_tabla(t).posicion_campo(QStringLiteral("NumeroE")) < 0) continue;
-            llevado = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE [SerieE] = ? AND [NumeroE] >= ?")
-                                             .arg(cita_identificador(t)),
-                                         {serie, numero})
-                           .isNull();
-        }
-        if (llevado) continue;
-        bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [Estado], [Fecha]) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
-                   {serie, numero, num_serie, QStringLiteral("Encadenada"), ahora()});
-        c.numeros << num_serie;
-    }
+    bd.Execute(QStringLiteral("UPDATE main.[Registros VeriFactu] AS m SET %1 FROM libro.Registros j WHERE m.Estado IN ('Pendiente', "
+                              "'Enviando') AND j.Identidad = ? AND j.Agencia = ? AND j.Cadena = m.Cadena AND j.Orden = m.Orden AND "
+                              "j.Huella = upper(trim(m.Huella)) AND json_extract(j.Fila, '$.ID') IS m.ID AND (COALESCE(json_extract("
+                              "j.Fila, '$.FechaEnvio'), '') > COALESCE(m.FechaEnvio, '') OR (json_extract(j.Fila, '$.Estado') IS NOT "
+                              "m.Estado AND json_extract(j.Fila, '$.Estado') NOT IN ('Pendiente', 'Enviando')))")
+                   .arg(sets.join(QStringLiteral(", "))),
+               {p.id.identidad, QString::fromLatin1(AgenciaVerifactu)});
 }
 
 void traspasos_de_vuelta(BaseDatos& bd, const QString& identidad, ConciliacionSalidas& c, std::vector<Apartado>& apartados) {
@@ -476,13 +547,12 @@ void traspasos_de_vuelta(BaseDatos& bd, const QString& identidad, ConciliacionSa
     const bool parcial = bd.definicion_tabla(Marcas).posicion_campo(QStringLiteral("Parcial")) >= 0;
     std::vector<std::pair<TraspasoSalido, bool>> faltan;
     bd.recorre_consulta(QStringLiteral("SELECT j.Tabla, j.Numero, COALESCE(j.Nuevo, j.Numero), j.Destino, j.Nombre, j.Fecha, "
-                                       "j.Parcial FROM %1.Traspasos j WHERE j.Identidad = ? AND NOT EXISTS (SELECT 1 FROM %2 m "
-                                       "WHERE m.[Tabla] = j.Tabla AND m.[Numero] = j.Numero AND m.[Empresa] = j.Destino) "
-                                       "ORDER BY j.Identidad, j.Tabla, j.Numero, j.Destino")
-                            .arg(Alias, cita_identificador(Marcas)),
+                                       "j.Parcial FROM libro.Traspasos j WHERE j.Identidad = ? AND NOT EXISTS (SELECT 1 FROM "
+                                       "main.[Traspasos Empresa Nueva] m WHERE m.[Tabla] = j.Tabla AND m.[Numero] = j.Numero AND "
+                                       "m.[Empresa] = j.Destino) ORDER BY j.Identidad, j.Tabla, j.Numero, j.Destino"),
                         {identidad}, [&](std::vector<QVariant>& f) {
-                            faltan.push_back({{f[0].toString(), f[1].toInt(), f[2].toInt(), f[3].toString(),
-                                               f[4].toString(), f[5].toDateTime()},
+                            faltan.push_back({{f[0].toString(), f[1].toInt(), f[2].toInt(), f[3].toString(), f[4].toString(),
+                                               f[5].toDateTime()},
                                               f[6].toBool()});
                         });
     for (const auto& [t, es_parcial] : faltan) {
@@ -502,7 +572,7 @@ void traspasos_de_vuelta(BaseDatos& bd, const QString& identidad, ConciliacionSa
             }
         }
         if (!motivo.isEmpty()) {
-            apartados.push_back({false,
+            apartados.push_back({false, 0,
                                  {t.tabla, t.numero, t.destino},
                                  motivo,
                                  apartados.size() < size_t(LineasApartadas)
@@ -510,7 +580,7 @@ void traspasos_de_vuelta(BaseDatos& bd, const QString& identidad, ConciliacionSa
                                      : QString()});
             continue;
         }
-        bd.Execute(QStringLiteral("INSERT INTO [Traspasos Empresa Nueva] ([Tabla], [Numero], [Nuevo], [Empresa], [Nombre], "
+        bd.Execute(QStringLiteral("INSERT INTO main.[Traspasos Empresa Nueva] ([Tabla], [Numero], [Nuevo], [Empresa], [Nombre], "
                                   "[Cerrojo], [Fecha]%1) VALUES (?, ?, ?, ?, ?, NULL, ?%2)")
                        .arg(parcial ? QStringLiteral(", [Parcial]") : QString(), parcial ? QStringLiteral(", ?") : QString()),
                    parcial ? QVariantList{t.tabla, t.numero, t.nuevo, t.destino, t.nombre, t.fecha, es_parcial}
@@ -519,156 +589,153 @@ void traspasos_de_vuelta(BaseDatos& bd, const QString& identidad, ConciliacionSa
     }
 }
 
-// The rows that did not hold, moved aside in the store (in a transaction of its own, after the
-// company's): never read again, so told once. A store that cannot be written keeps them, and
-// tells them again.
-void aparta_filas(const QString& empresa, const QString& identidad, const std::vector<Apartado>& apartados) {
-    if (apartados.empty()) return;
-    try {
-        auto diario = abre_diario_salidas(empresa);
-        Transaccion t(*diario);
-        for (const Apartado& a : apartados) {
+// The rows that did not hold, moved aside in the ledger in the same commit: never read again, so
+// told once.
+void aparta_filas(BaseDatos& bd, const QString& identidad, const std::vector<Apartado>& apartados) {
+    for (const Apartado& a : apartados) {
+        if (a.registro) {
+            bd.Execute(QStringLiteral("INSERT OR REPLACE INTO libro.Apartados (Identidad, Clave, Texto, Motivo, Fecha, Fila) SELECT "
+                                      "?, 'R|' || Cadena || '|' || Orden || '|' || Huella, NumSerie, ?, ?, Fila FROM libro.Registros "
+                                      "WHERE ID = ?"),
+                       {identidad, a.motivo, ahora(), a.id});
+            bd.Execute(QStringLiteral("DELETE FROM libro.Registros WHERE ID = ?"), {a.id});
+        } else {
             QVariantList p{identidad};
             p.append(a.clave);
-            if (a.registro) {
-                diario->Execute(QStringLiteral("INSERT OR REPLACE INTO Apartados (Identidad, Clave, Texto, Motivo, Fecha) SELECT "
-                                               "Identidad, 'R|' || Cadena || '|' || Orden, NumSerieFactura, ?, ? FROM Registros "
-                                               "WHERE Identidad = ? AND Cadena = ? AND Orden = ?"),
-                                QVariantList{a.motivo, ahora()} + p);
-                diario->Execute(QStringLiteral("DELETE FROM Registros WHERE Identidad = ? AND Cadena = ? AND Orden = ?"), p);
-            } else {
-                diario->Execute(QStringLiteral("INSERT OR REPLACE INTO Apartados (Identidad, Clave, Texto, Motivo, Fecha) SELECT "
-                                               "Identidad, 'T|' || Tabla || '|' || Numero || '|' || Destino, Tabla || ' ' || "
-                                               "Numero, ?, ? FROM Traspasos WHERE Identidad = ? AND Tabla = ? AND Numero = ? "
-                                               "AND Destino = ?"),
-                                QVariantList{a.motivo, ahora()} + p);
-                diario->Execute(QStringLiteral("DELETE FROM Traspasos WHERE Identidad = ? AND Tabla = ? AND Numero = ? AND "
-                                               "Destino = ?"),
-                                p);
-            }
+            bd.Execute(QStringLiteral("INSERT OR REPLACE INTO libro.Apartados (Identidad, Clave, Texto, Motivo, Fecha) SELECT Identidad, "
+                                      "'T|' || Tabla || '|' || Numero || '|' || Destino, Tabla || ' ' || Numero, ?, ? FROM "
+                                      "libro.Traspasos WHERE Identidad = ? AND Tabla = ? AND Numero = ? AND Destino = ?"),
+                       QVariantList{a.motivo, ahora()} + p);
+            bd.Execute(QStringLiteral("DELETE FROM libro.Traspasos WHERE Identidad = ? AND Tabla = ? AND Numero = ? AND Destino = ?"), p);
         }
-        t.confirma();
-    } catch (const std::exception&) {
     }
+}
+
+const QString ReservaEncarnacion = QStringLiteral("UPDATE main.[Encarnacion Empresa] SET [Secuencia] = [Secuencia] WHERE 0");
+
+// A copy about to be put in place keeps an incarnation as any company file does.
+void asegura_encarnacion(BaseDatos& bd) {
+    if (bd.existe_tabla(QString::fromLatin1(TablaEncarnacion))) return;
+    bd.Execute(QStringLiteral("CREATE TABLE [Encarnacion Empresa] ([Encarnacion] VARCHAR(40) COLLATE NOCASE, [Secuencia] INTEGER, "
+                              "[Fecha] DATETIME)"));
 }
 
 }  // namespace
 
-// Before the company's hold: the store's rows past the file's last record of each chain that the
-// chain does not vouch for, moved aside at once, so that however many a store from outside holds,
-// the hold is not kept while they are read.
-std::vector<Apartado> sin_respaldo(BaseDatos& destino, const QString& vivo, const QString& carpeta, const IdentidadSalidas& id) {
-    std::vector<Apartado> r;
-    if (!destino.existe_tabla(Registros)) return r;
-    try {
-        auto diario = abre_diario_salidas(vivo);
-        QStringList leidas;
-        QSet<QString> tiene;
-        for (const QString& x : nombres_campos(diario->definicion_tabla(QStringLiteral("Registros")))) tiene.insert(x.toLower());
-        for (const char* x : {"Cadena", "Orden", "Operacion", "IDEmisorFactura", "NumSerieFactura", "FechaExpedicionFactura",
-                              "TipoFactura", "CuotaTotal", "ImporteTotal", "Huella", "HuellaAnterior", "FechaHoraHusoGenRegistro",
-                              "ImporteTotal"})
-            if (tiene.contains(QString::fromLatin1(x).toLower())) leidas << QString::fromLatin1(x);
-        if (!tiene.contains(QStringLiteral("huella"))) return r;
-        const CadenaEmisor cadena(carpeta);
-        const QString sql = QStringLiteral("SELECT %1 FROM Registros WHERE Identidad = ? AND Cadena = ? AND Orden > ? ORDER BY "
-                                           "Identidad, Cadena, Orden LIMIT 500")
-                                .arg(lista(leidas));
-        for (const QString& k : cadenas_de_registros(*diario, QStringLiteral("Registros"), id.identidad)) {
-            qint64 ultimo = destino.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM %1 WHERE Cadena = ?")
-                                                       .arg(cita_identificador(Registros)),
-                                                   {k})
-                                .toLongLong();
-            for (bool mas = true; mas;) {
-                mas = false;
-                diario->recorre_consulta(sql, {id.identidad, k, ultimo}, [&](std::vector<QVariant>& f) {
-                    mas = true;
-                    FilaRegistro fila;
-                    for (qsizetype i = 0; i < leidas.size(); ++i) fila.v[leidas[i].toLower()] = f[size_t(i)];
-                    ultimo = fila.n("Orden");
-                    const QString motivo = cadena.motivo(fila, id.emisor);
-                    if (!motivo.isEmpty() && !cadena.en_curso(fila, id.emisor))
-                        r.push_back({true, {k, ultimo}, motivo,
-                                     r.size() < size_t(LineasApartadas) ? linea_factura(fila.salido()) : QString()});
-                });
-            }
-        }
-    } catch (const std::exception&) {
-        // Read again in the hold, where what cannot be read is told.
-        r.clear();
+namespace {
+
+// A copy made by hand: the receipts the original's bank files carried are marked so in it.
+void banco_heredado(BaseDatos& bd, const Reconocimiento& r) {
+    // The bank's record of what it inherited: the original's files carried those receipts.
+    std::vector<std::pair<qint64, FicheroBancoAnotado>> banco;
+    bd.recorre_consulta(QStringLiteral("SELECT f.ID, f.Formato, f.Fichero, f.Fecha, f.Cargo, f.Remesa FROM libro.FicherosBanco f WHERE "
+                                       "f.Identidad = ? ORDER BY f.Identidad, f.Fecha"),
+                        {r.identidad_anterior}, [&](std::vector<QVariant>& f) {
+                            FicheroBancoAnotado a;
+                            a.formato = f[1].toString();
+                            a.fichero = f[2].toString();
+                            a.fecha = f[3].toDateTime();
+                            a.cargo = f[4].toDate();
+                            a.remesa = f[5].toInt();
+                            banco.emplace_back(f[0].toLongLong(), std::move(a));
+                        });
+    std::vector<FicheroBancoAnotado> ficheros;
+    for (auto& [id, a] : banco) {
+        bd.recorre_consulta(QStringLiteral("SELECT Recibo, Importe, ImporteRecibo, Cliente, Factura FROM libro.RecibosBanco WHERE "
+                                           "Fichero = ?"),
+                            {id}, [&](std::vector<QVariant>& f) {
+                                a.recibos.push_back({f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toString(), f[4].toString()});
+                            });
+        ficheros.push_back(std::move(a));
     }
-    aparta_filas(vivo, id.identidad, r);
-    return r;
+    reanota_ficheros_banco(bd, ficheros);
 }
+
+}  // namespace
 
 ConciliacionSalidas concilia_salidas(BaseDatos& destino, const QString& nombre, bool completo, const QString& fuente) {
     ConciliacionSalidas c;
     std::shared_ptr<BaseDatos> origen = fuente.isEmpty() || !QFileInfo::exists(fuente) ? nullptr : BaseDatos::abre(fuente, true);
     const QString vivo = ruta_programa(nombre);
-    const QString carpeta = QFileInfo(vivo).absolutePath();
+    const QString carpeta = carpeta_empresas_de(vivo);
     c.sin_escritura = carpeta_salidas_sin_escritura(vivo);
-    // A file without an identity has nothing in the store: it is given one when something leaves it.
-    IdentidadSalidas id = identidad_salidas(destino, false);
-    // A copy given its identity at its upgrade (made before the files kept one), or made before
-    // anything left the company (it had none yet), is the company it is restored over, when that
-    // one is of its NIF.
-    if (origen && (id.identidad.isEmpty() || id.identidad.startsWith(QLatin1String("D-")))) {
-        const IdentidadSalidas suya = identidad_salidas(*origen, false);
-        if (!suya.identidad.isEmpty() && suya.identidad != id.identidad && suya.emisor == id.emisor &&
-            destino.definicion_tabla(QStringLiteral("Datos Empresa")).posicion_campo(QStringLiteral("IdentidadEmpresa")) >= 0) {
-            destino.Execute(QStringLiteral("UPDATE [Datos Empresa] SET [IdentidadEmpresa] = ?"), {suya.identidad});
-            id.identidad = suya.identidad;
-        }
+    if (!prepara_libro_salidas(carpeta, nullptr)) return c;
+    // What is restored (a file of its own, not yet in place) is reconciled with the ledger of the
+    // folder it is going into, in one commit with it.
+    bool adjuntado = false;
+    if (!libro_adjunto(destino)) {
+        asegura_encarnacion(destino);
+        destino.adjunta_diferido(ruta_libro_salidas(vivo), Alias, ReservaEncarnacion);
+        adjuntado = true;
     }
-    const QString diario_ruta = ruta_diario_salidas(vivo);
-    const std::vector<Apartado> previos = id.identidad.isEmpty() ? std::vector<Apartado>() : sin_respaldo(destino, vivo, carpeta, id);
     std::vector<Apartado> apartados;
-    for (int intento = 0; intento < 2; ++intento) {
-        bool con_diario = !id.identidad.isEmpty();
-        QSet<QString> columnas;
-        if (con_diario) {
+    try {
+        Transaccion t(destino);
+        Libro libro(destino, false, nombre);
+        if (libro.activo()) {
+            IdentidadFichero id = libro.fichero();
+            // A copy given its identity at its upgrade (made before the files kept one), or made
+            // before anything left the company (it had none yet), is the company it is restored
+            // over, when that one is of its NIF.
+            if (origen && (id.identidad.isEmpty() || id.identidad.startsWith(QLatin1String("D-")))) {
+                const IdentidadFichero suya = identidad_fichero(*origen);
+                if (!suya.identidad.isEmpty() && suya.identidad != id.identidad && suya.emisor == id.emisor &&
+                    destino.definicion_tabla(QStringLiteral("Datos Empresa")).posicion_campo(QStringLiteral("IdentidadEmpresa")) >= 0) {
+                    destino.Execute(QStringLiteral("UPDATE [Datos Empresa] SET [IdentidadEmpresa] = ?"), {suya.identidad});
+                    if (id.encarnacion.isEmpty() && !suya.encarnacion.isEmpty()) {
+                        destino.Execute(QStringLiteral("DELETE FROM [Encarnacion Empresa]"));
+                        destino.Execute(QStringLiteral("INSERT INTO [Encarnacion Empresa] ([Encarnacion], [Secuencia], [Fecha]) VALUES (?, "
+                                                       "0, ?)"),
+                                        {suya.encarnacion, ahora()});
+                    }
+                    libro.relee_fichero();
+                }
+            }
+            const Reconocimiento rec = reconoce_fichero(libro);
+            c.caso = rec.caso;
+            if (rec.avisar) {
+                c.reconocido = texto_reconocimiento(rec, QFileInfo(vivo).fileName());
+                if (rec.caso == CasoFichero::Copia) banco_heredado(destino, rec);
+                marca_avisado(libro);
+            }
+            Propio p{libro.fichero(), {}};
+            p.instalacion = destino.valor_consulta(QStringLiteral("SELECT NumeroInstalacion FROM libro.Instalaciones WHERE Emisor = ?"),
+                                                   {p.id.emisor})
+                                .toString();
+            // Only a file put back, restored or first opened with this version lacks what the
+            // ledger holds of it; a copy made by hand took a company of its own.
+            if (rec.caso != CasoFichero::Copia && rec.caso != CasoFichero::Ajeno && !p.id.identidad.isEmpty()) {
+                registros_de_vuelta(destino, origen.get(), p,
+                                    completo || rec.caso == CasoFichero::Devuelto || rec.caso == CasoFichero::Nuevo ||
+                                        rec.caso == CasoFichero::Movido,
+                                    completo, c,
+                                    apartados);
+                traspasos_de_vuelta(destino, p.id.identidad, c, apartados);
+                aparta_filas(destino, p.id.identidad, apartados);
+            }
+            // Level with the ledger again: what it lacked is back or told.
+            libro.alinea_secuencia();
+        }
+        t.confirma();
+    } catch (...) {
+        if (adjuntado) {
             try {
-                // Its tables, made when missing; damaged or of another shape, made again.
-                auto diario = abre_diario_salidas(vivo, intento > 0);
-                for (const QString& x : nombres_campos(diario->definicion_tabla(QStringLiteral("Registros"))))
-                    columnas.insert(x.toLower());
+                destino.desadjunta(Alias);
             } catch (const std::exception&) {
-                // A folder where it cannot be made: nothing of it is known here, and the user is told.
-                con_diario = false;
             }
         }
-        if (con_diario) destino.adjunta(diario_ruta, Alias);
-        c = ConciliacionSalidas{};
-        c.sin_escritura = carpeta_salidas_sin_escritura(vivo);
-        apartados.clear();
-        try {
-            Transaccion t(destino);
-            if (con_diario) registros_de_vuelta(destino, origen.get(), carpeta, columnas, id.identidad, id.emisor, completo, c, apartados);
-            cabezas_de_vuelta(destino, nombre, c);
-            if (con_diario) traspasos_de_vuelta(destino, id.identidad, c, apartados);
-            t.confirma();
-        } catch (const std::exception& e) {
-            try {
-                if (con_diario) destino.desadjunta(Alias);
-            } catch (const std::exception&) {
-            }
-            // Found damaged while read: kept aside, made again from the company files, read once more.
-            if (intento == 0 && con_diario && diario_salidas_danado(e)) continue;
-            throw;
-        }
-        if (con_diario) destino.desadjunta(Alias);
-        break;
+        throw;
     }
-    aparta_filas(vivo, id.identidad, apartados);
-    apartados.insert(apartados.begin(), previos.begin(), previos.end());
+    if (adjuntado) destino.desadjunta(Alias);
     for (const Apartado& a : apartados)
         if (!a.texto.isEmpty() && c.apartados.size() < LineasApartadas) c.apartados << QStringLiteral("- %1: %2").arg(a.texto, a.motivo);
-    c.apartados_total = int(apartados.size());
+    c.apartados_total += int(apartados.size());
     return c;
 }
 
 QString texto_conciliacion(const ConciliacionSalidas& c) {
     QStringList partes;
+    if (!c.reconocido.isEmpty()) partes << c.reconocido;
     if (!c.sin_escritura.isEmpty()) partes << texto_salidas_sin_escritura(c.sin_escritura);
     if (!c.registros.empty()) {
         QStringList l;
@@ -706,8 +773,8 @@ QString texto_conciliacion(const ConciliacionSalidas& c) {
     if (c.apartados_total > 0) {
         QStringList l = c.apartados;
         if (c.apartados_total > l.size()) l << QStringLiteral("- y %1 más.").arg(c.apartados_total - l.size());
-        partes << QStringLiteral("Lo que el programa guarda de lo que salió de esta empresa tenía lo que sigue, que nada respalda "
-                                 "y no se ha tomado (queda apartado en «cnfg/Salidas.db»):\n") +
+        partes << QStringLiteral("El libro de salidas de la carpeta tenía de esta empresa lo que sigue, que no se ha tomado "
+                                 "(queda apartado en «LibroSalidas.db»):\n") +
                       l.join(QLatin1Char('\n')) +
                       QStringLiteral("\nSi alguna de estas facturas se emitió de verdad (una emisión interrumpida), compruébela "
                                      "en la empresa y, si le falta, vuelva a emitirla.");
@@ -721,18 +788,56 @@ void concilia_empresa_abierta() {
     try {
         BaseDatos& bd = base_datos_empresa();
         if (bd.SoloLectura()) return;
-        anota_salidas(bd);
-        ConciliacionSalidas c = concilia_salidas(bd, fichero, false);
-        // The bank files' record, as a restore writes it: a file put back by hand holds no record
-        // of the bank files made since it was copied, and the bank holds their receipts.
-        std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(fichero, QDateTime());
-        if (!banco.empty()) {
-            const QDateTime ultimo =
-                bd.existe_tabla(QStringLiteral("Recibos Remesados"))
-                    ? bd.valor_consulta(QStringLiteral("SELECT MAX([Fecha]) FROM [Recibos Remesados]")).toDateTime()
-                    : QDateTime();
+        if (const QString sin = carpeta_salidas_sin_escritura(bd.Name()); !sin.isEmpty()) {
+            MsgBox(texto_salidas_sin_escritura(sin), Botones::Aceptar, Icono::Exclamacion);
+            return;
+        }
+        if (estado_libro(carpeta_empresas_de(bd.Name())) == EstadoLibro::Otro) {
+            MsgBox(QStringLiteral("El libro de salidas de la carpeta de las empresas lo ha hecho una versión más nueva del "
+                                  "programa: esta no lo escribe, y hasta que se actualice no emite, anula ni lleva nada al "
+                                  "banco."),
+                   Botones::Aceptar, Icono::Exclamacion);
+            return;
+        }
+        if (!prepara_libro_al_abrir(bd.Name(), qobject_cast<QWidget*>(estado().FormularioPrincipal.data()))) {
+            MsgBox(QStringLiteral("No se ha terminado de preparar el libro de salidas de la carpeta de las empresas: hasta que "
+                                  "esté hecho, la empresa no emite, anula ni lleva nada al banco. Se preparará la próxima vez "
+                                  "que abra una empresa."),
+                   Botones::Aceptar, Icono::Exclamacion);
+            return;
+        }
+        bd.pide_preparacion();
+        // What the ledger holds of the file, read and written back off the interface thread: a
+        // file first opened here or put back reads every row of its company in the ledger.
+        ConciliacionSalidas c;
+        const auto concilia = [&](BaseDatos& b) {
+            c = concilia_salidas(b, fichero, false);
+            // The bank files' record, as a restore writes it: a file put back by hand (found
+            // behind the ledger, or first opened with it, the stores of before migrated) holds no
+            // record of the bank files made since it was copied, and the bank holds their receipts.
+            if (c.caso != CasoFichero::Devuelto && c.caso != CasoFichero::Nuevo) return;
+            std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(fichero, QDateTime());
+            if (banco.empty()) return;
+            const QDateTime ultimo = b.existe_tabla(QStringLiteral("Recibos Remesados"))
+                                         ? b.valor_consulta(QStringLiteral("SELECT MAX([Fecha]) FROM [Recibos Remesados]")).toDateTime()
+                                         : QDateTime();
             std::erase_if(banco, [&](const FicheroBancoAnotado& f) { return ultimo.isValid() && f.fecha < ultimo; });
-            c.banco = reanota_ficheros_banco(bd, banco);
+            c.banco = reanota_ficheros_banco(b, banco);
+        };
+        if (QThread::currentThread() != qApp->thread() || nada_que_conciliar(bd)) {
+            concilia(bd);
+        } else {
+            OpcionesEjecucion o;
+            o.titulo = QStringLiteral("Libro de salidas");
+            o.texto = QStringLiteral("Comprobando lo que salió de la empresa");
+            o.escribe = true;
+            ejecuta_en_fondo(qobject_cast<QWidget*>(estado().FormularioPrincipal.data()),
+                             [&](Avance&) {
+                                 BaseDatos& b = base_datos_empresa();
+                                 b.pide_preparacion();
+                                 concilia(b);
+                             },
+                             o);
         }
         if (!c.vacia()) MsgBox(texto_conciliacion(c), Botones::Aceptar, Icono::Informacion);
     } catch (const std::exception& e) {
@@ -742,29 +847,31 @@ void concilia_empresa_abierta() {
 
 QString texto_salidas_desde(const QString& nombre, const QDateTime& desde) {
     QStringList partes;
-    // The live file holds every record it made: a row of the store past its last one is none of
-    // its issues (or one interrupted), and is named in no question; kept aside here, and told.
-    const QString vivo = ruta_programa(nombre);
-    if (QFileInfo::exists(vivo)) {
-        try {
-            auto bd = BaseDatos::abre(vivo, true);
-            const IdentidadSalidas id = identidad_salidas(*bd, false);
-            if (!id.identidad.isEmpty())
-                if (const std::vector<Apartado> a = sin_respaldo(*bd, vivo, QFileInfo(vivo).absolutePath(), id); !a.empty())
-                    partes << QStringLiteral("Lo que el programa guarda de lo que salió de esta empresa tenía %1 registros que "
-                                             "nada respalda: se han apartado y la restauración no los tomará.")
-                                  .arg(a.size());
-        } catch (const std::exception&) {
-            // Read again, and told, when the file is reconciled.
+    qint64 sin_respaldo = 0;
+    std::vector<RegistroSalido> registros = registros_salidos_desde(nombre, desde, &sin_respaldo);
+    const std::vector<TraspasoSalido> traspasos = traspasos_salidos_desde(nombre, desde);
+    // What the program cannot know, said before anything is replaced; what the live file holds it
+    // names all the same.
+    if (const QString carpeta = carpeta_salidas_sin_escritura(ruta_programa(nombre)); !carpeta.isEmpty()) {
+        partes << texto_salidas_sin_escritura(carpeta) +
+                      QStringLiteral("\nLo que la empresa emitió después de la copia no volverá con ella si no se guarda antes.");
+        if (registros.empty()) {
+            const QString vivo = ruta_programa(nombre);
+            try {
+                auto bd = BaseDatos::abre(vivo, true);
+                if (bd->existe_tabla(Registros))
+                    bd->recorre_consulta(QStringLiteral("SELECT NumSerieFactura, FechaExpedicionFactura, Operacion, ImporteTotal, Estado, "
+                                                        "FechaHoraHusoGenRegistro FROM [Registros VeriFactu] ORDER BY Cadena, Orden"),
+                                         {}, [&](std::vector<QVariant>& f) {
+                                             const QDateTime g = QDateTime::fromString(f[5].toString(), Qt::ISODate);
+                                             if (desde.isValid() && g.isValid() && g <= desde) return;
+                                             registros.push_back({f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString(),
+                                                                  f[4].toString(), f[5].toString()});
+                                         });
+            } catch (const std::exception&) {
+            }
         }
     }
-    const std::vector<RegistroSalido> registros = registros_salidos_desde(nombre, desde);
-    const std::vector<TraspasoSalido> traspasos = traspasos_salidos_desde(nombre, desde);
-    // What the program cannot know, said before anything is replaced.
-    if (const QString carpeta = carpeta_salidas_sin_escritura(ruta_programa(nombre)); !carpeta.isEmpty())
-        partes << texto_salidas_sin_escritura(carpeta) +
-                      QStringLiteral("\nNo se sabe qué salió de la empresa después de la copia: las facturas emitidas desde "
-                                     "entonces no volverán con ella.");
     if (!registros.empty()) {
         QStringList l;
         for (const RegistroSalido& r : registros) l << linea_registro(r);
@@ -773,6 +880,10 @@ QString texto_salidas_desde(const QString& nombre, const QDateTime& desde) {
                                      "recuperan, cada registro queda como dice la lista y sus números no se darán a otra "
                                      "factura.");
     }
+    if (sin_respaldo > 0)
+        partes << QStringLiteral("El libro de salidas de la carpeta tenía de esta empresa %1 registros que nada respalda: la "
+                                 "restauración no los tomará.")
+                      .arg(sin_respaldo);
     if (!traspasos.empty())
         partes << QStringLiteral("Después de la copia pasó a otra empresa lo que sigue:\n") + lineas_traspasos(traspasos) +
                       QStringLiteral("\nAl restaurarla sigue anotado como llevado a esa empresa: esta empresa no lo volverá a "

@@ -1,22 +1,21 @@
 #pragma once
 
 // A company file that comes back from elsewhere (a restore from an older copy, a file put in
-// place by hand) is reconciled with what the program folder's store (DiarioSalidas) knows left
-// it, before anyone writes to it, taking from the store only what vouches for itself elsewhere:
-// - a VERI*FACTU record it lacks, when the issuer's chain store holds it (its fingerprint
-//   recomputed from its values, its previous the chain's record before it), is written back as
-//   it was (sealed, in its chain's order) with its invoice: the one the file holds issued under
-//   its number, or the invoice whole as it was issued (from the file a restore replaces, or as
-//   the store kept it at the issue) in place of a draft of it or of nothing; where nothing holds
-//   it whole, the user is told which invoice and what to do, and the record stays out;
-// - their invoices' numbers, within the series' bounds, go into [Numeros Declarados], so that
-//   the series' next number goes past them;
-// - the marks of what other companies took from it come back, of the items it holds, towards a
-//   company of the folder that holds the item carried, so it refuses to take them again;
-// - a row that does not hold is never written into the company: kept aside in the store and told
-//   once. Keyed by the company's identity, never by the file's name.
+// place by hand) is reconciled with what the folder's ledger of what left it (LibroSalidas)
+// knows, before anyone writes to it, in one commit with the ledger. Its incarnation tells it
+// apart first (a copy made by hand becomes a company of its own and takes nothing of the other).
+// One rule for a record taken back: its fingerprint recomputes from its values and follows the
+// chain's record before it, it names this file's installation, identity and incarnation, its
+// sequence lies after the file's last (and within what the ledger knows of the file), and its
+// invoice, once in place (the one the file holds issued under its number, or the invoice whole as
+// the replaced file or the ledger keeps it), adds up to what its fingerprint covers: its amounts
+// as its lines give them, its dues to its total. Then the record is written back as it was
+// (sealed, in its chain's order), and its number goes through the one writer of the numbers
+// taken. A row that does not hold is never written into the company: kept aside in the ledger and
+// told once, naming it. The marks of what other companies took come back, of the items it holds,
+// towards a company of the folder that holds the item carried.
 
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,8 +38,10 @@ struct ConciliacionSalidas {
     QString sin_escritura;                   // the store's folder, when it cannot be written
     std::vector<std::pair<qint32, qint32>> recibos;   // receipts brought back under a new number (had, takes)
     QStringList no_traidas;   // invoices whose number the file gives to another document: they stay in the replaced file
+    QString reconocido;       // what became of the file at its opening (a copy made by hand, one from elsewhere)
+    CasoFichero caso = CasoFichero::Conocido;
     bool vacia() const {
-        return registros.empty() && numeros.empty() && recuperadas.empty() && perdidas.empty() && traspasos.empty() &&
+        return reconocido.isEmpty() && registros.empty() && numeros.empty() && recuperadas.empty() && perdidas.empty() && traspasos.empty() &&
                apartados_total == 0 && banco == 0 && sin_escritura.isEmpty() && no_traidas.empty();
     }
 };

@@ -13,7 +13,7 @@
 #include "core/data/ErroresDatos.h"
 #include "core/data/IndiceBusqueda.h"
 #include "core/data/ReemplazoBase.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "core/platform/RestauracionEnCurso.h"
 #include "core/services/FicherosEmpresa.h"
 #include "treasury/remesas/DiarioFicherosBanco.h"
@@ -493,8 +493,6 @@ void fija_pausa_restauracion(void (*pausa)(const char* punto)) { pausa_prueba_re
 QString salidas_tras_copia(const QString& archivo, const QString& nombre) {
     const QDateTime m = momento_copia(archivo, nombre);
     if (!m.isValid()) return {};
-    // The records' states as the company's sender left them.
-    if (const QString vivo = ruta_fichero_empresa(nombre); !vivo.isEmpty()) anota_salidas(vivo, true);
     return texto_salidas_desde(nombre, desde_segundo(m));
 }
 
@@ -657,7 +655,6 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
         if (!vivo.isEmpty()) {
             reserva = std::make_unique<ReservaEscritura>(vivo);
             pausa_restauracion("retenida");
-            anota_salidas(vivo, true);
         }
         {
             const QString& nombre = nombres[static_cast<qsizetype>(k)];
@@ -675,9 +672,9 @@ int restaura_copia(const QString& archivo, const QStringList& nombres_marcados, 
             if (fechas[k].isValid()) {
                 std::vector<FicheroBancoAnotado> banco = ficheros_banco_desde(nombre, fechas[k]);
                 for (FicheroBancoAnotado& f : banco)
-                    std::erase_if(f.recibos, [&](const std::pair<qint32, double>& r) {
+                    std::erase_if(f.recibos, [&](const ReciboAnotado& r) {
                         return std::any_of(renumerados.begin(), renumerados.end(),
-                                           [&](const std::pair<qint32, qint32>& x) { return x.first == r.first; });
+                                           [&](const std::pair<qint32, qint32>& x) { return x.first == r.numero; });
                     });
                 reanota_ficheros_banco(*bd, banco);
             }

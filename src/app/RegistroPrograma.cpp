@@ -1,3 +1,4 @@
+#include "core/platform/LibroSalidas.h"
 #include "app/RegistroPrograma.h"
 
 #include "admin/VentanasAdmin.h"
@@ -23,6 +24,7 @@
 namespace tarnex {
 
 void registra_programa() {
+    instala_libro_salidas();
     registra_ventanas_nucleo();
     registra_ventanas_controles();
     registra_esquema();

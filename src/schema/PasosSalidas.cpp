@@ -54,6 +54,14 @@ void identidad_empresa(ContextoPaso& ctx) {
                {QStringLiteral("D-") + QString::fromLatin1(h.left(32))});
 }
 
+// The incarnation a copy cannot keep: kept in the file and mapped by the folder's ledger to the
+// file's name and last sequence (LibroSalidas). The template keeps none: each file takes its own
+// at its first fiscal write or opening.
+void encarnacion_empresa(ContextoPaso& ctx) {
+    crea_si_falta(ctx.bd(),
+                  tabla("Encarnacion Empresa", {texto("Encarnacion", 40), largo("Secuencia"), largo("Conciliada"), fecha("Fecha")}));
+}
+
 }  // namespace
 
 void registra_pasos_salidas() {
@@ -63,6 +71,8 @@ void registra_pasos_salidas() {
                    .clave = QStringLiteral("TraspasosParciales"), .trabajo = traspasos_parciales});
     registra_paso({.numero = 163, .nombre = QStringLiteral("comprueba_IdentidadEmpresa"),
                    .clave = QStringLiteral("IdentidadEmpresa"), .trabajo = identidad_empresa});
+    registra_paso({.numero = 170, .nombre = QStringLiteral("comprueba_EncarnacionEmpresa"),
+                   .clave = QStringLiteral("EncarnacionEmpresa"), .trabajo = encarnacion_empresa});
 }
 
 }  // namespace tarnex

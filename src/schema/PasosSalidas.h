@@ -8,6 +8,9 @@
 // - "TraspasosParciales": [Traspasos Empresa Nueva].[Parcial], set on the marks of a carry of
 //   chosen documents (the documents' import), which takes those alone: it neither stands for
 //   nor refuses a carry of every pending item.
+// - "EncarnacionEmpresa": [Encarnacion Empresa], the file's incarnation and its last fiscal
+//   write's sequence, which the folder's ledger maps to the file's name: a copy carries them, the
+//   ledger tells it apart.
 
 namespace tarnex {
 

@@ -1,6 +1,6 @@
 #include "users/GuardaEmpresa.h"
 
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 
 #include "core/data/DepuracionDocumentos.h"
 #include "core/data/DocumentosVigentes.h"
@@ -427,6 +427,11 @@ void copia_en_fondo(const TrabajoCopia& t, Avance& a) {
     // VERI*FACTU's records are the old company's invoices, declared from there; the new company
     // continues the issuer's chain from the installation's head, never from a record of its own.
     if (bd->existe_tabla(QStringLiteral("Registros VeriFactu"))) bd->Execute(QStringLiteral("DELETE FROM [Registros VeriFactu]"));
+    // The numbers the agencies hold for the old company are its own, by year in the folder's
+    // ledger: the new company's series go on from them there, never from a copy of them.
+    if (bd->existe_tabla(QStringLiteral("Numeros Declarados"))) bd->Execute(QStringLiteral("DELETE FROM [Numeros Declarados]"));
+    // A file of its own: it takes its incarnation at its first opening, never the old one's.
+    if (bd->existe_tabla(QStringLiteral("Encarnacion Empresa"))) bd->Execute(QStringLiteral("DELETE FROM [Encarnacion Empresa]"));
     sigue_o_para(a, 85);
     a.fija_texto(QStringLiteral("Quitando los documentos del año"));
     for (const QString& tipo : tipos_vaciados_en_copia()) {

@@ -1,5 +1,5 @@
 #include "users/NuevaEmpresa.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Mensajes.h"

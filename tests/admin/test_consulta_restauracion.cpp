@@ -10,6 +10,7 @@
 #include "core/base/EstadoPrograma.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
+#include "core/platform/LibroSalidas.h"
 #include "core/services/AperturaEmpresa.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -76,7 +77,9 @@ TEST_F(ConsultaTrasRestaurar, ABackupRestoredOnANewComputerNeverGivesADeclaredNu
     suelta_base_datos_empresa_hilo();
     estado().FicheroEmpresa.clear();
     ASSERT_TRUE(QFile::remove(ruta("01.MDB")));
-    for (const char* d : {"VeriFactu", "cnfg"}) QDir(ruta(d)).removeRecursively();
+    QDir(ruta("cnfg")).removeRecursively();
+    ASSERT_TRUE(QFile::remove(ruta("LibroSalidas.db")));
+    olvida_libros_conocidos();
     restaura_en_ventana(archivo);
     estado().FicheroEmpresa = QStringLiteral("01.MDB");
     abre_empresa();

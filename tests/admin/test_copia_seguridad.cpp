@@ -14,6 +14,7 @@
 #include "admin/frmCopiaSeguridad.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/services/AperturaEmpresa.h"
 #include "core/config/Configuracion.h"
 #include "core/base/Avance.h"
 #include "core/data/BaseDatos.h"
@@ -755,12 +756,10 @@ TEST_F(CopiaSeguridad, RestoresTheOpenCompanyAndNothingElse) {
     QStringList despues = QDir(carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     despues.removeAll("COPIA_01.MDB");
     despues.removeAll("tmp");  // the program's own temporary folder, left empty
-    // The program's own record of what left the companies, beside them.
-    if (!antes.contains("cnfg")) {
-        // (made once something has left a company: these files had nothing to leave)
-        for (const QString& f : QDir(ruta("cnfg")).entryList(QDir::Files)) EXPECT_EQ(f, "Salidas.db");
-        despues.removeAll("cnfg");
-    }
+    // The program's own ledger of what left the companies, beside them.
+    if (!antes.contains("LibroSalidas.db")) despues.removeAll("LibroSalidas.db");
+    // And the lock file of its turn, made once and never removed.
+    if (!antes.contains("LibroSalidas.lock")) despues.removeAll("LibroSalidas.lock");
     EXPECT_EQ(despues, antes);
     EXPECT_TRUE(pruebas::sin_cerrojo_ejecuciones(QDir(ruta("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(carpeta()).absolutePath() + "/evil.MDB"));
@@ -845,8 +844,10 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
     texto.write(QByteArray(5000, 'x'));
     texto.close();
     const QString mala = archivo_python("mala.zip", {"01.MDB", ruta("fuente/texto")});
-    const QByteArray original = contenido(ruta("01.MDB"));
     auto v = abre();
+    // As its opening leaves it (told apart by the ledger: its incarnation written).
+    asienta_restos_empresa();
+    const QByteArray original = contenido(ruta("01.MDB"));
 
     struct Caso {
         QString archivo;
@@ -876,7 +877,7 @@ TEST_F(CopiaSeguridad, RestoreRefusalsChangeNothing) {
             EXPECT_TRUE(textos.takeLast().startsWith("Se ha producido el error nº "));
         }
         EXPECT_EQ(textos, c.mensajes) << c.archivo.toStdString();
-        EXPECT_EQ(contenido(ruta("01.MDB")), original);
+        EXPECT_EQ(contenido(ruta("01.MDB")), original) << c.archivo.toStdString() << " " << c.respuestas.size();
         EXPECT_FALSE(QFileInfo::exists(ruta("03.MDB")));
         EXPECT_FALSE(QFileInfo::exists(ruta("COPIA_01.MDB")));
         ASSERT_TRUE(estado().BaseDatosEmpresa && estado().BaseDatosEmpresa->abierta()) << c.archivo.toStdString();

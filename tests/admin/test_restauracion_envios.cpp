@@ -231,7 +231,7 @@ void RestauracionEnvios::guardada_mientras_retenida(bool restaura) {
         EXPECT_EQ(valor("SELECT Estado FROM ColaTbai WHERE Numero = 2600002").toString().toStdString(), "Aceptado");
         EXPECT_EQ(veces(mensaje), 1);
     }
-    EXPECT_TRUE(BaseDatos::abre(ruta("Tbai/Respuestas.db"), true)->valor_consulta("SELECT 1 FROM Respuestas").isNull());
+    EXPECT_TRUE(BaseDatos::abre(ruta("LibroSalidas.db"), true)->valor_consulta("SELECT 1 FROM Respuestas").isNull());
 }
 
 TEST_F(RestauracionEnvios, AnAnswerThatComesWhileTheRestoreHoldsTheFileIsKeptAndWrittenAfterIt) {

@@ -227,7 +227,8 @@ TEST_F(RestauracionTbai, AMessageThatMayBeAtTheAgencyIsNotSignedAgainAfterTheRes
         bd->Execute("DELETE FROM Historico_tbai");
         bd->Execute("DELETE FROM LotesLroe");
         bd->Execute("DELETE FROM cadena");
-        QFile::remove(ruta("Tbai/Cadenas.db"));
+        // A chain of its own each case: the ledger keeps every message signed.
+        for (const char* t : {"Registros", "Cabezas", "Numeros"}) bd->Execute(QStringLiteral("DELETE FROM libro.%1").arg(t));
         GuardarConfiguracion("tBai", "foral", "2");
         reloj(hora(10, 0));
         // Queued while the agency could not be reached: the copy holds it as never sent.

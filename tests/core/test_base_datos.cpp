@@ -2,6 +2,7 @@
 #include "BaseDatosPrueba.h"
 #include "PruebaTarnex.h"
 #include "SqliteDirecta.h"
+#include "OtroPrograma.h"
 #include "core/widgets/ControlesDatos.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
@@ -888,6 +889,48 @@ TEST_F(BaseDatosCapa, WorkAfterTheCommitWaitsForTheOutermostAndIsDroppedWithARol
     bd->Rollback();
     bd->Execute("PRAGMA max_page_count=1073741823");
     EXPECT_EQ(hecho, QStringList({"fuera", "a", "b"}));
+}
+
+// A file attached for the writes it shares with the company file (the folder's ledger) is held
+// only once a transaction writes there: while one writes the company file alone, another program
+// writes the attached file at once; a transaction that writes both holds both, and its rollback or
+// its commit is both files' at once.
+TEST_F(BaseDatosCapa, AFileAttachedDeferredIsHeldOnlyOnceWrittenAndCommitsWithTheCompanyFile) {
+    {
+        auto libro = crea_base("LIBRO.db");
+        libro->Execute("CREATE TABLE T (N INTEGER)");
+    }
+    auto bd = crea_empresa();
+    bd->adjunta_diferido(ruta("LIBRO.db"), "libro", "UPDATE main.Clientes SET Codigo = Codigo WHERE 0");
+    EXPECT_TRUE(bd->adjuntada("libro"));
+    const auto cuenta = [&](const QString& fichero, const QString& sql) { return BaseDatos::abre(fichero, true)->valor_consulta(sql).toInt(); };
+    {
+        Transaccion t(*bd);
+        bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (1, 'Uno')");
+        EXPECT_TRUE(bd->escribe_en("main"));
+        EXPECT_FALSE(bd->escribe_en("libro"));
+        EXPECT_EQ(otro_programa_escribe(ruta("01.MDB")), "espera");
+        EXPECT_EQ(otro_programa_escribe(ruta("LIBRO.db")), "escribe");
+        bd->Execute("INSERT INTO libro.T VALUES (1)");
+        EXPECT_TRUE(bd->escribe_en("libro"));
+        EXPECT_EQ(otro_programa_escribe(ruta("LIBRO.db")), "espera");
+        // Not confirmed: both files roll back.
+    }
+    EXPECT_EQ(cuenta(ruta("01.MDB"), "SELECT COUNT(*) FROM Clientes"), 0);
+    EXPECT_EQ(cuenta(ruta("LIBRO.db"), "SELECT COUNT(*) FROM T"), 0);
+    {
+        Transaccion t(*bd);
+        bd->Execute("INSERT INTO Clientes (Codigo, [Razon Social]) VALUES (1, 'Uno')");
+        bd->Execute("INSERT INTO libro.T VALUES (1)");
+        t.confirma();
+    }
+    EXPECT_EQ(cuenta(ruta("01.MDB"), "SELECT COUNT(*) FROM Clientes"), 1);
+    EXPECT_EQ(cuenta(ruta("LIBRO.db"), "SELECT COUNT(*) FROM T"), 1);
+    EXPECT_EQ(otro_programa_escribe(ruta("LIBRO.db")), "escribe");
+    // Renamed under the connection (kept aside and made again): told, never written into unseen.
+    EXPECT_FALSE(bd->movida("libro"));
+    ASSERT_TRUE(QFile::rename(ruta("LIBRO.db"), ruta("LIBRO.db.aparte")));
+    EXPECT_TRUE(bd->movida("libro"));
 }
 
 TEST_F(BaseDatosCapa, AnotherCompanyIsAttachedByItsPathAndCompactionMakesANewFile) {

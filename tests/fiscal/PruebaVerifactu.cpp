@@ -166,6 +166,10 @@ qint32 PruebaEmpresaVerifactu::emite_una_linea(double precio, const QDate& fecha
     return numero;
 }
 
+qint32 PruebaEmpresaVerifactu::guardada_una_linea(double precio, const QDate& fecha) {
+    return guarda_factura_una_linea(base_datos_empresa(), precio, fecha);
+}
+
 ResultadoDocumento PruebaEmpresaVerifactu::intenta_emitir_una_linea(double precio, const QDate& fecha, const QString& serie,
                                                                     qint32* numero_hecho) {
     BaseDatos& e = base_datos_empresa();

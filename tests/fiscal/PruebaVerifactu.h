@@ -77,6 +77,8 @@ protected:
     // An invoice of one line (`precio` at 21 %) of `fecha`, saved with the program's numbering and
     // issued into `serie`: its number.
     qint32 emite_una_linea(double precio, const QDate& fecha, const QString& serie = QStringLiteral("F26"));
+    // The same invoice saved and not issued: its number.
+    qint32 guardada_una_linea(double precio, const QDate& fecha);
     // The same, its issue's outcome as the document service gave it (the invoice saved, in `numero`).
     ResultadoDocumento intenta_emitir_una_linea(double precio, const QDate& fecha, const QString& serie, qint32* numero);
     // The series and number an invoice of the open company was issued with ("F26 - 2").

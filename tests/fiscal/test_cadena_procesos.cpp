@@ -1,6 +1,7 @@
 // Two copies of the program issuing TicketBAI invoices on one company file at the same time:
 // one chain, each message naming the one before it, none twice, none left out.
 
+#include "core/platform/LibroSalidas.h"
 #include "PruebaTbai.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/EstadoPrograma.h"
@@ -133,10 +134,12 @@ TEST_F(CadenaDosProcesos, TwoProgramsIssuingAtOnceKeepOneUnbrokenChain) {
     for (int n = 1; n <= 2 * PorCopia; ++n) EXPECT_EQ(SelloHashDocumento(Factura, n, false), "Emitida") << n;
 }
 
-// The installation's store of heads found without its table (a kill while it was being made) or
-// damaged: made again from the company files, the next message naming the last one signed.
-TEST_F(CadenaDosProcesos, TheChainStoreFoundEmptyOrDamagedIsMadeAgainFromTheCompanyFiles) {
-    const QString almacen = QFileInfo(ruta("01.MDB")).absolutePath() + "/Tbai/Cadenas.db";
+// The folder's ledger found without its tables (a kill while it was being made), empty or damaged:
+// the next opening keeps it aside and makes it again from the company files, the next message
+// naming the last one signed.
+TEST_F(CadenaDosProcesos, TheLedgerFoundEmptyOrDamagedIsMadeAgainFromTheCompanyFiles) {
+    const QString carpeta = QFileInfo(ruta("01.MDB")).absolutePath();
+    const QString libro = carpeta + "/LibroSalidas.db";
     bd->Execute("DELETE FROM SeriesFacturacion");
     bd->Execute("INSERT INTO SeriesFacturacion (SerieE, Descripcion, Documento, Predeterminada) "
                 "VALUES ('F26', 'Facturas 2026', 'Facturas de Venta', 1)");
@@ -148,13 +151,21 @@ TEST_F(CadenaDosProcesos, TheChainStoreFoundEmptyOrDamagedIsMadeAgainFromTheComp
     qint32 n = 1;
     for (const AlmacenEstropeado& c : almacenes_estropeados()) {
         SCOPED_TRACE(c.nombre);
-        ASSERT_NO_FATAL_FAILURE(c.estropea(almacen));
+        estado().BaseDatosEmpresa.reset();
+        bd.reset();
+        ASSERT_NO_FATAL_FAILURE(c.estropea(libro));
+        // The opening makes it again (here without its run's window).
+        olvida_libros_conocidos();
+        ASSERT_TRUE(prepara_libro_salidas(carpeta, nullptr));
+        bd = BaseDatos::abre(QStringLiteral("01.MDB"));
+        estado().BaseDatosEmpresa = bd;
         factura(++n, {{{1, double(10 + n), 21, 0}}});
         ASSERT_TRUE(encola_tbai(Factura, n));
         const QString m = mensaje(n), antes = mensaje(n - 1);
         EXPECT_EQ(elemento(m, "NumFacturaAnterior"), elemento(antes, "NumFactura"));
         EXPECT_EQ(elemento(m, "SignatureValueFirmaFacturaAnterior"), valor_firma_tbai(antes.toUtf8()).left(100));
     }
+    EXPECT_TRUE(QFile::exists(libro + ".dañado"));
 }
 
 // A company file restored from a backup older than its last invoice gives that invoice's number

@@ -12,7 +12,7 @@
 #include "core/base/Reloj.h"
 #include "core/data/EmpresaEscrita.h"
 #include "core/data/ModBasedatos.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosTbai.h"
@@ -233,6 +233,9 @@ TEST_F(NumeracionEnero, ASeriesAtItsLargestNumberRefusesTheIssueInsteadOfWrappin
         bd->Execute("DELETE FROM [Lineas Facturas de Venta]");
         bd->Execute("DELETE FROM [Cabecera Facturas de Venta]");
         QFile::remove(ruta("02.MDB"));
+        // Each case a folder of its own: the ledger keeps every number its issuer took, those of
+        // a deleted file too.
+        bd->Execute("DELETE FROM libro.Numeros");
         {
             BaseDatos* donde = bd.get();
             std::shared_ptr<BaseDatos> otra;
@@ -244,6 +247,13 @@ TEST_F(NumeracionEnero, ASeriesAtItsLargestNumberRefusesTheIssueInsteadOfWrappin
             guardada(*donde, 1, 10);
             donde->Execute("UPDATE [Cabecera Facturas de Venta] SET SerieE = 'F27', NumeroE = ?, Emitida = 1 WHERE Numero = 1",
                            {c.guardado});
+            // The other file opened by the program: the folder's ledger learns what it holds.
+            if (otra) {
+                Transaccion t(*otra);
+                Libro libro(*otra, false);
+                reconoce_fichero(libro);
+                t.confirma();
+            }
         }
         guardada(*bd, ++numero, 20);
         const ResultadoDocumento r = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), numero, "F27");
@@ -263,25 +273,35 @@ TEST_F(NumeracionEnero, ASeriesAtItsLargestNumberRefusesTheIssueInsteadOfWrappin
     }
 }
 
-// The folder's record of what left the company files counts only as far as the chain store vouches
-// for each of its records: a row it holds of a record the chain never made (a number beyond any
-// given, the largest a whole number holds) moves the series' numbering not at all.
-TEST_F(NumeracionEnero, ANumberTheFoldersRecordHoldsWithoutTheChainsWordMovesNothing) {
+// The numbers a series gives after are those its issuer took, through their one writer (which
+// bounds them): a record row of the ledger with a number beyond any given, or a number row past
+// what the series holds (the largest a whole number holds), moves the series' numbering not at all.
+TEST_F(NumeracionEnero, ANumberTheLedgerHoldsWithoutItsWriterMovesNothing) {
     EXPECT_EQ(emite_en_ventana(1, 10), "F27 - 1");
     EXPECT_EQ(emite_en_ventana(2, 20), "F27 - 2");
-    auto diario = BaseDatos::abre(ruta_diario_salidas("01.MDB"));
-    ASSERT_EQ(diario->valor_consulta("SELECT count(*) FROM Registros WHERE NumSerieFactura = 'F27 - 2'").toInt(), 1);
+    auto libro = BaseDatos::abre(ruta_libro_salidas("01.MDB"));
+    ASSERT_EQ(libro->valor_consulta("SELECT count(*) FROM Registros WHERE NumSerie = 'F27 - 2'").toInt(), 1);
     for (const char* falso : {"F27 - 50", "F27 - 9223372036854775807", "F27 - 99999999999999999999"}) {
         SCOPED_TRACE(falso);
-        diario->Execute("INSERT INTO Registros (Identidad, Emisor, Empresa, Cadena, Orden, NumSerieFactura, "
-                        "FechaExpedicionFactura, Huella, Operacion) SELECT Identidad, Emisor, Empresa, Cadena, Orden + 100, ?, "
-                        "FechaExpedicionFactura, ?, Operacion FROM Registros WHERE NumSerieFactura = 'F27 - 2'",
-                        {QString::fromLatin1(falso), QStringLiteral("HUELLA-") + QString::fromLatin1(falso)});
+        libro->Execute("INSERT INTO Registros (Agencia, Instalacion, Identidad, Encarnacion, Emisor, Cadena, Orden, Huella, NumSerie, "
+                       "Serie, Numero, Anio, Fecha, Operacion) SELECT Agencia, Instalacion, Identidad, Encarnacion, Emisor, Cadena, "
+                       "Orden + 100, ?, ?, Serie, CAST(substr(?, 7) AS INTEGER), Anio, Fecha, Operacion FROM Registros WHERE NumSerie = "
+                       "'F27 - 2'",
+                       {QStringLiteral("HUELLA-") + QString::fromLatin1(falso), QString::fromLatin1(falso), QString::fromLatin1(falso)});
         QString rechazo;
         EXPECT_EQ(SiguienteNumeroSerie(*bd, "F27", hoy(), &rechazo), 3) << rechazo.toStdString();
-        diario->Execute("DELETE FROM Registros WHERE NumSerieFactura = ?", {QString::fromLatin1(falso)});
+        libro->Execute("DELETE FROM Registros WHERE NumSerie = ?", {QString::fromLatin1(falso)});
     }
-    diario.reset();
+    for (const char* falso : {"9223372036854775807", "99999999999999999999"}) {
+        SCOPED_TRACE(falso);
+        libro->Execute("INSERT INTO Numeros (Emisor, Serie, Anio, Numero, Origen) SELECT Emisor, Serie, Anio, CAST(? AS INTEGER), 'Emitida' "
+                       "FROM Numeros WHERE NumSerie = 'F27 - 2'",
+                       {QString::fromLatin1(falso)});
+        QString rechazo;
+        EXPECT_EQ(SiguienteNumeroSerie(*bd, "F27", hoy(), &rechazo), 3) << rechazo.toStdString();
+        libro->Execute("DELETE FROM Numeros WHERE Numero > 1000");
+    }
+    libro.reset();
     EXPECT_EQ(emite_en_ventana(3, 30), "F27 - 3");
 }
 
@@ -324,10 +344,23 @@ TEST_F(NumeracionEnero, TheNextNumberCountsWhatTheIssuerHoldsThisYearAndNothingE
             donde.Execute("INSERT INTO [Cabecera Facturas de Venta] (Numero, Fecha, Cliente, SerieE, NumeroE, Emitida) VALUES "
                           "(2700040, ?, 1, 'F27', 40, 1)",
                           {c.fecha});
+        // The folder's ledger meets the other file as the program does, at its first fiscal write
+        // (or opening): what it holds is known from then on without opening it again.
+        if (otra) {
+            Transaccion t(*otra);
+            Libro libro(*otra);
+            t.confirma();
+        }
         QString rechazo;
         EXPECT_EQ(SiguienteNumeroSerie(*bd, "F27", QDate(2027, 1, 3), &rechazo), c.siguiente) << rechazo.toStdString();
         otra.reset();
         QFile::remove(ruta("02.MDB"));
+        // The other file gone whole, with what the ledger learnt of it.
+        if (c.otra) {
+            auto libro = BaseDatos::abre(ruta("LibroSalidas.db"));
+            for (const char* t : {"Numeros", "Encarnaciones"})
+                libro->Execute(QStringLiteral("DELETE FROM %1 WHERE Fichero = '02.MDB'").arg(QString::fromLatin1(t)));
+        }
         for (const char* t : {"Cabecera Facturas de Venta", "Numeros Declarados"})
             bd->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
     }

@@ -14,6 +14,8 @@
 #include "core/base/TurnoSistema.h"
 #include "core/data/DepuracionDocumentos.h"
 #include "core/data/SelloFila.h"
+#include "core/platform/LibroSalidas.h"
+#include "core/platform/NumerosEmisor.h"
 #include "core/widgets/RegistroVentanas.h"
 #include "documents/RegistroDocumentos.h"
 #include "documents/emision/RegistrosEmitidos.h"
@@ -33,6 +35,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLockFile>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
@@ -665,6 +668,29 @@ TEST_F(PruebaVerifactu, TheNewYearsCompanyContinuesTheChainWithoutTheOldRecords)
     comprueba_cadena({otra[1]}, nuevos[0].huella);
 }
 
+// The numbers an agency holds for the old company are the old company's, by its NIF in the
+// folder's ledger: a company made from it for another firm never takes them (its series start at
+// its first number), and the old company goes on after them.
+TEST_F(PruebaVerifactu, TheNumbersHeldForTheOldCompanyAreNeverThoseOfAFirmMadeFromIt) {
+    servicio_ficheros_banco_copia.instala([](BaseDatos&) { return 0; });
+    servicio_puesto_fichero_banco.instala([](const QString&) { return std::optional<QString>(); });
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "F26", 2026, 5));
+    ASSERT_GE(valor("SELECT count(*) FROM [Numeros Declarados]").toInt(), 1);
+    ASSERT_TRUE(crea_copia_empresa({{0, "7"}, {1, "Nueva"}, {2, "OTRA SA"}, {13, "A39200019"}, {28, "2027"}}, false))
+        << msg.textos_mostrados().join("\n").toStdString();
+    abre("07.MDB");
+    EXPECT_EQ(valor("SELECT count(*) FROM [Numeros Declarados]").toInt(), 0);
+    guardado(2, {{{1, 20, 21, 0}}});
+    ASSERT_EQ(emite(2).estado, ResultadoDocumento::Estado::Hecho);
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 2").toString(), "F26 - 1");
+    abre("01.MDB");
+    guardado(3, {{{1, 30, 21, 0}}});
+    ASSERT_EQ(emite(3).estado, ResultadoDocumento::Estado::Hecho);
+    EXPECT_EQ(valor("SELECT SerieE || ' - ' || NumeroE FROM [Cabecera Facturas de Venta] WHERE Numero = 3").toString(), "F26 - 6");
+}
+
 // The same after the company was restored from a backup into another folder, whose chain store
 // knows nothing yet: the new year's company made there, with no records of its own, still goes on
 // from the old company's chain (its installation and head), never a second PrimerRegistro.
@@ -803,7 +829,7 @@ TEST_F(VerifactuOtroProceso, DISABLED_Emite) {
     };
     fija_pausa_verifactu([](const char* punto) { para(parada, punto); });
     fija_pausa_turnos([](const char* punto, const QString& ruta) {
-        if (ruta.endsWith(QStringLiteral("VeriFactu/Cadenas.lock"))) para(parada_turno, punto);
+        if (ruta.endsWith(QStringLiteral("LibroSalidas.lock"))) para(parada_turno, punto);
     });
     static std::atomic<bool> turno_dicho{false}, fichero_dicho{false};
     fija_aviso_espera_turno([] {
@@ -1092,11 +1118,14 @@ QString espera_parada(QProcess& p, const QString& punto) {
 
 }  // namespace
 
-// The installation's store found without its tables (a kill while it was being made), damaged or
-// gone: it is made again from the company files, the head the last record of the issuer among
-// them (here the other file's) and the installation the one its records name.
-TEST_F(PruebaVerifactu, TheChainStoreFoundEmptyDamagedOrGoneIsMadeAgainFromTheCompanyFiles) {
-    const QString almacen = QFileInfo(ruta("01.MDB")).absolutePath() + "/VeriFactu/Cadenas.db";
+// The folder's ledger found without its tables (a kill while it was being made), empty, damaged or
+// gone: the next opening keeps a damaged one aside and makes it again from the company files, the
+// head the last record of the issuer among them (here the other file's) and the installation the
+// one its records name. What the lost ledger knew beyond the files is asked of the AEAT: until it
+// answers, or the user gives the last number declared, the issuer's series give no number.
+TEST_F(PruebaVerifactu, TheLedgerFoundEmptyDamagedOrGoneIsMadeAgainFromTheCompanyFiles) {
+    const QString carpeta = QFileInfo(ruta("01.MDB")).absolutePath();
+    const QString libro = carpeta + "/LibroSalidas.db";
     std::vector<AlmacenEstropeado> casos = almacenes_estropeados();
     casos.push_back({"borrado", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }});
     guardado(1, {{{1, 10, 21, 0}}});
@@ -1116,12 +1145,24 @@ TEST_F(PruebaVerifactu, TheChainStoreFoundEmptyDamagedOrGoneIsMadeAgainFromTheCo
         SCOPED_TRACE(c.nombre);
         abre("02.MDB");
         guardado(++n, {{{1, 20, 21, 0}}});
-        ASSERT_EQ(ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), n, "G26").estado,
-                  ResultadoDocumento::Estado::Hecho);
+        const ResultadoDocumento en_g = ServicioDocumentos::emite(*bd, ServicioDocumentos::clase(Factura), n, "G26");
+        ASSERT_EQ(en_g.estado, ResultadoDocumento::Estado::Hecho) << en_g.texto.toStdString();
         const Fila ultima = registros(*bd).last();
+        const qint64 de_g = valor("SELECT MAX(NumeroE) FROM [Cabecera Facturas de Venta] WHERE SerieE = 'G26'").toLongLong();
+        bd.reset();
+        estado().BaseDatosEmpresa.reset();
+        ASSERT_NO_FATAL_FAILURE(c.estropea(libro));
+        // The opening makes it again (here without its run's window).
+        olvida_libros_conocidos();
+        ASSERT_TRUE(prepara_libro_salidas(carpeta, nullptr));
         abre("01.MDB");
-        ASSERT_NO_FATAL_FAILURE(c.estropea(almacen));
         guardado(++n, {{{1, 30, 21, 0}}});
+        const ResultadoDocumento retenida = emite(n);
+        EXPECT_EQ(retenida.estado, ResultadoDocumento::Estado::Rechazado);
+        EXPECT_TRUE(retenida.texto.contains("La serie F26 no da números todavía")) << retenida.texto.toStdString();
+        const qint64 de_f = valor("SELECT MAX(NumeroE) FROM [Cabecera Facturas de Venta] WHERE SerieE = 'F26'").toLongLong();
+        ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "F26", 2026, de_f));
+        ASSERT_TRUE(da_ultimo_numero_declarado(*bd, "G26", 2026, de_g));
         const ResultadoDocumento r = emite(n);
         ASSERT_EQ(r.estado, ResultadoDocumento::Estado::Hecho) << r.texto.toStdString();
         const Fila f = registros(*bd).last();
@@ -1131,49 +1172,44 @@ TEST_F(PruebaVerifactu, TheChainStoreFoundEmptyDamagedOrGoneIsMadeAgainFromTheCo
         comprueba_cadena({f}, ultima.huella);
         EXPECT_TRUE(msg.textos_mostrados().isEmpty()) << msg.textos_mostrados().join("\n").toStdString();
     }
-    EXPECT_TRUE(QFile::exists(almacen + ".dañado"));
+    EXPECT_TRUE(QFile::exists(libro + ".dañado"));
 }
 
-// A chain folder the user cannot write (a plain file where it belongs, or a folder without the
-// right to write when the tests do not run as the superuser) is told as such at once: it is no
-// colleague's turn to wait for, and nothing is issued.
-TEST_F(PruebaVerifactu, AChainFolderTheUserCannotWriteIsToldAtOnceNotAsAColleaguesTurn) {
-    const QString carpeta = QFileInfo(ruta("01.MDB")).absolutePath() + "/VeriFactu";
+// A ledger the user cannot write (no file where it belongs, or a file without the right to write
+// when the tests do not run as the superuser) is told as such at once: it is no colleague's turn
+// to wait for, and nothing is issued.
+TEST_F(PruebaVerifactu, ALedgerTheUserCannotWriteIsToldAtOnceNotAsAColleaguesTurn) {
+    const QString libro = QFileInfo(ruta("01.MDB")).absolutePath() + "/LibroSalidas.db";
     struct Caso {
         const char* nombre;
         std::function<void()> impide, devuelve;
     };
-    std::vector<Caso> casos = {{"un fichero", [&] {
-                                    QFile f(carpeta);
-                                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    std::vector<Caso> casos = {{"una carpeta", [&] {
+                                    ASSERT_TRUE(QFile::rename(libro, libro + ".guardado"));
+                                    ASSERT_TRUE(QDir().mkpath(libro));
                                 },
-                                [&] { QFile::remove(carpeta); }}};
+                                [&] {
+                                    QDir(libro).removeRecursively();
+                                    QFile::rename(libro + ".guardado", libro);
+                                }}};
     if (::geteuid() != 0)
-        casos.push_back({"sin permiso", [&] {
-                             ASSERT_TRUE(QDir().mkpath(carpeta));
-                             QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);
-                         },
-                         [&] {
-                             QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                             QDir(carpeta).removeRecursively();
-                         }});
+        casos.push_back({"sin permiso", [&] { QFile::setPermissions(libro, QFile::ReadOwner); },
+                         [&] { QFile::setPermissions(libro, QFile::ReadOwner | QFile::WriteOwner); }});
     qint32 n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         guardado(++n, {{{1, 10, 21, 0}}});
         ASSERT_NO_FATAL_FAILURE(c.impide());
-        QString texto;
-        try {
-            emite(n);
-        } catch (const ErrorTarnex& e) {
-            texto = e.descripcion();
-        }
+        const ResultadoDocumento r = emite(n);
         c.devuelve();
-        EXPECT_TRUE(texto.contains("No se puede escribir en la carpeta " + QDir::toNativeSeparators(carpeta)))
+        EXPECT_EQ(r.estado, ResultadoDocumento::Estado::Rechazado);
+        const QString texto = r.texto + msg.textos_mostrados().join("\n");
+        EXPECT_TRUE(texto.contains("No se puede escribir el libro de salidas «" + QDir::toNativeSeparators(libro) + "»"))
             << texto.toStdString();
         EXPECT_FALSE(texto.contains("Otro puesto")) << texto.toStdString();
         EXPECT_TRUE(valor("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = ?", {n}).isNull());
         EXPECT_EQ(valor("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
+        msg.limpia();
     }
 }
 
@@ -1211,11 +1247,10 @@ TEST_F(PruebaVerifactu, AfterARestoreTheNextInvoiceTakesTheNumberAfterThoseTheCh
 }
 
 // Two company files of the issuer with the same series and counters (a backup brought in as
-// another company), issuing at once: the second takes its number while the first's issue of the
-// same number is not committed yet, and reaches the chain once the first's record stands. The
-// second is refused, naming the file that gave the number and what to do, and issues nothing;
-// issued again, it takes the next free number.
-TEST_F(PruebaVerifactu, AFileGivingANumberAnotherFileGaveMeanwhileIsRefusedNamingIt) {
+// another company, told apart at its first write as a company of its own), issuing at once: the
+// second waits at the folder's fiscal turn while the first's issue is not committed, and takes the
+// next free number once it lands: no two invoices ever get one number.
+TEST_F(PruebaVerifactu, AFileIssuingWhileAnotherFileOfTheIssuerIssuesWaitsAndTakesTheNextNumber) {
     fija_espera_bloqueo(EsperaBloqueo);
     guardado(1, {{{1, 10, 21, 0}}});
     bd.reset();
@@ -1224,33 +1259,39 @@ TEST_F(PruebaVerifactu, AFileGivingANumberAnotherFileGaveMeanwhileIsRefusedNamin
     auto primero = otro_programa(ruta("01.MDB"), 1, 1, "registro", "F26", false, ruta("sigue_primero"));
     const QString salida = espera_parada(*primero, "registro");
     ASSERT_TRUE(salida.contains("parado registro")) << salida.toStdString();
-    // The second's number taken, its file held, before the chain's turn.
-    auto segundo = otro_programa(ruta("02.MDB"), 1, 1, "turno", "F26", true, ruta("sigue_segundo"));
-    const QString antes = espera_parada(*segundo, "turno");
-    ASSERT_TRUE(antes.contains("parado turno")) << antes.toStdString();
+    // The second's issue waits for the first's turn, its number not taken yet.
+    auto segundo = otro_programa(ruta("02.MDB"), 1, 1, {}, "F26");
+    const QString antes = lee_hasta(*segundo, "esperando turno");
+    ASSERT_TRUE(antes.contains("esperando turno")) << antes.toStdString();
     QFile(ruta("sigue_primero")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(primero->waitForFinished(600000));
     EXPECT_EQ(primero->exitCode(), 0) << QString::fromUtf8(primero->readAll()).toStdString();
-    QFile(ruta("sigue_segundo")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(segundo->waitForFinished(600000));
     const QString dicho = QString::fromUtf8(segundo->readAll());
-    EXPECT_TRUE(dicho.contains("rechazada 1:")) << dicho.toStdString();
-    EXPECT_TRUE(dicho.contains("el número F26 - 1 ya se dio a otra factura (la del 15-06-2026 en la empresa 01.MDB)"))
-        << dicho.toStdString();
-    EXPECT_TRUE(dicho.contains("La dio la empresa 01.MDB mientras se emitía esta. Vuelva a emitir la factura: tomará el "
-                               "número siguiente libre de la serie."))
-        << dicho.toStdString();
-    EXPECT_FALSE(dicho.contains("copia de seguridad")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("[  PASSED  ] 1 test")) << dicho.toStdString();
     {
         auto otra = BaseDatos::abre(ruta("02.MDB"));
-        EXPECT_EQ(otra->valor_consulta("SELECT count(*) FROM [Registros VeriFactu]").toInt(), 0);
-        EXPECT_TRUE(otra->valor_consulta("SELECT SerieE FROM [Cabecera Facturas de Venta] WHERE Numero = 1").isNull());
+        EXPECT_EQ(otra->valor_consulta("SELECT NumSerieFactura FROM [Registros VeriFactu] WHERE Numero = 1").toString(), "F26 - 2");
     }
-    abre("02.MDB");
-    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
-    EXPECT_EQ(valor("SELECT NumSerieFactura FROM [Registros VeriFactu] WHERE Numero = 1").toString(), "F26 - 2");
     abre("01.MDB");
-    EXPECT_EQ(registros(*bd).size(), 1);
+    ASSERT_EQ(registros(*bd).size(), 1);
+    EXPECT_EQ(registros(*bd).first().num_serie, "F26 - 1");
+}
+
+// A workstation of an earlier version of the program chains its records under its own stores'
+// turns, which this version no longer takes for its own records: once this version has issued in
+// the folder, both are files this version made, which an earlier version finds held for good, so
+// it never chains a record beside the ledger.
+TEST_F(PruebaVerifactu, AfterAnIssueAnEarlierVersionFindsItsChainTurnsHeldForGood) {
+    guardado(1, {{{1, 10, 21, 0}}});
+    ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);
+    for (const char* f : {"VeriFactu/Cadenas.lock", "Tbai/Cadenas.lock"}) {
+        QLockFile anterior(ruta(f));
+        anterior.setStaleLockTime(0);   // as that version kept it: never stale by age
+        EXPECT_FALSE(anterior.tryLock(0)) << f;
+        EXPECT_TRUE(anterior.getLockInfo(nullptr, nullptr, nullptr)) << f;
+        EXPECT_TRUE(QFileInfo(ruta(f)).isFile()) << f;
+    }
 }
 
 // A program killed after its issue was committed and before its head was confirmed: the next

@@ -14,6 +14,8 @@
 #include "core/data/FilasPreparadas.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/ReemplazoBase.h"
+#include "core/platform/LibroSalidas.h"
+#include "core/platform/NumerosEmisor.h"
 #include "core/services/AperturaEmpresa.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/emision/ServiciosVerifactu.h"
@@ -100,7 +102,7 @@ protected:
     }
     // Where the company file goes: back into its own program folder, into a new one that holds
     // nothing else (the disk died, another computer), or into the folder of another firm that
-    // declares to VERI*FACTU (its chain store knows that firm only).
+    // declares to VERI*FACTU (its ledger knows that firm only).
     enum class Carpeta { Propia, Nueva, DeOtraEmpresa };
     // `copia` becomes the company there, opened by the program. What was told.
     QStringList en_su_lugar(const QString& c, Carpeta carpeta) {
@@ -109,15 +111,16 @@ protected:
         estado().BaseDatosEmpresa.reset();
         suelta_base_datos_empresa_hilo();
         EXPECT_TRUE(QFile::remove(ruta("01.MDB")));
-        if (carpeta != Carpeta::Propia) {
-            QDir(ruta("cnfg")).removeRecursively();
-            for (const char* f : {"Esperas.db", "Consultas.db"}) QFile::remove(ruta("VeriFactu/") + f);
+        if (carpeta != Carpeta::Propia) QDir(ruta("cnfg")).removeRecursively();
+        if (carpeta == Carpeta::Nueva) {
+            EXPECT_TRUE(QFile::remove(ruta("LibroSalidas.db")));
+            olvida_libros_conocidos();
         }
-        if (carpeta == Carpeta::Nueva) EXPECT_TRUE(QDir(ruta("VeriFactu")).removeRecursively());
         if (carpeta == Carpeta::DeOtraEmpresa) {
-            auto cadenas = BaseDatos::abre(ruta("VeriFactu/Cadenas.db"));
-            for (const char* t : {"Cadenas", "Instalaciones", "Emitidos"})
-                cadenas->Execute(QStringLiteral("UPDATE %1 SET Emisor = 'A58818501'").arg(QString::fromLatin1(t)));
+            auto libro = BaseDatos::abre(ruta("LibroSalidas.db"));
+            for (const char* t : {"Cabezas", "Instalaciones", "Registros", "Numeros", "Esperas", "Elecciones", "Debidas", "Indicadas"})
+                libro->Execute(QStringLiteral("UPDATE %1 SET Emisor = 'A58818501'").arg(QString::fromLatin1(t)));
+            libro->Execute("DELETE FROM Encarnaciones");
         }
         EXPECT_TRUE(QFile::rename(c, ruta("01.MDB")));
         msg.limpia();
@@ -157,12 +160,19 @@ protected:
                               instalacion.isEmpty() ? QString() : QStringLiteral(", \"instalacion\": \"%1\"").arg(instalacion),
                               extra));
     }
+    // What the folder's ledger keeps of the firm's chains gone: a new installation, no record,
+    // no number, nothing owed.
+    void olvida_cadenas() {
+        auto libro = BaseDatos::abre(ruta("LibroSalidas.db"));
+        for (const char* t : {"Cabezas", "Instalaciones", "Registros", "Numeros", "Esperas", "Elecciones", "Debidas", "Indicadas"})
+            libro->Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    }
     // The company as a new firm: no record, no invoice, a new installation.
     void empresa_nueva() {
         bd->Execute("DELETE FROM [Registros VeriFactu]");
         for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Numeros Declarados"})
             bd->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
-        QDir(ruta("VeriFactu")).removeRecursively();
+        olvida_cadenas();
     }
 };
 
@@ -337,7 +347,7 @@ TEST_F(ConsultaSalidas, WhileTheAeatCannotBeAskedNoNumberItMayHoldIsGiven) {
         bd->Execute("DELETE FROM [Registros VeriFactu]");
         for (const char* t : {"Cabecera Facturas de Venta", "Lineas Facturas de Venta", "Numeros Declarados"})
             bd->Execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
-        QDir(ruta("VeriFactu")).removeRecursively();
+        olvida_cadenas();
     }
 }
 
@@ -369,8 +379,13 @@ TEST_F(ConsultaSalidas, ABackupFromBeforeTheSwitchKeepsVerifactuOn) {
     EXPECT_EQ(aeat.veces(num_serie(nueva)), 1);
     EXPECT_EQ(del_registro(sin_registro, "Estado"), "");
 
-    // A company that leaves VERI*FACTU by its own choice stays out, whatever its chain holds.
+    // A company that leaves VERI*FACTU by its own choice stays out, whatever its chain holds, and
+    // so does its file in a folder whose ledger is lost (the file keeps the choice): never told it
+    // declares again.
     ASSERT_TRUE(activa_verifactu(false));
+    EXPECT_FALSE(verifactu_activo());
+    const QStringList otra_vez = en_su_lugar(copia(), Carpeta::Nueva);
+    EXPECT_FALSE(otra_vez.join("\n").contains("VERI*FACTU sigue activado")) << otra_vez.join("\n").toStdString();
     EXPECT_FALSE(verifactu_activo());
 }
 

@@ -7,6 +7,8 @@
 #include "core/base/Reloj.h"
 #include "core/config/Configuracion.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "core/base/EstadoPrograma.h"
+#include "core/platform/LibroSalidas.h"
 #include "fiscal/verifactu/EsperaVerifactu.h"
 #include "schema/ConfiguracionEmpresa.h"
 
@@ -201,12 +203,16 @@ TEST_F(EnvioVerifactuOrden, ALastAnswerStoredAheadOfTheClockHoldsNoLongerThanThe
         SCOPED_TRACE(c.donde);
         const QDateTime futuro = ahora().addYears(c.anos);
         bd->Execute("DELETE FROM [Envio VeriFactu]");
-        QFile::remove(ruta(QStringLiteral("VeriFactu/Esperas.db")));
-        if (c.en_empresa)
-            bd->Execute("INSERT INTO [Envio VeriFactu] (ProximoEnvio, TiempoEsperaEnvio, UltimoEnvio) VALUES (?, ?, ?)",
-                        {futuro.addSecs(60), 60, futuro});
-        else
-            ASSERT_TRUE(guarda_espera_aeat(bd->Name(), "B00000034", futuro, 60));
+        {
+            Transaccion t(*bd);
+            bd->Execute("DELETE FROM libro.Esperas");
+            if (c.en_empresa)
+                bd->Execute("INSERT INTO [Envio VeriFactu] (ProximoEnvio, TiempoEsperaEnvio, UltimoEnvio) VALUES (?, ?, ?)",
+                            {futuro.addSecs(60), 60, futuro});
+            else
+                guarda_espera_aeat(*bd, "B00000034", futuro, 60);
+            t.confirma();
+        }
         const qint64 id = registro(QStringLiteral("AD/%1").arg(++n));
         ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
         EXPECT_EQ(columna(id, "Estado"), "Pendiente");
@@ -252,7 +258,7 @@ TEST_F(EnvioVerifactuOrden, TheTestAeatJudgesTheChainTheFlagsTheWaitAndTheInstal
     EXPECT_EQ(columna(d, "Codigo"), "3002");
     // A sender that forgot the wait.
     bd->Execute("DELETE FROM [Envio VeriFactu]");
-    QFile::remove(ruta(QStringLiteral("VeriFactu/Esperas.db")));
+    bd->Execute("DELETE FROM libro.Esperas");
     envia_cola_verifactu();
     EXPECT_EQ(columna(e, "Estado"), "Correcto");
     const QString p = aeat.problemas();
@@ -264,20 +270,35 @@ TEST_F(EnvioVerifactuOrden, TheTestAeatJudgesTheChainTheFlagsTheWaitAndTheInstal
     EXPECT_FALSE(p.contains("primer registro")) << p.toStdString();
 }
 
-// The issuer's store of the AEAT's waits found damaged is made again, and keeps the next wait.
-TEST_F(EnvioVerifactuOrden, TheStoreOfTheAeatsWaitsFoundDamagedIsMadeAgainAndKeepsTheWait) {
-    QDir().mkpath(ruta(QStringLiteral("VeriFactu")));
-    {
-        QFile roto(ruta(QStringLiteral("VeriFactu/Esperas.db")));
-        ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
-        roto.write(QByteArray(8192, '\x5a'));
-    }
+// The AEAT's wait is kept by the issuer in the folder's ledger beside the company file's own row:
+// with the file's row gone, the ledger's holds the next send; a ledger made again from the company
+// files (damaged, lost) takes the wait back from the file's row.
+TEST_F(EnvioVerifactuOrden, TheAeatsWaitKeptInTheLedgerHoldsTheNextSendAndComesBackWithALedgerMadeAgain) {
     aeat.pon("espera", "60");
     const qint64 a = registro("H/1");
     envia_cola_verifactu();
     ASSERT_EQ(columna(a, "Estado"), "Correcto");
-    // Only the issuer's store holds the wait now.
+    const QString carpeta = QFileInfo(ruta("01.MDB")).absolutePath();
+    const EsperaAeat dada = espera_aeat(ruta("01.MDB"), "B00000034");
+    ASSERT_EQ(dada.segundos, 60);
+    // Made again: kept aside damaged, the wait taken back from the file's row.
+    bd.reset();
+    estado().BaseDatosEmpresa.reset();
+    {
+        QFile roto(carpeta + "/LibroSalidas.db");
+        ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+        roto.write(QByteArray(8192, '\x5a'));
+    }
+    olvida_libros_conocidos();
+    ASSERT_TRUE(prepara_libro_salidas(carpeta, nullptr));
+    const EsperaAeat vuelta = espera_aeat(ruta("01.MDB"), "B00000034");
+    EXPECT_EQ(vuelta.segundos, 60);
+    EXPECT_EQ(vuelta.ultimo, dada.ultimo);
+    bd = BaseDatos::abre(QStringLiteral("01.MDB"));
+    estado().BaseDatosEmpresa = bd;
+    // Only the ledger holds the wait now.
     bd->Execute("DELETE FROM [Envio VeriFactu]");
+    bd->Execute("DELETE FROM libro.Debidas");
     const qint64 b = registro("H/2");
     const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
     EXPECT_EQ(columna(b, "Estado"), "Pendiente");

@@ -410,7 +410,9 @@ TEST_F(FicherosPlanos, UnReciboNuevoDelRangoNoEntraEnElDisco) {
     const std::vector<FicheroBancoAnotado> diario = ficheros_banco_desde("01.MDB", QDateTime(QDate(2024, 1, 1), QTime()));
     ASSERT_EQ(diario.size(), 1u);
     EXPECT_EQ(diario.front().formato, "CSB 19");
-    EXPECT_EQ(diario.front().recibos, (std::vector<std::pair<qint32, double>>{{1, 10.0}, {2, 20.0}, {3, 33.0}}));
+    std::vector<std::pair<qint32, double>> recibos;
+    for (const ReciboAnotado& r : diario.front().recibos) recibos.emplace_back(r.numero, r.euros);
+    EXPECT_EQ(recibos, (std::vector<std::pair<qint32, double>>{{1, 10.0}, {2, 20.0}, {3, 33.0}}));
 }
 
 // A disk whose range held nothing to collect at its review, and a colleague at another workstation

@@ -47,8 +47,9 @@ std::shared_ptr<BaseDatos> BaseDatos::abre(
     const QString& fichero, bool solo_lectura,
     const QString& /*conexion: no file password in SQLite*/) {
     const QString ruta = ruta_base_datos(fichero);
-    return std::shared_ptr<BaseDatos>(
-        new BaseDatos(Conexion::obtiene(ruta, false, solo_lectura), solo_lectura));
+    auto c = Conexion::obtiene(ruta, false, solo_lectura);
+    if (!solo_lectura && c->preparacion == 0) prepara_conexion(c);
+    return std::shared_ptr<BaseDatos>(new BaseDatos(std::move(c), solo_lectura));
 }
 
 std::shared_ptr<BaseDatos> BaseDatos::crea(const QString& fichero) {

@@ -141,6 +141,28 @@ public:
     // a parameter; its tables are then reachable as alias.[table] in SQL.
     void adjunta(const QString& fichero, const QString& alias);
     void desadjunta(const QString& alias);
+    // The same for a file that this connection's write transactions take only once they write
+    // there: they begin deferred and take this file's own write lock at once through `reserva`
+    // (a statement on a table of this file that changes nothing), so that a colleague writing
+    // another file that attaches the same one is not kept waiting. A transaction that writes both
+    // files commits them together (SQLite's atomic commit of attached files, rollback journal).
+    // Only outside a transaction.
+    void adjunta_diferido(const QString& fichero, const QString& alias, const QString& reserva);
+    // Whether `alias` is attached on this connection (by either routine).
+    bool adjuntada(const QString& alias) const;
+    // Whether the open transaction of this connection has begun writing `alias` ("main": its own
+    // file), so that it holds that file's write lock until it ends.
+    bool escribe_en(const QString& alias) const;
+    // Whether it holds `alias` for reading only (a read of its open transaction went there).
+    bool lee_en(const QString& alias) const;
+    // Whether the file attached as `alias` is no longer under its name (renamed or deleted since:
+    // put aside and made again), so that what is written there would land in the old one.
+    bool movida(const QString& alias) const;
+    // The preparation of connections (fija_preparacion_conexiones) is asked again for this one
+    // before its next outermost write transaction.
+    void pide_preparacion();
+    // That preparation, when it is owed, now (outside a transaction; nothing otherwise).
+    void prepara();
 
     // Copies the database, compacted, into a new file (`VACUUM INTO`). Nothing is left behind
     // when it fails; 3204 when the destination exists.
@@ -168,6 +190,7 @@ public:
 private:
     BaseDatos(std::shared_ptr<detalle::Conexion> c, bool solo_lectura);
     void comprueba_escritura() const;
+    static void prepara_conexion(const std::shared_ptr<detalle::Conexion>& c);
 
     std::shared_ptr<detalle::Conexion> conexion_;
     QString ruta_;
@@ -183,6 +206,11 @@ QString ruta_base_datos(const QString& fichero);
 // A name quoted as an SQL identifier. Only for names taken from the schema (`TableDefs`,
 // `definicion_tabla`), never for text typed by a user.
 QString cita_identificador(const QString& nombre);
+
+// Called with each connection opened for writing (a BaseDatos over it) before it is handed out,
+// and again before each outermost write transaction while it answers false (what it prepares, a
+// file to attach, was not ready). It must not fail. Empty: nothing is called.
+void fija_preparacion_conexiones(std::function<bool(BaseDatos& bd)> prepara);
 
 // Whether the file at `fichero` (absolute) may take a write now: empty when it may, else what the
 // user is told (a restore of that company file runs in another program). Asked as each write

@@ -51,6 +51,24 @@ void BaseDatos::adjunta(const QString& fichero, const QString& alias) {
 void BaseDatos::desadjunta(const QString& alias) {
     comprueba_alias(alias);
     conexion()->ejecuta(QStringLiteral("DETACH DATABASE ") + alias);
+    conexion()->quita_diferido(alias);
+}
+
+void BaseDatos::adjunta_diferido(const QString& fichero, const QString& alias, const QString& reserva) {
+    adjunta(fichero, alias);
+    conexion()->anota_diferido(alias, reserva);
+}
+
+bool BaseDatos::adjuntada(const QString& alias) const {
+    comprueba_alias(alias);
+    const QByteArray a = alias.toUtf8();
+    return sqlite3_db_filename(conexion()->h(), a.constData()) != nullptr;
+}
+
+bool BaseDatos::escribe_en(const QString& alias) const {
+    comprueba_alias(alias);
+    const QByteArray a = alias.toUtf8();
+    return sqlite3_txn_state(conexion()->h(), a.constData()) == SQLITE_TXN_WRITE;
 }
 
 void BaseDatos::compacta_en(const QString& destino) {
@@ -130,5 +148,21 @@ bool BaseDatos::compacta_en(const QString& destino, const std::function<bool(qin
     if (s) seguimiento(s->total, s->total);
     return true;
 }
+
+bool BaseDatos::lee_en(const QString& alias) const {
+    comprueba_alias(alias);
+    const QByteArray a = alias.toUtf8();
+    return sqlite3_txn_state(conexion()->h(), a.constData()) == SQLITE_TXN_READ;
+}
+
+bool BaseDatos::movida(const QString& alias) const {
+    comprueba_alias(alias);
+    const QByteArray a = alias.toUtf8();
+    int movido = 0;
+    if (sqlite3_file_control(conexion()->h(), a.constData(), SQLITE_FCNTL_HAS_MOVED, &movido) != SQLITE_OK) return false;
+    return movido != 0;
+}
+
+void BaseDatos::pide_preparacion() { conexion()->preparacion = 2; }
 
 }  // namespace tarnex

@@ -462,7 +462,7 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
     std::map<int, QString> orden_clave;
     {
         Sentencia s(*this, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
-                                          "pragma_table_xinfo(?1) WHERE hidden=0 ORDER BY cid"));
+                                          "pragma_table_xinfo(?1, 'main') WHERE hidden=0 ORDER BY cid"));
         s.enlaza(1, d->Nombre);
         while (s.paso()) {
             DefCampo c;
@@ -499,7 +499,7 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
         Sentencia s(
             *this,
             QStringLiteral("SELECT m.name, l.\"unique\", l.origin, l.partial FROM sqlite_master m "
-                           "JOIN pragma_index_list(?1) l ON l.name = m.name "
+                           "JOIN pragma_index_list(?1, 'main') l ON l.name = m.name "
                            "WHERE m.type='index' AND m.tbl_name=?1 ORDER BY m.rowid"));
         s.enlaza(1, d->Nombre);
         std::vector<std::pair<QString, DefIndice>> otros;
@@ -520,7 +520,7 @@ std::shared_ptr<DefTabla> Conexion::lee_definicion(const QString& tabla) {
         }
         for (auto& [nombre, i] : otros) {
             Sentencia c(*this,
-                        QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+                        QStringLiteral("SELECT name FROM pragma_index_info(?1, 'main') ORDER BY seqno"));
             c.enlaza(1, nombre);
             while (c.paso()) i.Campos << c.texto(0);
             d->Indices.push_back(i);

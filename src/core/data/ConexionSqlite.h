@@ -266,6 +266,17 @@ public:
     }
     void cede_turno();
 
+    // Files ATTACHed so that a write transaction takes them only once it writes there
+    // (BaseDatos::adjunta_diferido): while one is, an outermost write transaction begins deferred
+    // and takes this file's own write lock at once through `reserva`, a statement on a table of
+    // this file that changes nothing.
+    void anota_diferido(const QString& alias, const QString& reserva);
+    void quita_diferido(const QString& alias);
+    bool diferido(const QString& alias) const { return diferidos_.count(alias.toLower()) > 0; }
+    // The preparation of a connection opened for writing (BaseDatos.cpp): 0 not asked yet, 1 done
+    // or under way, 2 to be asked again before the next outermost write transaction.
+    int preparacion = 0;
+
     // Transactions (nested as savepoints).
     void comienza();
     void confirma();
@@ -382,6 +393,8 @@ private:
         int nivel;         // transaction level it was asked at
     };
     std::vector<TrasConfirmar> tras_confirmar_;
+    std::set<QString> diferidos_;   // lower-case aliases
+    QString reserva_;
     int sin_vaciados_ = 0;
     const Vigilante* vigilante_ = nullptr;
 };

@@ -68,7 +68,19 @@ void Conexion::comienza() {
         // Those waiting for the file go first: a run that writes one transaction after another
         // never shuts the other workstations out.
         if (!solo_lectura_) cede_turno();
-        ejecuta(solo_lectura_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        if (solo_lectura_ || diferidos_.empty()) {
+            ejecuta(solo_lectura_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            // BEGIN IMMEDIATE would take every attached file too: this file alone is taken, and
+            // the others when the transaction first writes there.
+            ejecuta(QStringLiteral("BEGIN"));
+            try {
+                ejecuta(reserva_);
+            } catch (...) {
+                sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
     }
     else
         ejecuta(QStringLiteral("SAVEPOINT tarnex_%1").arg(nivel_));
@@ -184,11 +196,48 @@ void Conexion::deshace() {
     if (esquema_deshecho) olvida_definiciones();
 }
 
+void Conexion::anota_diferido(const QString& alias, const QString& reserva) {
+    diferidos_.insert(alias.toLower());
+    reserva_ = reserva;
+}
+
+void Conexion::quita_diferido(const QString& alias) { diferidos_.erase(alias.toLower()); }
 
 }  // namespace detalle
 
+namespace {
+std::function<bool(BaseDatos&)>& preparacion_conexiones() {
+    static auto* f = new std::function<bool(BaseDatos&)>;
+    return *f;
+}
+}  // namespace
+
+void fija_preparacion_conexiones(std::function<bool(BaseDatos&)> prepara) { preparacion_conexiones() = std::move(prepara); }
+
+void BaseDatos::prepara_conexion(const std::shared_ptr<detalle::Conexion>& c) {
+    const auto& f = preparacion_conexiones();
+    if (!f || c->solo_lectura() || c->preparacion == 1) return;
+    // Marked first: what the preparation opens or begins does not call it again.
+    c->preparacion = 1;
+    bool hecha = true;
+    try {
+        BaseDatos bd(c, false);
+        hecha = f(bd);
+    } catch (const std::exception&) {
+        hecha = false;
+    }
+    if (!hecha) c->preparacion = 2;
+}
+
+void BaseDatos::prepara() {
+    const auto& c = conexion();
+    if (c->preparacion == 2 && c->nivel() == 0) prepara_conexion(c);
+}
+
 void BaseDatos::BeginTrans() {
-    conexion()->comienza();
+    const auto& c = conexion();
+    if (c->preparacion == 2 && c->nivel() == 0) prepara_conexion(c);
+    c->comienza();
 }
 void BaseDatos::CommitTrans() {
     conexion()->confirma();

@@ -226,7 +226,7 @@ namespace detalle {
 QStringList columnas_indice_busqueda(Conexion& c, const QString& tabla) {
     QStringList r;
     if (!existe_indice(c, tabla)) return r;
-    Sentencia s(c, QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));
+    Sentencia s(c, QStringLiteral("SELECT name FROM pragma_table_info(?1, 'main') ORDER BY cid"));
     s.enlaza(1, nombre_indice_busqueda(tabla));
     while (s.paso()) r << s.texto(0);
     return r;

@@ -1,8 +1,7 @@
 #pragma once
 
-// What the stores of the fiscal chains (TicketBAI's, VERI*FACTU's) share: they live beside the
-// company files and only repeat what those files hold, so a store found missing, without its
-// tables or damaged is made again from them.
+// The other company files of a folder, walked one after another (the sender's look at the records
+// of a chain that other files of the issuer hold).
 
 #include <QString>
 #include <QStringList>
@@ -20,20 +19,7 @@ class BaseDatos;
 // returned; an exception out of `cada` counts as such a file.
 QStringList recorre_otras_empresas(const QString& empresa, const std::function<bool(const QString& ruta, BaseDatos& bd)>& cada);
 
-// The store at `fichero`, opened under its chain's lock. Missing, below `version` (left without its
-// tables by a kill while it was being made, or made by an older version) or damaged (`danado`, or
-// found so: kept aside as "<fichero>.dañado" with its journal), it is made again by `rehace`, which
-// creates what is missing and fills it from the company files, in one transaction with the mark
-// of `version` (above 1, the mark of a file just made).
-std::shared_ptr<BaseDatos> abre_almacen_cadenas(const QString& fichero, int version,
-                                                const std::function<void(BaseDatos&)>& rehace, bool danado = false);
-
 // Whether `e` says that SQLite could not read the file (damaged, not a database).
 bool almacen_danado(const std::exception& e);
-
-// The store `abre` gives (told whether to take it as damaged), read by `lee`: found damaged past
-// its first page while read, it is made again and read once more.
-std::shared_ptr<BaseDatos> lee_almacen_cadenas(const std::function<std::shared_ptr<BaseDatos>(bool danado)>& abre,
-                                               const std::function<void(BaseDatos&)>& lee);
 
 }  // namespace tarnex

@@ -6,7 +6,7 @@
 #include "core/data/DocumentosVigentes.h"
 #include "core/data/Recordset.h"
 #include "core/platform/CerrojosEjecucion.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "core/services/FicherosEmpresa.h"
 
 #include <QDir>
@@ -296,9 +296,12 @@ void anota_traspaso_recibido(BaseDatos& nueva, const QString& cerrojo, const QSt
 void confirma_traspasos(BaseDatos& bd, const QString& cerrojo) {
     if (!bd.existe_tabla(Tabla)) return;
     Transaccion tr(bd);
+    // Known where a restore of this company does not reach, once they stand: in the same commit.
+    {
+        Libro libro(bd, false);
+        anota_traspasos_salidos(libro, cerrojo);
+    }
     bd.Execute(QStringLiteral("UPDATE [Traspasos Empresa Nueva] SET [Cerrojo] = NULL WHERE [Cerrojo] = ?"), {cerrojo});
-    // Known where a restore of this company does not reach, once they stand.
-    bd.tras_confirmar([ruta = bd.Name()] { anota_salidas(ruta); });
     tr.confirma();
 }
 
@@ -311,7 +314,7 @@ void deshace_traspasos(BaseDatos& bd, const QString& cerrojo) {
 
 QStringList olvida_traspasos_a(const QString& fichero) {
     QStringList fallidos;
-    olvida_traspasos_salidos_a(fichero);
+    olvida_empresa_en_libro(fichero);
     const QDir carpeta(ruta_programa(QString()));
     for (const QString& nombre : carpeta.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         if (!es_fichero_empresa(nombre) || nombre.compare(fichero, Qt::CaseInsensitive) == 0) continue;

@@ -15,6 +15,7 @@ QString destino_registro_verifactu(const QString& estado) {
     if (estado == QLatin1String("Enviando"))
         return QStringLiteral("puede haberse enviado: se preguntará a la AEAT antes de volver a enviarlo");
     if (estado == QLatin1String("Invalido")) return QStringLiteral("no válido: no se envía hasta que se corrija");
+    if (estado == QLatin1String("Heredado")) return QStringLiteral("heredado de la empresa original: lo envía aquella");
     if (estado.isEmpty() || estado == QLatin1String("Pendiente")) return QStringLiteral("pendiente: se enviará");
     return estado;
 }

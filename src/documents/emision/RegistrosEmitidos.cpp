@@ -13,7 +13,6 @@
 #include "documents/totales/TotalesNombrados.h"
 #include "documents/totales/AmbitoEmpresa.h"
 #include "documents/emision/ServiciosVerifactu.h"
-#include "core/platform/CadenasTbai.h"
 #include "core/platform/NumerosEmisor.h"
 
 #include <QDateTime>
@@ -140,14 +139,7 @@ qint64 mayor_de(BaseDatos& bd, const QString& tabla, const QString& s) {
 
 }  // namespace
 
-qint64 UltimoNumeroSerie(const QString& serie) {
-    // The header's number is a Long; VERI*FACTU's NumSerieFactura («serie - número») holds 60 characters.
-    qint64 tope = std::numeric_limits<qint32>::max();
-    const qsizetype cifras = 60 - 3 - serie.size();
-    qint64 cabe = 0;
-    for (qsizetype i = 0; i < cifras && cabe < tope; ++i) cabe = cabe * 10 + 9;
-    return std::min(tope, cabe);
-}
+qint64 UltimoNumeroSerie(const QString& serie) { return mayor_numero_serie(serie); }
 
 qint64 SiguienteNumeroSerie(BaseDatos& bd, const QString& serie, const QDate& fecha, QString* rechazo) {
     const QString propia = QFileInfo(bd.Name()).fileName();
@@ -157,19 +149,20 @@ qint64 SiguienteNumeroSerie(BaseDatos& bd, const QString& serie, const QDate& fe
     };
     // What this file issued, in any year: within one file a series never goes back.
     for (const QString& otro : tipos_numeracion_emitida()) toma(mayor_de(bd, cabecera(otro), serie), propia);
-    // Numbers an agency holds for invoices this file no longer has (it came back from an older copy).
+    // Numbers an agency holds for invoices this file no longer has (it came back from an older
+    // copy): the file's cache of them, in any year too.
     toma(mayor_de(bd, QStringLiteral("Numeros Declarados"), serie), propia);
-    // What the issuer's chain holds of the year, whichever of its files gave it (the new year's
-    // company and the one it was made from): a series that starts again every year gives its
-    // numbers again only in another year.
+    // What the issuer took of the year, whichever of its files took it (the new year's company and
+    // the one it was made from), and what an agency holds: the folder's ledger, by issuer, series
+    // and year. A series that starts again every year gives its numbers again only in another year.
     const int anio = fecha.year();
     const QString nif = nif_emisor(bd);
     if (!nif.isEmpty()) {
-        if (servicio_numero_cadena_verifactu) toma_mayor(mayor, servicio_numero_cadena_verifactu(bd, serie, anio));
-        toma_mayor(mayor, mayor_numero_tbai(nif, serie, anio, bd));
-        QStringList tablas;
-        for (const QString& otro : tipos_numeracion_emitida()) tablas << cabecera(otro);
-        toma_mayor(mayor, mayor_numero_otras_empresas(QFileInfo(bd.Name()).absoluteFilePath(), nif, serie, anio, tablas));
+        if (const QString retenida = numeracion_retenida(bd, nif, serie, anio); !retenida.isEmpty()) {
+            if (rechazo) *rechazo = retenida;
+            return 0;
+        }
+        toma_mayor(mayor, mayor_numero_tomado(bd, nif, serie, anio));
     }
     const qint64 ultimo = UltimoNumeroSerie(serie);
     if (mayor && mayor->numero >= ultimo) {
@@ -247,6 +240,11 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
                 } else if (siguiente = SiguienteNumeroSerie(bd, s, fecha.isValid() ? fecha : hoy(), &rechazo);
                            siguiente <= 0) {
                     // The series has no number left: told, nothing written.
+                } else if (const QString nif = nif_emisor(bd);
+                           !nif.isEmpty() &&
+                           !toma_numero(bd, nif, s, siguiente, fecha.isValid() ? fecha : hoy(), origen_numero::Emitida, {}, {},
+                                        &rechazo)) {
+                    // Refused by the writer of the numbers taken: told, nothing written.
                 } else {
                     EscrituraSellada(tipo, numero, [&] {
                         if (con_emitida)

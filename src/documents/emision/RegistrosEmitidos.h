@@ -37,12 +37,12 @@ bool AsignarNumeroEmitido(qint32 numero, const QString& tipo, const QString& ser
                           QString* rechazo_fecha = nullptr);
 
 // The number series `serie` proposes for a document of company `bd` dated `fecha`: the one after
-// every number of the series that the file issued, that an agency holds for it ([Numeros
-// Declarados]), and that the issuer's chain holds of that year in any of its files (VERI*FACTU's
-// and TicketBAI's chain stores, the folder's record of what left, the folder's other company
-// files of the issuer's NIF). Every issue takes its number here. 0 when the series has no number
-// left (within what the header's number and the agencies' series-and-number hold), with why in
-// `rechazo`.
+// every number of the series that the file issued, and every number of that year that its issuer
+// took in any of its files or that an agency holds (the folder's ledger of what left, by issuer,
+// series and year: no other company file is opened). Every issue takes its number here. 0 when the
+// series has no number left (within what the header's number and the agencies' series-and-number
+// hold), or gives none while the AEAT is still to say what it holds of a file from elsewhere, with
+// why in `rechazo`.
 qint64 SiguienteNumeroSerie(BaseDatos& bd, const QString& serie, const QDate& fecha, QString* rechazo = nullptr);
 // The largest number series `serie` can hold.
 qint64 UltimoNumeroSerie(const QString& serie);

@@ -5,7 +5,5 @@ namespace tarnex {
 Servicio<QString(BaseDatos&, const QString&, qint32)> servicio_registro_verifactu("registro_verifactu", "fiscal");
 Servicio<void()> servicio_envio_verifactu("envio_verifactu", "fiscal");
 Servicio<QString(BaseDatos&, const QString&, qint32)> servicio_estado_verifactu("estado_verifactu", "fiscal");
-Servicio<std::optional<NumeroHallado>(BaseDatos&, const QString&, int)> servicio_numero_cadena_verifactu(
-    "numero_cadena_verifactu", "fiscal");
 
 }  // namespace tarnex

@@ -3,11 +3,9 @@
 // VERI*FACTU as the document area reaches it: the fiscal area installs these at start-up.
 
 #include "core/base/RegistroServicios.h"
-#include "core/platform/NumerosEmisor.h"
 
 #include <QString>
 
-#include <optional>
 
 namespace tarnex {
 
@@ -27,9 +25,5 @@ extern Servicio<void()> servicio_envio_verifactu;
 // «Anulada»...): empty when it has none.
 extern Servicio<QString(BaseDatos& bd, const QString& tipo, qint32 numero)> servicio_estado_verifactu;
 
-// The highest number of series `serie` in year `anio` that a VERI*FACTU record of the issuer of
-// company `bd` took, in whichever of its company files, with the file; none when the chain holds
-// none. The series' next number comes after it.
-extern Servicio<std::optional<NumeroHallado>(BaseDatos& bd, const QString& serie, int anio)> servicio_numero_cadena_verifactu;
 
 }  // namespace tarnex

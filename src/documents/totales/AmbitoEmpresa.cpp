@@ -51,6 +51,9 @@ AmbitoEmpresa::AmbitoEmpresa(const QString& fichero) {
     alias_ = alias;
 }
 
+AmbitoEmpresa::AmbitoEmpresa(BaseDatos& propia)
+    : fichero_(QFileInfo(propia.Name()).fileName().toUpper()), propia_(&propia) {}
+
 AmbitoEmpresa::~AmbitoEmpresa() {
     if (alias_.isEmpty()) return;
     try {
@@ -61,7 +64,7 @@ AmbitoEmpresa::~AmbitoEmpresa() {
 }
 
 BaseDatos& AmbitoEmpresa::bd() const {
-    return base_datos_empresa();
+    return propia_ ? *propia_ : base_datos_empresa();
 }
 
 QString AmbitoEmpresa::tabla(const QString& nombre) const {

@@ -19,6 +19,9 @@ public:
     // is the open company. Throws ErrorTarnex for a name that is not a company file of the program
     // folder, for a file whose password was not given in this run, or one that cannot be opened.
     explicit AmbitoEmpresa(const QString& fichero);
+    // The company file of `propia` itself, read through its own connection (a file about to be
+    // put in place, or one read as it stands).
+    explicit AmbitoEmpresa(BaseDatos& propia);
     ~AmbitoEmpresa();
     AmbitoEmpresa(const AmbitoEmpresa&) = delete;
     AmbitoEmpresa& operator=(const AmbitoEmpresa&) = delete;
@@ -35,6 +38,7 @@ public:
 private:
     QString alias_;
     QString fichero_;
+    BaseDatos* propia_ = nullptr;
 };
 
 // The file name held by an old clause text (" IN 02.MDB " gives "02.MDB"); empty text stays empty.

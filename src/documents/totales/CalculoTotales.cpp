@@ -1152,7 +1152,7 @@ bool recorre_totales_documentos(const QString& tipo, const AmbitoEmpresa& ambito
     const QString nombre_cabecera = QStringLiteral("Cabecera ") + tipo, nombre_lineas = QStringLiteral("Lineas ") + tipo;
     // A whole-number key finds exactly the rows that store that integer only with integer affinity.
     for (const QString& t : {nombre_cabecera, nombre_lineas}) {
-        const QString afinidad = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) "
+        const QString afinidad = bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?, 'main') "
                                                                   "WHERE name = 'Numero' COLLATE NOCASE"),
                                                    {t})
                                      .toString();

@@ -54,7 +54,7 @@ bool clave_entera(const QVariant& v, qint64& k) {
 // Whether the owner column has integer affinity: then a bound whole number equals exactly the rows
 // that store that integer (text, blobs and fractions never do), and the grouped reads can be used.
 bool dueno_entero(BaseDatos& bd, const QString& tabla, const QString& dueno) {
-    return bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+    return bd.valor_consulta(QStringLiteral("SELECT type FROM pragma_table_info(?, 'main') WHERE name = ? COLLATE NOCASE"),
                              {tabla, dueno})
         .toString()
         .contains(QLatin1String("INT"), Qt::CaseInsensitive);

@@ -6,6 +6,7 @@
 #include "core/data/BaseDatos.h"
 #include "core/text/Formato.h"
 #include "core/text/FormatoImporte.h"
+#include "documents/totales/AmbitoEmpresa.h"
 #include "documents/totales/CalculoTotales.h"
 #include "schema/ConfiguracionEmpresa.h"
 
@@ -108,7 +109,7 @@ FacturaFiscal carga_factura_fiscal(BaseDatos& bd, const QString& tipo, qint32 nu
         throw ErrorTarnex(ErrorDocumento, QStringLiteral("Faltan los datos de la empresa"));
     f.emisor_nif = texto(*emp, QStringLiteral("NIF")).remove(QLatin1Char('-')).remove(QLatin1Char(' '));
     f.emisor_nombre = texto(*emp, QStringLiteral("Razon Social"));
-    if (LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString()) ==
+    if (LeerConfiguracion(QStringLiteral("face"), QStringLiteral("Persona"), QString(), QStringLiteral("General"), bd.Name()) ==
         QLatin1String("Fisica")) {
         const QString n = (texto(*emp, QStringLiteral("1apellido")) + QLatin1Char(' ') +
                            texto(*emp, QStringLiteral("2apellido")) + QLatin1Char(' ') +
@@ -189,7 +190,9 @@ FacturaFiscal carga_factura_fiscal(BaseDatos& bd, const QString& tipo, qint32 nu
         f.lineas.push_back(l);
     }
     lin.reset();
-    desglose_de_totales(f, totales_en_euros(calcula_totales_documento(numero, tipo)));
+    // Of this very file, which need not be the open company's (a restore's copy).
+    const AmbitoEmpresa propia(bd);
+    desglose_de_totales(f, totales_en_euros(calcula_totales_documento(numero, tipo, false, propia)));
     if (f.rectificada) invierte_signo(f);
 
     const QString obs = texto(*cab, QStringLiteral("Observaciones")).simplified();

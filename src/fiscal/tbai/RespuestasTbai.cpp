@@ -3,8 +3,8 @@
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/Recordset.h"
+#include "core/platform/LibroSalidas.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace tarnex {
@@ -17,30 +17,15 @@ QString ruta_de(const QString& empresa) {
     return c.isEmpty() ? i.absoluteFilePath() : c;
 }
 
-QString almacen_de(const QString& empresa) {
-    return QFileInfo(ruta_de(empresa)).absolutePath() + QStringLiteral("/Tbai/Respuestas.db");
-}
+// The file's name in the folder, as the ledger keeps it.
+QString nombre_de(const QString& empresa) { return QFileInfo(empresa).fileName().toUpper(); }
 
-// The store, made when `crear` and missing; none when it is missing and not to be made.
-std::shared_ptr<BaseDatos> almacen(const QString& empresa, bool crear) {
-    const QString f = almacen_de(empresa);
-    if (!QFileInfo::exists(f)) {
-        if (!crear) return nullptr;
-        QDir().mkpath(QFileInfo(f).absolutePath());
-    }
-    auto bd = QFileInfo::exists(f) ? BaseDatos::abre(f) : BaseDatos::crea(f);
-    bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Respuestas (Firma VARCHAR(200) NOT NULL, Empresa LONGTEXT NOT "
-                               "NULL, Operacion VARCHAR(20), Url LONGTEXT, Entregado BOOLEAN, EstadoHttp INTEGER, Quiza "
-                               "BOOLEAN, Error LONGTEXT, Cuerpo BLOB, Fecha DATETIME, PRIMARY KEY (Empresa, Firma))"));
-    return bd;
-}
+const QString Columnas = QStringLiteral("Firma, Fichero, Operacion, Url, Entregado, EstadoHttp, Quiza, Error, Cuerpo");
 
-const QString Columnas = QStringLiteral("Firma, Empresa, Operacion, Url, Entregado, EstadoHttp, Quiza, Error, Cuerpo");
-
-RespuestaGuardadaTbai de_fila(Recordset& rs) {
+RespuestaGuardadaTbai de_fila(Recordset& rs, const QString& empresa) {
     RespuestaGuardadaTbai r;
     r.firma = rs.valor(0).toString();
-    r.empresa = rs.valor(1).toString();
+    r.empresa = ruta_de(empresa);
     r.operacion = rs.valor(2).toString();
     r.url = rs.valor(3).toString();
     r.respuesta.entregado = rs.valor(4).toBool();
@@ -54,34 +39,37 @@ RespuestaGuardadaTbai de_fila(Recordset& rs) {
 }  // namespace
 
 void guarda_respuesta_tbai(const RespuestaGuardadaTbai& r) {
-    auto bd = almacen(r.empresa, true);
-    bd->Execute(QStringLiteral("INSERT OR REPLACE INTO Respuestas (%1, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(Columnas),
-                {r.firma, ruta_de(r.empresa), r.operacion, r.url, r.respuesta.entregado,
-                 static_cast<qint64>(r.respuesta.estado_http), r.respuesta.quiza, r.respuesta.error, r.respuesta.cuerpo, ahora()});
+    escribe_libro_aparte(r.empresa, [&](BaseDatos& bd) {
+        bd.Execute(QStringLiteral("INSERT OR REPLACE INTO Respuestas (%1, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(Columnas),
+                   {r.firma, nombre_de(r.empresa), r.operacion, r.url, r.respuesta.entregado,
+                    static_cast<qint64>(r.respuesta.estado_http), r.respuesta.quiza, r.respuesta.error, r.respuesta.cuerpo, ahora()});
+    });
 }
 
 std::optional<RespuestaGuardadaTbai> respuesta_guardada_tbai(const QString& empresa, const QString& firma) {
-    auto bd = almacen(empresa, false);
-    if (!bd) return std::nullopt;
-    auto rs = bd->OpenRecordset(QStringLiteral("SELECT %1 FROM Respuestas WHERE Empresa = ? AND Firma = ?").arg(Columnas),
-                                TipoRecordset::Dinamico, {ruta_de(empresa), firma});
-    if (rs->Eof()) return std::nullopt;
-    return de_fila(*rs);
+    std::optional<RespuestaGuardadaTbai> r;
+    lee_libro_aparte(empresa, [&](BaseDatos& bd) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM Respuestas WHERE Fichero = ? AND Firma = ?").arg(Columnas),
+                                   TipoRecordset::Dinamico, {nombre_de(empresa), firma});
+        if (!rs->Eof()) r = de_fila(*rs, empresa);
+    });
+    return r;
 }
 
 std::vector<RespuestaGuardadaTbai> respuestas_guardadas_tbai(const QString& empresa) {
     std::vector<RespuestaGuardadaTbai> r;
-    auto bd = almacen(empresa, false);
-    if (!bd) return r;
-    auto rs = bd->OpenRecordset(QStringLiteral("SELECT %1 FROM Respuestas WHERE Empresa = ? ORDER BY Fecha, rowid").arg(Columnas),
-                                TipoRecordset::Dinamico, {ruta_de(empresa)});
-    for (; !rs->Eof(); rs->MoveNext()) r.push_back(de_fila(*rs));
+    lee_libro_aparte(empresa, [&](BaseDatos& bd) {
+        auto rs = bd.OpenRecordset(QStringLiteral("SELECT %1 FROM Respuestas WHERE Fichero = ? ORDER BY Fecha, rowid").arg(Columnas),
+                                   TipoRecordset::Dinamico, {nombre_de(empresa)});
+        for (; !rs->Eof(); rs->MoveNext()) r.push_back(de_fila(*rs, empresa));
+    });
     return r;
 }
 
 void olvida_respuesta_tbai(const QString& empresa, const QString& firma) {
-    auto bd = almacen(empresa, false);
-    if (bd) bd->Execute(QStringLiteral("DELETE FROM Respuestas WHERE Empresa = ? AND Firma = ?"), {ruta_de(empresa), firma});
+    escribe_libro_aparte(empresa, [&](BaseDatos& bd) {
+        bd.Execute(QStringLiteral("DELETE FROM Respuestas WHERE Fichero = ? AND Firma = ?"), {nombre_de(empresa), firma});
+    });
 }
 
 }  // namespace tarnex

@@ -2,8 +2,9 @@
 
 // The agency's answers to TicketBAI messages that could not be written into their company file
 // when they came (a restore of the file running, the file held by another workstation past the
-// wait, or the file no longer holding the message), kept beside the company files
-// ("Tbai/Respuestas.db") by the signed message they answer, so that the answer is written once the
+// wait, or the file no longer holding the message), kept in the folder's ledger of what left the
+// company files (LibroSalidas, table Respuestas) by the signed message they answer and the file it
+// was sent from, so that the answer is written once the
 // file holds that message and is free, and the message never goes to the agency a second time.
 
 #include "fiscal/agencia/EnvioAgencia.h"
@@ -22,7 +23,7 @@ struct RespuestaGuardadaTbai {
     RespuestaHttpAgencia respuesta;
 };
 
-// Keeps the answer; ErrorTarnex when the store cannot be written (the answer is then lost, and the
+// Keeps the answer; ErrorTarnex when the ledger cannot be written (the answer is then lost, and the
 // same message goes again).
 void guarda_respuesta_tbai(const RespuestaGuardadaTbai& r);
 

@@ -248,7 +248,7 @@ Firmado firma_y_guarda(BaseDatos& bd, const QString& tipo, qint32 numero,
                       {QStringLiteral("EstadoTbai"), Pendiente},
                       {QStringLiteral("CodigosTbai"), QVariant()}});
     mueve_cabeza(bd, cadena_de(tipo), id, f, sv);
-    turno.propone({id, f.serie, f.numero_emitido, f.fecha.toString(QStringLiteral("dd-MM-yyyy")), sv.left(100)});
+    turno.propone({id, f.serie, f.numero_emitido, f.fecha.toString(QStringLiteral("dd-MM-yyyy")), sv.left(100)}, tipo, numero);
     // A message of the same document still waiting is replaced by this one.
     bd.Execute(QStringLiteral("DELETE FROM ColaTbai WHERE TipoDocumento = ? AND Numero = ? AND "
                               "Operacion = 'Alta' AND Estado <> ?"),
@@ -763,7 +763,7 @@ FuenteEnviosAgencia fuente_cola(std::shared_ptr<ConexionPase> c, const AjustesTb
             } catch (const std::exception&) {
                 // The store cannot be read: what it keeps of this message is not known, and the
                 // message waits rather than go a second time.
-                r->motivo = QStringLiteral("No se pueden leer las respuestas de Hacienda guardadas (Tbai/Respuestas.db): "
+                r->motivo = QStringLiteral("No se pueden leer las respuestas de Hacienda guardadas en el libro de salidas: "
                                            "los envíos esperan");
                 return std::nullopt;
             }

@@ -5,7 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "schema/AjustesTbai.h"
 #include "schema/ConfiguracionEmpresa.h"
@@ -147,83 +147,54 @@ AjustesVerifactu lee_ajustes_verifactu() {
 
 namespace {
 
-const QString CarpetaCadena = QStringLiteral("/VeriFactu/");
-
-QString ruta_empresa() {
-    try {
-        return QFileInfo(base_datos_empresa().Name()).absoluteFilePath();
-    } catch (const std::exception&) {
-        return QFileInfo(estado().FicheroEmpresa).absoluteFilePath();
-    }
+// The company's choice to leave VERI*FACTU for the year, kept in the folder's ledger and in the
+// company file itself («DesactivadoAno»): a file without the setting (the ledger remembers it) and
+// a folder whose ledger is lost or made again (the file remembers it) both keep it, so the chain's
+// records of the year never make the company declare again against it.
+bool desactivada_este_ano(const QString& nif) {
+    const int ano = hoy().year();
+    if (ajuste(QStringLiteral("DesactivadoAno")).toInt() == ano) return true;
+    bool r = false;
+    lee_libro(base_datos_empresa(), [&](BaseDatos& bd, const QString& p) {
+        r = !bd.valor_consulta(QStringLiteral("SELECT 1 FROM %1Elecciones WHERE Emisor = ? AND Anio = ?").arg(p), {nif, ano}).isNull();
+    });
+    return r;
 }
 
-// The company's choice to leave VERI*FACTU, kept beside the company files: a restored or replaced
-// file cannot undo it, nor can a file from before the choice to declare undo that one.
-std::shared_ptr<BaseDatos> elecciones(const QString& empresa, bool crear) {
-    const QString dir = QFileInfo(empresa).absolutePath() + CarpetaCadena;
-    const QString f = dir + QStringLiteral("Consultas.db");
-    std::shared_ptr<BaseDatos> bd;
-    if (!QFileInfo::exists(f)) {
-        if (!crear) return nullptr;
-        QDir().mkpath(dir);
-        bd = BaseDatos::crea(f);
-    } else {
-        bd = BaseDatos::abre(f);
-    }
-    if (!bd->existe_tabla(QStringLiteral("Desactivadas")))
-        bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Desactivadas (Emisor VARCHAR(9) NOT NULL, Ano INTEGER NOT NULL, "
-                                   "Fecha DATETIME, PRIMARY KEY (Emisor, Ano))"));
-    return bd;
-}
-
-bool desactivada_este_ano(const QString& empresa, const QString& nif) {
-    try {
-        auto bd = elecciones(empresa, false);
-        return bd && !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Desactivadas WHERE Emisor = ? AND Ano = ?"),
-                                         {nif, hoy().year()})
-                          .isNull();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-void anota_eleccion(const QString& empresa, const QString& nif, bool activar) {
+// In the caller's transaction of the open company.
+void anota_eleccion(const QString& nif, bool activar) {
     if (nif.isEmpty()) return;
-    try {
-        auto bd = elecciones(empresa, !activar);
-        if (!bd) return;
-        if (activar)
-            bd->Execute(QStringLiteral("DELETE FROM Desactivadas WHERE Emisor = ? AND Ano = ?"), {nif, hoy().year()});
-        else
-            bd->Execute(QStringLiteral("INSERT OR REPLACE INTO Desactivadas (Emisor, Ano, Fecha) VALUES (?, ?, ?)"),
-                        {nif, hoy().year(), ahora()});
-    } catch (const std::exception&) {
-        // Unwritable folder: the company file's own setting stands.
+    BaseDatos& bd = base_datos_empresa();
+    const int ano = hoy().year();
+    GuardarConfiguracion(Seccion, QStringLiteral("DesactivadoAno"), activar ? QString() : QString::number(ano));
+    Libro libro(bd, false);
+    if (!libro.activo()) return;
+    if (activar) {
+        bd.Execute(QStringLiteral("DELETE FROM libro.Elecciones WHERE Emisor = ? AND Anio = ?"), {nif, ano});
+        return;
     }
+    const qint64 sec = libro.secuencia();
+    bd.Execute(QStringLiteral("INSERT OR REPLACE INTO libro.Elecciones (Emisor, Anio, Fecha, Instalacion, Identidad, Encarnacion, "
+                              "Secuencia) VALUES (?, ?, ?, (SELECT Valor FROM libro.Libro WHERE Clave = 'instalacion'), ?, ?, ?)"),
+               {nif, ano, ahora(), libro.fichero().identidad, libro.fichero().encarnacion, sec});
 }
 
-// Whether the issuer's chain holds records of this year: the installation's chain store (every
-// record the folder made, whichever file made it) or the company file's own records.
-bool cadena_con_registros_del_ano(const QString& empresa, const QString& nif) {
-    const QString anio = QString::number(hoy().year());
-    const QString f = QFileInfo(empresa).absolutePath() + CarpetaCadena + QStringLiteral("Cadenas.db");
-    if (QFileInfo::exists(f)) {
-        try {
-            auto bd = BaseDatos::abre(f, true);
-            if (bd->existe_tabla(QStringLiteral("Emitidos")) &&
-                !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Emitidos WHERE Emisor = ? AND substr(Fecha, 7, 4) = ? LIMIT 1"),
-                                    {nif, anio})
-                     .isNull())
-                return true;
-        } catch (const std::exception&) {
-            // A store that cannot be read now: the file's own records still say it.
-        }
-    }
+// Whether the issuer's chain holds records of this year: the folder's ledger (every record the
+// folder made, whichever file made it), through its index by issuer and year, or the company
+// file's own records, each chain's last one through the chain's index.
+bool cadena_con_registros_del_ano(const QString& nif) {
+    const int ano = hoy().year();
+    bool r = false;
+    BaseDatos& bd = base_datos_empresa();
+    lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+        r = !b.valor_consulta(QStringLiteral("SELECT 1 FROM %1Registros WHERE Agencia = ? AND Emisor = ? AND Anio = ? LIMIT 1").arg(p),
+                              {QString::fromLatin1(AgenciaVerifactu), nif, ano})
+                 .isNull();
+    });
+    if (r) return true;
     try {
-        // Each chain's last record, through the chain's index: made this year, the chain holds
-        // records of this year.
-        BaseDatos& bd = base_datos_empresa();
         if (!bd.existe_tabla(QStringLiteral("Registros VeriFactu"))) return false;
+        const QString anio = QString::number(ano);
         for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]"))) {
             if (cadena.section(QLatin1Char('|'), 0, 0) != nif) continue;
             const QString generado =
@@ -245,8 +216,7 @@ bool verifactu_declarado_por_su_cadena() {
     if (tbai_activo()) return false;
     const QString nif = nif_empresa();
     if (nif.isEmpty()) return false;
-    const QString empresa = ruta_empresa();
-    return !desactivada_este_ano(empresa, nif) && cadena_con_registros_del_ano(empresa, nif);
+    return !desactivada_este_ano(nif) && cadena_con_registros_del_ano(nif);
 }
 
 bool verifactu_activo() {
@@ -335,8 +305,8 @@ bool activa_verifactu_con_certificado(const QString& fichero, const QString& cla
     GuardarConfiguracion(Seccion, QStringLiteral("Certificado"), fichero.trimmed());
     GuardarConfiguracion(Seccion, QStringLiteral("ClaveCertificado"), clave);
     GuardarConfiguracion(Seccion, QStringLiteral("Activar"), QStringLiteral("1"));
+    anota_eleccion(nif_empresa(), true);
     t.confirma();
-    anota_eleccion(ruta_empresa(), nif_empresa(), true);
     return true;
 }
 
@@ -354,8 +324,10 @@ bool activa_verifactu(bool activar, QString* motivo) {
             return false;
         }
     }
+    Transaccion t(base_datos_empresa());
     GuardarConfiguracion(Seccion, QStringLiteral("Activar"), activar ? QStringLiteral("1") : QStringLiteral("0"));
-    anota_eleccion(ruta_empresa(), nif_empresa(), activar);
+    anota_eleccion(nif_empresa(), activar);
+    t.confirma();
     return true;
 }
 

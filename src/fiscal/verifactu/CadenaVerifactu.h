@@ -3,14 +3,12 @@
 // The VERI*FACTU chains of this installation: one per issuer NIF and installation, across every
 // series and every company file of the NIF (the new year's company continues the chain of the one
 // it was made from). Its head, the installation's number and every record's identity (NIF, number,
-// date, fingerprint, company file: table Emitidos) are kept in "VeriFactu/Cadenas.db" beside the
-// company files, where every workstation that opens them meets the same ones and where restoring
-// or deleting a company file does not reach; each company file keeps its own records in
-// [Registros VeriFactu]. The store only repeats what the company files hold: found missing, without
-// its tables or damaged, it is made again from them (the damaged one kept as "Cadenas.db.dañado").
+// date, fingerprint, the file that made it) are kept in the folder's ledger of what left the
+// company files (LibroSalidas), where every workstation that opens them meets the same ones and
+// where restoring or deleting a company file does not reach; each company file keeps its own
+// records in [Registros VeriFactu]. The head moves in the issue's own transaction, which commits
+// the company file and the ledger together.
 
-#include "core/base/TurnoSistema.h"
-#include "core/platform/AlmacenCadenas.h"
 #include "core/platform/NumerosEmisor.h"
 
 #include <QString>
@@ -24,6 +22,7 @@
 namespace tarnex {
 
 class BaseDatos;
+class Libro;
 
 // The last record generated on a chain (accepted by the AEAT or not).
 struct CabezaVerifactu {
@@ -39,11 +38,11 @@ QString clave_cadena_verifactu(const QString& nif, const QString& instalacion);
 void fija_pausa_verifactu(void (*pausa)(const char* punto));
 void pausa_verifactu(const char* punto);
 
-// The turn of one record on the issuer's chain: holds the installation's chain lock while it lives
-// (another record waits; 3045 after a minute; a folder it cannot write is told at once), so that
-// the head read is still the head when the issue lands. A head left proposed by a run that died is
-// settled first: it stands, and counts as made, when its company file holds its record (its issue
-// was committed). The head is read by the chain's key through its index: the same at every size.
+// The turn of one record on the issuer's chain, inside the issue's (or cancellation's) write
+// transaction of its company file: the ledger's write lock, held until that transaction ends, is
+// the chain's turn (another record of any file of the folder waits; refused after a minute), so
+// that the head read is still the head when the issue lands. The head is read by the chain's key
+// through the ledger's index: the same at every size.
 class TurnoCadenaVerifactu {
 public:
     TurnoCadenaVerifactu(const QString& nif, BaseDatos& empresa);
@@ -65,49 +64,39 @@ public:
     QString numero_ya_dado(const QString& num_serie, const QString& fecha, const QString& tipo, qint32 numero,
                            BaseDatos& empresa, QString* dada_en = nullptr) const;
 
-    // The issue's record as the head to be, recorded at once with the company file's path.
+    // The issue's record as the head, in the issue's transaction.
     void propone(const CabezaVerifactu& nueva);
-    // After the company file's commit: the proposal becomes the head.
-    void confirma();
+    // Kept for the callers: the head moved with the issue's own commit.
+    void confirma() {}
 
     // What the AEAT holds of the issuer that this installation did not know (a company file
     // brought from another computer): its records count as made, so their numbers are never given
     // to another invoice, and `ultima` (the AEAT's last record) becomes the head when it is past
-    // the head, so the next record chains after it. In the store's own transaction.
+    // the head, so the next record chains after it. In the company file's transaction.
     void adopta(const std::vector<CabezaVerifactu>& de_la_aeat, const CabezaVerifactu& ultima);
 
 private:
-    void toma_cabeza(BaseDatos& bd, BaseDatos& empresa);
-
     QString nif_, empresa_, instalacion_;
     std::optional<CabezaVerifactu> cabeza_;
-    TurnoSistema cerrojo_;
-    std::shared_ptr<BaseDatos> bd_;   // the installation's file, open while the turn lives
-    bool propuesta_ = false;
+    std::unique_ptr<Libro> libro_;
+    BaseDatos& bd_;
 };
 
-// Which company file of the folder made each record of the installation's chains, as the store
+// Which company file of the folder made each record of the installation's chains, as the ledger
 // recorded it when the record's issue landed: read-only, no lock taken (the file a record names
 // never changes once the record is made).
 class EmisorasVerifactu {
 public:
-    // The store beside the company file `empresa`.
+    // The ledger beside the company file `empresa`.
     explicit EmisorasVerifactu(const QString& empresa);
     // The absolute path of the file that made `nif`'s record of fingerprint `huella`; empty when
-    // the store holds no such record or cannot be read now.
+    // the ledger holds no such record or cannot be read now.
     QString de(const QString& nif, const QString& huella);
 
 private:
-    QString fichero_;
+    QString empresa_;
     std::shared_ptr<BaseDatos> bd_;
     bool probado_ = false;
 };
-
-// The highest number of series `serie` in year `anio` that a record of issuer `nif`'s chains
-// took, with the company file that made it: the installation's store, through its index on
-// series, year and number, and the folder's record of what left the company files, as far as the
-// store vouches for each of its records. No lock taken: the issue's turn refuses a number taken
-// meanwhile.
-std::optional<NumeroHallado> mayor_numero_verifactu(BaseDatos& empresa, const QString& nif, const QString& serie, int anio);
 
 }  // namespace tarnex

@@ -13,6 +13,8 @@ class BaseDatos;
 namespace verifactu {
 // A record that does not hold against its row or its invoice: never sent, its row says why.
 inline const QString Invalido = QStringLiteral("Invalido");
+// A record a copy made by hand inherited from its original: the original sends it, never the copy.
+inline const QString Heredado = QStringLiteral("Heredado");
 }  // namespace verifactu
 
 // Why record `id` must not be sent; empty when it may. It goes only when its row's seal holds; its

@@ -6,7 +6,7 @@
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ModBasedatos.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "core/platform/NumerosEmisor.h"
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/servicio/ServicioDocumentos.h"
@@ -44,29 +44,6 @@ const QDate PrimeraFechaAeat(2024, 10, 28);
 // The widest series the file's numbering keeps ([SerieE]).
 constexpr qsizetype AnchoSerie = 6;
 
-QString carpeta_de(const QString& empresa) { return QFileInfo(empresa).absolutePath() + QStringLiteral("/VeriFactu/"); }
-
-// The questions owed, by chain, beside the company files: a restore of a file does not undo them;
-// and the series whose last number the user gave while one is owed.
-std::shared_ptr<BaseDatos> debidas(const QString& empresa, bool crear) {
-    const QString f = carpeta_de(empresa) + QStringLiteral("Consultas.db");
-    std::shared_ptr<BaseDatos> bd;
-    if (!QFileInfo::exists(f)) {
-        if (!crear) return nullptr;
-        QDir().mkpath(carpeta_de(empresa));
-        bd = BaseDatos::crea(f);
-    } else {
-        bd = BaseDatos::abre(f);
-    }
-    if (!bd->existe_tabla(QStringLiteral("Debidas")))
-        bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Debidas (Cadena VARCHAR(120) NOT NULL PRIMARY KEY, Huella "
-                                   "VARCHAR(64), Empresa LONGTEXT, Fecha DATETIME)"));
-    if (!bd->existe_tabla(QStringLiteral("Indicadas")))
-        bd->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Indicadas (Cadena VARCHAR(120) NOT NULL, SerieE VARCHAR(6) NOT "
-                                   "NULL, Numero INTEGER, Empresa LONGTEXT, Fecha DATETIME, PRIMARY KEY (Cadena, SerieE))"));
-    return bd;
-}
-
 // The last record of one of the file's chains.
 struct Ultimo {
     QString cadena, nif, num_serie, fecha, huella, generado;
@@ -102,49 +79,65 @@ std::vector<Ultimo> ultimos(BaseDatos& bd) {
     return r;
 }
 
-// Whether the installation's chain store knows the record: this folder made it, or saw its file.
-bool conocido(const QString& empresa, const Ultimo& u) {
-    const QString f = carpeta_de(empresa) + QStringLiteral("Cadenas.db");
-    if (!QFileInfo::exists(f)) return false;
+// Whether the folder's ledger knows the record: this folder made it, or saw its file.
+bool conocido(BaseDatos& bd, const Ultimo& u) {
+    bool r = false;
     try {
-        auto bd = BaseDatos::abre(f, true);
-        if (!bd->existe_tabla(QStringLiteral("Emitidos")) || !bd->existe_tabla(QStringLiteral("Cadenas"))) return false;
-        return !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Emitidos WHERE Emisor = ? AND Huella = ?"), {u.nif, u.huella})
-                    .isNull() &&
-               !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Cadenas WHERE Emisor = ? LIMIT 1"), {u.nif}).isNull();
+        lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+            r = !b.valor_consulta(QStringLiteral("SELECT 1 FROM %1Registros WHERE Agencia = ? AND Emisor = ? AND Huella = ?").arg(p),
+                                  {QString::fromLatin1(AgenciaVerifactu), u.nif, u.huella})
+                     .isNull();
+        });
     } catch (const std::exception&) {
-        return false;   // a store that cannot be read vouches for nothing
+        return false;   // a ledger that cannot be read vouches for nothing
     }
+    return r;
 }
 
-bool debida(const QString& empresa, const QString& cadena) {
+QString encarnacion_de(BaseDatos& bd) { return identidad_fichero(bd).encarnacion; }
+
+// The questions owed, by the file's incarnation and chain, in the folder's ledger: a restore of a
+// file does not undo them; and the series whose last number the user gave while one is owed.
+bool debida(BaseDatos& bd, const QString& cadena) {
+    bool r = false;
     try {
-        auto bd = debidas(empresa, false);
-        return bd && !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Debidas WHERE Cadena = ?"), {cadena}).isNull();
+        lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+            r = !b.valor_consulta(QStringLiteral("SELECT 1 FROM %1Debidas WHERE Encarnacion = ? AND Cadena = ?").arg(p),
+                                  {encarnacion_de(bd), cadena})
+                     .isNull();
+        });
     } catch (const std::exception&) {
         return false;
     }
+    return r;
 }
 
-void debe(const QString& empresa, const Ultimo& u) {
+void debe(BaseDatos& bd, const Ultimo& u) {
     try {
-        debidas(empresa, true)->Execute(QStringLiteral("INSERT OR IGNORE INTO Debidas (Cadena, Huella, Empresa, Fecha) VALUES "
-                                                       "(?, ?, ?, ?)"),
-                                        {u.cadena, u.huella, QFileInfo(empresa).absoluteFilePath(), ahora()});
+        Transaccion t(bd);
+        Libro libro(bd, false);
+        if (!libro.activo()) return;
+        bd.Execute(QStringLiteral("INSERT OR IGNORE INTO libro.Debidas (Encarnacion, Cadena, Emisor, Huella, Instalacion, Identidad, "
+                                  "Secuencia, Fichero, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {libro.fichero().encarnacion, u.cadena, u.nif, u.huella, u.instalacion(), libro.fichero().identidad,
+                    libro.fichero().secuencia, libro.nombre(), ahora()});
+        t.confirma();
     } catch (const std::exception&) {
         // Unwritable: the question is asked now all the same, and at the next opening again.
     }
 }
 
-void salda(const QString& empresa, const QString& cadena) {
+void salda(BaseDatos& bd, const QString& cadena) {
     try {
-        if (auto bd = debidas(empresa, false)) {
-            Transaccion t(*bd);
-            bd->Execute(QStringLiteral("DELETE FROM Debidas WHERE Cadena = ?"), {cadena});
+        Transaccion t(bd);
+        Libro libro(bd, false);
+        if (libro.activo()) {
+            const QString x = libro.fichero().encarnacion;
+            bd.Execute(QStringLiteral("DELETE FROM libro.Debidas WHERE Encarnacion = ? AND Cadena = ?"), {x, cadena});
             // Answered: what the user typed meanwhile is the AEAT's to say now.
-            bd->Execute(QStringLiteral("DELETE FROM Indicadas WHERE Cadena = ?"), {cadena});
-            t.confirma();
+            bd.Execute(QStringLiteral("DELETE FROM libro.Indicadas WHERE Encarnacion = ? AND Cadena = ?"), {x, cadena});
         }
+        t.confirma();
     } catch (const std::exception&) {
         // Asked again later: what it writes is written once.
     }
@@ -153,9 +146,8 @@ void salda(const QString& empresa, const QString& cadena) {
 // The file's chains the folder does not vouch for, or whose question is owed.
 std::vector<Ultimo> sin_cubrir(BaseDatos& bd) {
     std::vector<Ultimo> r;
-    const QString empresa = QFileInfo(bd.Name()).absoluteFilePath();
     for (const Ultimo& u : ultimos(bd))
-        if (debida(empresa, u.cadena) || !conocido(empresa, u)) r.push_back(u);
+        if (debida(bd, u.cadena) || !conocido(bd, u)) r.push_back(u);
     return r;
 }
 
@@ -163,32 +155,35 @@ std::vector<Ultimo> sin_cubrir(BaseDatos& bd) {
 // owed: the records made since may be numbers given again, and are judged against the AEAT's.
 std::vector<Ultimo> debidas_de(BaseDatos& bd) {
     std::vector<Ultimo> r;
-    const QString empresa = QFileInfo(bd.Name()).absoluteFilePath();
-    if (!QFileInfo::exists(carpeta_de(empresa) + QStringLiteral("Consultas.db")) || !bd.existe_tabla(Registros)) return r;
+    if (!bd.existe_tabla(Registros)) return r;
     try {
-        auto d = debidas(empresa, false);
-        if (!d) return r;
-        for (const QString& cadena : cadenas_de_registros(bd, QStringLiteral("[Registros VeriFactu]"))) {
-            const QVariant huella = d->valor_consulta(QStringLiteral("SELECT COALESCE(Huella, '') FROM Debidas WHERE Cadena = ?"),
-                                                      {cadena});
-            if (huella.isNull()) continue;
-            if (const auto u = ultimo_de(bd, cadena, huella.toString())) r.push_back(*u);
-        }
+        const QString x = encarnacion_de(bd);
+        std::vector<std::pair<QString, QString>> owed;
+        lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+            b.recorre_consulta(QStringLiteral("SELECT Cadena, COALESCE(Huella, '') FROM %1Debidas WHERE Encarnacion = ?").arg(p), {x},
+                               [&](std::vector<QVariant>& f) { owed.emplace_back(f[0].toString(), f[1].toString()); });
+        });
+        for (const auto& [cadena, huella] : owed)
+            if (const auto u = ultimo_de(bd, cadena, huella)) r.push_back(*u);
     } catch (const std::exception&) {
-        // A store that cannot be read owes nothing now; the next opening asks again.
+        // A ledger that cannot be read owes nothing now; the next opening asks again.
     }
     return r;
 }
 
 // Whether the user gave the last number of `serie` for the chain while its question is owed.
-bool indicada(const QString& empresa, const QString& cadena, const QString& serie) {
+bool indicada(BaseDatos& bd, const QString& cadena, const QString& serie) {
+    bool r = false;
     try {
-        auto bd = debidas(empresa, false);
-        return bd && !bd->valor_consulta(QStringLiteral("SELECT 1 FROM Indicadas WHERE Cadena = ? AND SerieE = ?"), {cadena, serie})
-                           .isNull();
+        lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+            r = !b.valor_consulta(QStringLiteral("SELECT 1 FROM %1Indicadas WHERE Encarnacion = ? AND Cadena = ? AND Serie = ?").arg(p),
+                                  {encarnacion_de(bd), cadena, serie})
+                     .isNull();
+        });
     } catch (const std::exception&) {
         return false;
     }
+    return r;
 }
 
 QDateTime momento(const QString& generado) { return QDateTime::fromString(generado, Qt::ISODate); }
@@ -349,20 +344,6 @@ struct Hallazgo {
     QStringList ejemplos_ajenos;
 };
 
-// The one write of a number the AEAT holds into the file's numbering, dated by its invoice: its
-// series' count goes past it. Called only for a number judged this issuer's and installation's,
-// within its series' bounds.
-void anota_numero_declarado(BaseDatos& bd, const QString& serie, qint64 numero, const QString& num_serie,
-                            const QString& estado, const QDate& fecha) {
-    if (!bd.existe_tabla(QStringLiteral("Numeros Declarados"))) return;
-    if (!bd.valor_consulta(QStringLiteral("SELECT 1 FROM [Numeros Declarados] WHERE [SerieE] = ? AND [NumeroE] = ?"), {serie, numero})
-             .isNull())
-        return;
-    bd.Execute(QStringLiteral("INSERT INTO [Numeros Declarados] ([SerieE], [NumeroE], [NumSerieFactura], [Estado], [Fecha]) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {serie, numero, num_serie.left(60), estado.left(30), fecha});
-}
-
 // A record of the file settled by what the AEAT holds, only while it still waits; the document's
 // header shows its last record's state.
 bool asienta(BaseDatos& bd, const Propia& p, const QString& estado, const QString& descripcion, const QString& solo_desde) {
@@ -435,10 +416,12 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
         qint32 numero;
     };
     QHash<QString, std::vector<Suya>> por_numero;
+    QSet<QString> encadenadas;   // the records the file's own ones chain after
     const auto numero_y_ano = [](const QString& num_serie, const QString& fecha) { return num_serie + QLatin1Char('|') + fecha.right(4); };
     bd.recorre_consulta(QStringLiteral("SELECT ID, NumSerieFactura, FechaExpedicionFactura, Estado, Operacion, TipoDocumento, "
-                                       "Numero FROM [Registros VeriFactu] WHERE IDEmisorFactura = ?"),
+                                       "Numero, HuellaAnterior FROM [Registros VeriFactu] WHERE IDEmisorFactura = ?"),
                         {q.u.nif}, [&](std::vector<QVariant>& f) {
+                            encadenadas.insert(f[7].toString().trimmed().toUpper());
                             const QString fecha = f[2].toString().trimmed();
                             por_numero[numero_y_ano(f[1].toString().trimmed(), fecha)].push_back(
                                 {f[0].toLongLong(), fecha, f[3].toString(), f[4].toString(), f[5].toString(), f[6].toInt()});
@@ -462,9 +445,21 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
         }
     }
     if (!ultimo) {
+        // Behind the file's records: those they chain after, and those these chain after.
+        QHash<QString, QString> anterior_de;
+        for (const RegistroConsultado& r : q.nuevos) anterior_de.insert(r.huella.trimmed().toUpper(), r.anterior.trimmed().toUpper());
+        for (QStringList pendientes(encadenadas.begin(), encadenadas.end()); !pendientes.isEmpty();) {
+            const QString a = anterior_de.value(pendientes.takeLast());
+            if (!a.isEmpty() && !encadenadas.contains(a)) {
+                encadenadas.insert(a);
+                pendientes << a;
+            }
+        }
         const QDateTime desde = momento(q.u.generado);
         for (const RegistroConsultado& r : q.nuevos) {
             const QDateTime m = momento(r.generado);
+            // One the file's own records chain after is behind them, whenever it was generated.
+            if (encadenadas.contains(r.huella.trimmed().toUpper())) continue;
             if (!m.isValid() || (desde.isValid() && m < desde)) continue;
             if (!ultimo || m > momento(ultimo->generado)) ultimo = &r;
         }
@@ -475,7 +470,10 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
             QString serie;
             qint64 numero = 0;
             separa_num_serie(r.id.num_serie, &serie, &numero);
-            anota_numero_declarado(bd, serie.trimmed(), numero, r.id.num_serie, r.estado, fecha_aeat(r.id.fecha));
+            // Through the one writer of the numbers taken: the NIF checked, the number bounded,
+            // dated by its invoice.
+            toma_numero(bd, q.u.nif, serie.trimmed(), numero, fecha_aeat(r.id.fecha), origen_numero::Agencia, r.estado.left(30),
+                        r.id.num_serie.left(60));
             const auto it = por_numero.constFind(numero_y_ano(r.id.num_serie, r.id.fecha));
             // An invoice the file holds under that number and date is not one it lacks.
             if (it == por_numero.cend() ||
@@ -525,45 +523,49 @@ Hallazgo concluye(BaseDatos& bd, const Pregunta& q) {
                 ++h.tenidos;
         }
         for (const auto& [p, r] : q.anuladas) anula_aqui(bd, p.tipo, p.numero, r.id.num_serie, r.id.fecha, h);
+        // The ledger learns the file's chain, so that the folder vouches for it from now on (only
+        // this installation's records), and the chain's head moves: in the same commit. Records the
+        // file made while the question was owed (the user gave a series' last number) were made after
+        // every record the AEAT holds: the chain goes on from the file's last one.
+        TurnoCadenaVerifactu turno(q.u.nif, bd);
+        {
+            Libro libro(bd, false);
+            anota_registro_salido(libro, q.u.cadena, q.u.orden);
+        }
+        std::optional<Ultimo> ahora_ultimo;
+        bd.recorre_consulta(QStringLiteral("SELECT ID, Huella, Orden, NumSerieFactura, FechaExpedicionFactura FROM [Registros VeriFactu] "
+                                           "WHERE Cadena = ? AND Estado <> ? ORDER BY Orden DESC"),
+                            {q.u.cadena, Invalido}, [&](std::vector<QVariant>& f) {
+                                // Kept from going, it never reaches the AEAT's chain.
+                                if (ahora_ultimo || apartados.contains(f[0].toLongLong())) return;
+                                Ultimo x = q.u;
+                                x.huella = f[1].toString().trimmed().toUpper();
+                                x.orden = f[2].toLongLong();
+                                x.num_serie = f[3].toString().trimmed();
+                                x.fecha = f[4].toString().trimmed();
+                                ahora_ultimo = x;
+                            });
+        if (ultimo && ahora_ultimo && ahora_ultimo->huella != q.u.huella) {
+            std::vector<CabezaVerifactu> hechos;
+            for (const RegistroConsultado& r : q.nuevos)
+                hechos.push_back({0, q.u.nif, r.id.num_serie, r.id.fecha, r.huella.trimmed().toUpper()});
+            const CabezaVerifactu propia{ahora_ultimo->orden, q.u.nif, ahora_ultimo->num_serie, ahora_ultimo->fecha, ahora_ultimo->huella};
+            turno.adopta(hechos, turno.cabeza() ? *turno.cabeza() : propia);
+        } else if (ultimo) {
+            const qint64 orden = std::max(turno.cabeza() ? turno.cabeza()->orden : 0,
+                                          bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM [Registros VeriFactu] "
+                                                                           "WHERE Cadena = ?"),
+                                                            {q.u.cadena})
+                                              .toLongLong()) +
+                                 1;
+            std::vector<CabezaVerifactu> hechos;
+            for (const RegistroConsultado& r : q.nuevos)
+                hechos.push_back({0, q.u.nif, r.id.num_serie, r.id.fecha, r.huella.trimmed().toUpper()});
+            const CabezaVerifactu cabeza{orden, q.u.nif, ultimo->id.num_serie, ultimo->id.fecha, ultimo->huella.trimmed().toUpper()};
+            if (!turno.cabeza() || turno.cabeza()->huella.compare(cabeza.huella, Qt::CaseInsensitive) != 0) turno.adopta(hechos, cabeza);
+            h.ultimo = QStringLiteral("%1 (%2)").arg(ultimo->id.num_serie, ultimo->id.fecha);
+        }
         t.confirma();
-    }
-    // The installation's store learns the file's chain (made again from the company files when
-    // missing), so that the folder vouches for it from now on: only this installation's records.
-    // Records the file made while the question was owed (the user gave a series' last number)
-    // were made after every record the AEAT holds: the chain goes on from the file's last one.
-    TurnoCadenaVerifactu turno(q.u.nif, bd);
-    std::optional<Ultimo> ahora_ultimo;
-    bd.recorre_consulta(QStringLiteral("SELECT ID, Huella, Orden, NumSerieFactura, FechaExpedicionFactura FROM [Registros VeriFactu] "
-                                       "WHERE Cadena = ? AND Estado <> ? ORDER BY Orden DESC"),
-                        {q.u.cadena, Invalido}, [&](std::vector<QVariant>& f) {
-                            // Kept from going, it never reaches the AEAT's chain.
-                            if (ahora_ultimo || apartados.contains(f[0].toLongLong())) return;
-                            Ultimo x = q.u;
-                            x.huella = f[1].toString().trimmed().toUpper();
-                            x.orden = f[2].toLongLong();
-                            x.num_serie = f[3].toString().trimmed();
-                            x.fecha = f[4].toString().trimmed();
-                            ahora_ultimo = x;
-                        });
-    if (ultimo && ahora_ultimo && ahora_ultimo->huella != q.u.huella) {
-        std::vector<CabezaVerifactu> hechos;
-        for (const RegistroConsultado& r : q.nuevos)
-            hechos.push_back({0, q.u.nif, r.id.num_serie, r.id.fecha, r.huella.trimmed().toUpper()});
-        const CabezaVerifactu propia{ahora_ultimo->orden, q.u.nif, ahora_ultimo->num_serie, ahora_ultimo->fecha, ahora_ultimo->huella};
-        turno.adopta(hechos, turno.cabeza() ? *turno.cabeza() : propia);
-    } else if (ultimo) {
-        const qint64 orden = std::max(turno.cabeza() ? turno.cabeza()->orden : 0,
-                                      bd.valor_consulta(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) FROM [Registros VeriFactu] "
-                                                                       "WHERE Cadena = ?"),
-                                                        {q.u.cadena})
-                                          .toLongLong()) +
-                             1;
-        std::vector<CabezaVerifactu> hechos;
-        for (const RegistroConsultado& r : q.nuevos)
-            hechos.push_back({0, q.u.nif, r.id.num_serie, r.id.fecha, r.huella.trimmed().toUpper()});
-        const CabezaVerifactu cabeza{orden, q.u.nif, ultimo->id.num_serie, ultimo->id.fecha, ultimo->huella.trimmed().toUpper()};
-        if (!turno.cabeza() || turno.cabeza()->huella.compare(cabeza.huella, Qt::CaseInsensitive) != 0) turno.adopta(hechos, cabeza);
-        h.ultimo = QStringLiteral("%1 (%2)").arg(ultimo->id.num_serie, ultimo->id.fecha);
     }
     return h;
 }
@@ -582,9 +584,9 @@ QString texto_hallazgo(const QString& empresa, const Hallazgo& h) {
         const QString cuantas = h.numeros.size() == 1 ? QStringLiteral("una factura declarada")
                                                       : QStringLiteral("%1 facturas declaradas").arg(h.numeros.size());
         QString t = QStringLiteral("La AEAT tiene %1 de la empresa «%2» que este fichero no tiene (emitidas en otro equipo o "
-                                   "después de su copia):\n%3\n%4 no se darán de nuevo.")
+                                   "después de su copia):\n%3\n%4 de nuevo.")
                         .arg(cuantas, empresa, lista_corta(h.numeros),
-                             h.numeros.size() == 1 ? QStringLiteral("Ese número") : QStringLiteral("Esos números"));
+                             h.numeros.size() == 1 ? QStringLiteral("Ese número no se dará") : QStringLiteral("Esos números no se darán"));
         if (!h.ultimo.isEmpty())
             t += QStringLiteral(" El próximo registro se encadena tras el último que tiene la AEAT, el de %1.").arg(h.ultimo);
         partes << t;
@@ -694,7 +696,7 @@ std::optional<PeticionAgencia> siguiente(const std::shared_ptr<Ronda>& r) {
         q.mes = q.mes.addMonths(1);
         if (q.mes <= q.hasta) return true;
         const Hallazgo h2 = concluye(*r->bd, q);
-        salda(r->ruta, q.u.cadena);
+        salda(*r->bd, q.u.cadena);
         if (const QString t = texto_hallazgo(r->empresa, h2); !t.isEmpty()) r->hallado << t;
         ++r->actual;
         return true;
@@ -816,8 +818,7 @@ QString motivo_sin_respuesta(const RespuestaConsulta& c, const RespuestaHttpAgen
 QString espera_consulta_salidas(BaseDatos& bd, const QString& serie) {
     const std::vector<Ultimo> us = debidas_de(bd);
     if (us.empty()) return {};
-    const QString empresa = QFileInfo(bd.Name()).absoluteFilePath();
-    if (!serie.isEmpty() && std::all_of(us.begin(), us.end(), [&](const Ultimo& u) { return indicada(empresa, u.cadena, serie); }))
+    if (!serie.isEmpty() && std::all_of(us.begin(), us.end(), [&](const Ultimo& u) { return indicada(bd, u.cadena, serie); }))
         return {};
     const QString que = serie.isEmpty()
                             ? QStringLiteral("No se puede anular la factura con VERI*FACTU todavía")
@@ -841,7 +842,6 @@ QString indica_ultimos_numeros_verifactu() {
     const std::vector<Ultimo> us = debidas_de(bd);
     if (us.empty()) return QStringLiteral("La AEAT ya ha respondido qué facturas tiene declaradas de la empresa: no hace falta "
                                           "indicar ningún número.");
-    const QString empresa = QFileInfo(bd.Name()).absoluteFilePath();
     QStringList dichas;
     for (const QString& serie : series_de(bd)) {
         const qint64 tope = UltimoNumeroSerie(serie);
@@ -865,18 +865,14 @@ QString indica_ultimos_numeros_verifactu() {
                            .arg(tope - 1);
         }
         if (!numero) continue;
-        {
-            Transaccion t(bd);
-            if (*numero > 0)
-                anota_numero_declarado(bd, serie, *numero, QStringLiteral("%1 - %2").arg(serie).arg(*numero),
-                                       QStringLiteral("Indicado"), hoy());
-            t.confirma();
-        }
         try {
-            auto d = debidas(empresa, true);
-            for (const Ultimo& u : us)
-                d->Execute(QStringLiteral("INSERT OR REPLACE INTO Indicadas (Cadena, SerieE, Numero, Empresa, Fecha) VALUES (?, ?, ?, ?, ?)"),
-                           {u.cadena, serie, *numero, empresa, ahora()});
+            // The number through the one writer of the numbers taken, which lets the series issue
+            // while this file's questions are owed: in one commit.
+            QString no;
+            if (!da_ultimo_numero_declarado(bd, serie, hoy().year(), *numero, &no)) {
+                MsgBox(QStringLiteral("No se ha tomado el número de la serie %1: %2.").arg(serie, no), Botones::Aceptar, Icono::Exclamacion);
+                continue;
+            }
         } catch (const std::exception&) {
             // Not kept: the series waits for the AEAT's answer as before.
             continue;
@@ -892,6 +888,8 @@ void consulta_salidas_al_abrir() {
         if (const QString t = restablece_ajustes_verifactu(); !t.isEmpty()) MsgBox(t, Botones::Aceptar, Icono::Informacion);
         if (!verifactu_activo()) return;
         BaseDatos& bd = base_datos_empresa();
+        // Without the folder's ledger nothing is known nor kept: the opening said why.
+        if (!libro_adjunto(bd)) return;
         const std::vector<Ultimo> us = sin_cubrir(bd);
         if (us.empty()) return;
         const QString ruta = QFileInfo(bd.Name()).absoluteFilePath();
@@ -899,12 +897,16 @@ void consulta_salidas_al_abrir() {
         {
             QString clave = ruta;
             for (const Ultimo& u : us) clave += QLatin1Char('|') + u.huella;
+            // A ledger made again since owes its questions anew.
+            lee_libro(bd, [&](BaseDatos& b, const QString& p) {
+                clave += QLatin1Char('|') + b.valor_consulta(QStringLiteral("SELECT Valor FROM %1Libro WHERE Clave = 'hechura'").arg(p)).toString();
+            });
             static std::map<QString, QDateTime> recientes;
             const auto it = recientes.find(clave);
             if (it != recientes.end() && it->second.secsTo(ahora()) < 120 && it->second <= ahora()) return;
             recientes[clave] = ahora();
         }
-        for (const Ultimo& u : us) debe(ruta, u);
+        for (const Ultimo& u : us) debe(bd, u);
         {
             QMutexLocker l(&cerrojo_envio());
             canceladas().remove(ruta);

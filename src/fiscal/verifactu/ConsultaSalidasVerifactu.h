@@ -2,8 +2,8 @@
 
 // What the AEAT holds of a company file's issuer that the program folder cannot vouch for.
 //
-// The installation's chain store ("VeriFactu/Cadenas.db") knows every record this folder made. A
-// company file whose last record it does not know (restored on another computer, brought from a
+// The folder's ledger of what left the company files (LibroSalidas) knows every record this folder
+// made. A company file whose last record it does not know (restored on another computer, brought from a
 // lost or older program folder, put in place by hand) may be behind the AEAT: invoices declared
 // after its copy are there and not in the file. Such a file is asked about before its first issue
 // (at its opening, a run with «Cancelar»): the AEAT's records of the issuer in every month in which
@@ -11,14 +11,14 @@
 // any of them), page after page, each page read as it comes whatever it weighs, each paging key
 // followed once and at most a bounded number of pages a month. Each record is judged by whose it
 // is: only this NIF's and this installation's (its SistemaInformatico), with a number that fits its
-// series, are taken. A number the file does not hold goes into [Numeros Declarados] (the series'
-// count goes past it) and into the chain store (the chain's guard refuses it), and the AEAT's last
+// series, are taken. A number the file does not hold goes through the one writer of the numbers
+// taken (the series' count goes past it, and the chain's guard refuses it), and the AEAT's last
 // record becomes the chain's head, so the next record chains after it; an invoice the AEAT holds
 // cancelled is cancelled in the file too, and a record waiting to go that the AEAT holds already
 // is settled as held. The user is told what was found.
 //
 // When it cannot be asked (no certificate or its password, no network, the AEAT down or faulty,
-// «Cancelar»), the question is kept owed ("VeriFactu/Consultas.db") and asked by the sender before
+// «Cancelar»), the question is kept owed in the ledger and asked by the sender before
 // its first record goes; meanwhile the file gives no number the AEAT may hold: an issue into the
 // issuer's series, or a cancellation, is refused and told what to do, unless the user gave the
 // last number the AEAT holds of that series. A number the file gave again before (an older

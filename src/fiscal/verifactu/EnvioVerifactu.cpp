@@ -1,6 +1,7 @@
 #include "fiscal/verifactu/EnvioVerifactu.h"
 
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/AlmacenCadenas.h"
+#include "core/platform/LibroSalidas.h"
 #include "core/base/ErrorTarnex.h"
 #include "core/base/FicheroAcotado.h"
 #include "core/base/EstadoPrograma.h"
@@ -322,7 +323,7 @@ QDateTime proximo_envio(BaseDatos& bd, const QString& nif, QDateTime* adelantado
 
 void guarda_envio(BaseDatos& bd, const QString& nif, const RespuestaRegistro& r, const QByteArray& cuerpo) {
     const QDateTime ya = ahora();
-    guarda_espera_aeat(bd.Name(), nif, ya, r.tiempo_espera);
+    guarda_espera_aeat(bd, nif, ya, r.tiempo_espera);
     if (!bd.existe_tabla(QStringLiteral("Envio VeriFactu"))) return;
     const QVariantList v{ya.addSecs(std::min(r.tiempo_espera, MaximaEsperaAeat)), r.tiempo_espera, ya, r.csv.left(100),
                          r.estado_envio, QString::fromUtf8(cuerpo.left(200000))};
@@ -736,10 +737,11 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
             }
             guarda_envio(bd, lote->front().factura.nif, resp, h.cuerpo);
             gancho_envio(QStringLiteral("respuesta_escrita"));
-            // What the AEAT now holds, known where a file put back by hand does not reach.
+            // What the AEAT now holds, known where a file put back by hand does not reach, in the
+            // answer's own commit.
             QVariantList ids;
             for (const Fila& f : *lote) ids << f.id;
-            bd.tras_confirmar([p, ids] { anota_estados_salidos(*p->bd, ids); });
+            anota_estados_salidos(bd, ids);
             t.confirma();
             return true;
         }
@@ -900,7 +902,8 @@ Reparto reparto(Pase& p, const QString& cadena, qint64 orden, const QString& hue
         c.descripcion = rs->valor(2).toString();
         c.csv = rs->valor(3).toString();
         c.estado_duplicado = rs->valor(4).toString();
-        c.hecho = c.estado != Pendiente && c.estado != Enviando && c.estado != Invalido;
+        // Inherited by a copy made by hand: the copy holds it, and says nothing of its fate.
+        c.hecho = c.estado != Pendiente && c.estado != Enviando && c.estado != Invalido && c.estado != Heredado;
         copias.push_back(std::move(c));
     };
     lee(p.bd->Name(), *p.bd);
@@ -916,7 +919,7 @@ Reparto reparto(Pase& p, const QString& cadena, qint64 orden, const QString& hue
     if (copias.size() == 1) return copias.front();
     for (const Reparto& c : copias)
         if (c.hecho) return c;
-    std::erase_if(copias, [](const Reparto& c) { return c.estado == Invalido; });
+    std::erase_if(copias, [](const Reparto& c) { return c.estado == Invalido || c.estado == Heredado; });
     if (copias.empty()) return Reparto{false, ruta_canonica(p.bd->Name())};
     std::sort(copias.begin(), copias.end(), [](const Reparto& a, const Reparto& b) { return a.ruta < b.ruta; });
     for (const Reparto& c : copias)
@@ -1582,7 +1585,13 @@ bool escribe_registro_verifactu(BaseDatos& bd, qint64 id, const std::vector<std:
         v << sello_valores(valores, sello);
     }
     v << id;
+    Transaccion t(bd);
     bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Tabla, sets.join(QStringLiteral(", "))), v);
+    // The folder's ledger keeps each record's state as the file has it, in the same commit: a
+    // restore's question and reconciliation read it there.
+    if (std::any_of(cambios.begin(), cambios.end(), [](const auto& c) { return c.first.compare(QLatin1String("Estado"), Qt::CaseInsensitive) == 0; }))
+        anota_estados_salidos(bd, {id});
+    t.confirma();
     return true;
 }
 

@@ -28,7 +28,7 @@
 // retry holds every later one of its chain (their rows say why). Every way a request can end
 // without settling its records (refused whole, a 401, never delivered, not held by the AEAT when
 // asked) leads to a growing wait; `ya` lets a record go before its wait ends once a pass. Each
-// answer's TiempoEsperaEnvio is kept per issuer beside the company files ("VeriFactu/Esperas.db")
+// answer's TiempoEsperaEnvio is kept per issuer in the folder's ledger of what left (LibroSalidas)
 // and in the file's [Envio VeriFactu]: the issuer's next request, from any of its company files,
 // waits that long (never more than the 9,999 s its answer can ask, counted from now at the latest: a
 // stored time ahead of the clock is told as such) unless 1,000 records are waiting. A record that

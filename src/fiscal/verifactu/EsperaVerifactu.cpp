@@ -1,9 +1,9 @@
 #include "fiscal/verifactu/EsperaVerifactu.h"
 
 #include "core/data/BaseDatos.h"
-#include "core/platform/AlmacenCadenas.h"
+#include "core/data/Recordset.h"
+#include "core/platform/LibroSalidas.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -12,28 +12,6 @@
 #include <mutex>
 
 namespace tarnex {
-
-namespace {
-
-QString fichero_de(const QString& empresa) {
-    return QFileInfo(empresa).absolutePath() + QStringLiteral("/VeriFactu/Esperas.db");
-}
-
-// The store, made the first time, and made again when found without its table or damaged (it only
-// repeats what the company files' own rows hold, each for its own requests).
-std::shared_ptr<BaseDatos> abre_esperas(const QString& empresa, bool danado = false) {
-    const QString f = fichero_de(empresa);
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    return abre_almacen_cadenas(
-        f, 2,
-        [](BaseDatos& bd) {
-            bd.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Esperas (Emisor VARCHAR(9) NOT NULL PRIMARY KEY, "
-                                      "UltimoEnvio DATETIME, TiempoEsperaEnvio INTEGER)"));
-        },
-        danado);
-}
-
-}  // namespace
 
 QDateTime EsperaAeat::proximo(const QDateTime& ahora) const {
     if (!ultimo.isValid() || segundos <= 0) return {};
@@ -54,32 +32,31 @@ QDateTime EsperaAeat::proximo(const QDateTime& ahora) const {
 EsperaAeat espera_aeat(const QString& empresa, const QString& nif) {
     EsperaAeat e;
     try {
-        lee_almacen_cadenas([&](bool danado) { return abre_esperas(empresa, danado); },
-                            [&](BaseDatos& bd) {
-                                auto rs = bd.OpenRecordset(
-                                    QStringLiteral("SELECT UltimoEnvio, TiempoEsperaEnvio FROM Esperas WHERE Emisor = ?"),
+        const QString f = ruta_libro_salidas(empresa);
+        if (!QFileInfo::exists(f) || estado_libro(carpeta_empresas_de(empresa)) != EstadoLibro::Listo) return e;
+        auto bd = BaseDatos::abre(f, true);
+        auto rs = bd->OpenRecordset(QStringLiteral("SELECT UltimoEnvio, TiempoEsperaEnvio FROM Esperas WHERE Emisor = ?"),
                                     TipoRecordset::Dinamico, {nif});
-                                if (!rs->Eof()) {
-                                    e.ultimo = rs->valor(0).toDateTime();
-                                    e.segundos = rs->valor(1).toInt();
-                                }
-                            });
+        if (!rs->Eof()) {
+            e.ultimo = rs->valor(0).toDateTime();
+            e.segundos = rs->valor(1).toInt();
+        }
     } catch (const std::exception&) {
-        // Unreadable now (held by another program): the company file's own row holds the wait for its
-        // own requests.
+        // Unreadable now (held by another program): the company file's own row holds the wait for
+        // its own requests.
     }
     return e;
 }
 
-bool guarda_espera_aeat(const QString& empresa, const QString& nif, const QDateTime& ultimo, int segundos) {
-    try {
-        auto bd = abre_esperas(empresa);
-        bd->Execute(QStringLiteral("INSERT OR REPLACE INTO Esperas (Emisor, UltimoEnvio, TiempoEsperaEnvio) VALUES (?, ?, ?)"),
-                    {nif, ultimo, segundos});
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+void guarda_espera_aeat(BaseDatos& bd, const QString& nif, const QDateTime& ultimo, int segundos) {
+    // The agency's word, whatever became of the file meanwhile.
+    Libro libro(bd, false);
+    if (!libro.activo()) return;
+    const qint64 sec = libro.secuencia();
+    bd.Execute(QStringLiteral("INSERT OR REPLACE INTO libro.Esperas (Emisor, UltimoEnvio, TiempoEsperaEnvio, Instalacion, Identidad, "
+                              "Encarnacion, Secuencia) VALUES (?, ?, ?, (SELECT Valor FROM libro.Libro WHERE Clave = 'instalacion'), ?, "
+                              "?, ?)"),
+               {nif, ultimo, segundos, libro.fichero().identidad, libro.fichero().encarnacion, sec});
 }
 
 }  // namespace tarnex

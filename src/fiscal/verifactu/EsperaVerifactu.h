@@ -1,14 +1,16 @@
 #pragma once
 
-// The AEAT's wait between two requests of one issuer (the answer's TiempoEsperaEnvio), kept in
-// "VeriFactu/Esperas.db" beside the company files, by the issuer's NIF: every company file of the
-// issuer (the new year's company declaring the old one's records) and every workstation honours
-// the wait the last answer set, whichever sender got it.
+// The AEAT's wait between two requests of one issuer (the answer's TiempoEsperaEnvio), kept in the
+// folder's ledger of what left the company files (LibroSalidas, table Esperas) by the issuer's NIF:
+// every company file of the issuer (the new year's company declaring the old one's records) and
+// every workstation honours the wait the last answer set, whichever sender got it.
 
 #include <QDateTime>
 #include <QString>
 
 namespace tarnex {
+
+class BaseDatos;
 
 // The longest wait the AEAT may ask: its answer's TiempoEsperaEnvio has four digits. A longer one
 // (a damaged or forged value, in an answer or a file) is taken as this, so that nothing stops the
@@ -28,10 +30,10 @@ struct EsperaAeat {
     bool adelantada(const QDateTime& ahora) const { return ultimo.isValid() && segundos > 0 && ultimo > ahora; }
 };
 
-// What the store holds for `nif` beside the company file `empresa` (nothing when it cannot be read).
+// What the ledger holds for `nif` beside the company file `empresa` (nothing when it cannot be read).
 EsperaAeat espera_aeat(const QString& empresa, const QString& nif);
-// Keeps the wait of the answer just read; false when the store cannot be written (the company
-// file's own row still holds it for that file).
-bool guarda_espera_aeat(const QString& empresa, const QString& nif, const QDateTime& ultimo, int segundos);
+// Keeps the wait of the answer just read, in the answer's own transaction of company file `bd`
+// (the company file's own row holds it too, for that file).
+void guarda_espera_aeat(BaseDatos& bd, const QString& nif, const QDateTime& ultimo, int segundos);
 
 }  // namespace tarnex

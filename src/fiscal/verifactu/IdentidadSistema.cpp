@@ -91,8 +91,12 @@ bool varios_nif_en_instalacion(BaseDatos& abierta) {
         if (!n.nif.isEmpty()) nifs.insert(n.nif);
         vigentes.emplace(f, std::move(n));
     }
-    // A file gone from the folder (deleted, retired) is forgotten.
-    leidos = std::move(vigentes);
+    // A file gone from the folder (deleted, retired) is forgotten; what another program folder's
+    // files said stays for that folder.
+    const QString carpeta = QFileInfo(propia).absolutePath();
+    for (auto it = leidos.begin(); it != leidos.end();)
+        it = QFileInfo(it->first).absolutePath() == carpeta && !vigentes.count(it->first) ? leidos.erase(it) : std::next(it);
+    for (auto& [f, n] : vigentes) leidos[f] = std::move(n);
     return nifs.size() > 1;
 }
 

@@ -13,7 +13,7 @@
 #include "documents/totales/FacturasVigentes.h"
 #include "fiscal/agencia/FacturaFiscal.h"
 #include "fiscal/verifactu/AjustesVerifactu.h"
-#include "core/platform/DiarioSalidas.h"
+#include "core/platform/LibroSalidas.h"
 #include "fiscal/verifactu/CadenaVerifactu.h"
 #include "fiscal/verifactu/ConsultaSalidasVerifactu.h"
 #include "fiscal/verifactu/HuellaVerifactu.h"
@@ -479,6 +479,23 @@ std::vector<CorreccionAnterior> correcciones_anteriores(BaseDatos& bd, qint32 fa
     return r;
 }
 
+// The alta the document `tipo` `numero` declares, from its fiscal view: a ticket's client, and for
+// a substitution the rectified invoice's amounts, from its own breakdown, as the corrections of it
+// issued before this one left them.
+RegistroAltaVerifactu alta_de_documento(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& descripcion,
+                                        QString* rechazo) {
+    const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
+    FacturaFiscal vista = f;
+    if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
+    std::optional<FacturaFiscal> original;
+    std::vector<CorreccionAnterior> anteriores;
+    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0) {
+        original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
+        anteriores = correcciones_anteriores(bd, f.rectificada->documento, numero);
+    }
+    return alta_de_factura(vista, descripcion, rechazo, original ? &*original : nullptr, anteriores);
+}
+
 // The alta of `tipo` `numero` at the chain's head, with the marks of a correction when given,
 // stored in the caller's transaction; why it cannot be made, or empty.
 QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const QString& subsanacion,
@@ -487,20 +504,8 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
     const QString descripcion = LeerConfiguracion(QStringLiteral("VeriFactu"), QStringLiteral("DescripcionOperacion"), {}).trimmed();
     Transaccion t(bd);
     if (const QString m = rectificada_sin_emitir(bd, tipo, numero); !m.isEmpty()) return m;
-    const FacturaFiscal f = carga_factura_fiscal(bd, tipo, numero);
-    FacturaFiscal vista = f;
-    if (tipo == Tickets) vista.destinatario = cliente_de_ticket(bd, numero);
-    // A substitution declares the rectified invoice's amounts, from its own breakdown, as the
-    // corrections of it issued before this one left them.
-    std::optional<FacturaFiscal> original;
-    std::vector<CorreccionAnterior> anteriores;
-    if (f.rectificada && f.tipo_rectificacion == QLatin1String("S") && f.rectificada->documento != 0) {
-        original = carga_factura_fiscal(bd, QStringLiteral("Facturas de Venta"), f.rectificada->documento);
-        anteriores = correcciones_anteriores(bd, f.rectificada->documento, numero);
-    }
     QString rechazo;
-    RegistroAltaVerifactu r =
-        alta_de_factura(vista, descripcion, &rechazo, original ? &*original : nullptr, anteriores);
+    RegistroAltaVerifactu r = alta_de_documento(bd, tipo, numero, descripcion, &rechazo);
     r.subsanacion = subsanacion;
     r.rechazo_previo = rechazo_previo;
     const QString documento = nombre_documento(tipo, numero, r.id.num_serie);
@@ -541,20 +546,37 @@ QString alta_en_cabeza(BaseDatos& bd, const QString& tipo, qint32 numero, const 
                                {QStringLiteral("EstadoVerifactu"), Pendiente}});
     turno->propone({orden, r.id.nif, r.id.num_serie, r.id.fecha, r.huella});
     pausa_verifactu("registro");
-    // Known where a restore of the company file does not reach, with its invoice whole: before
-    // the commit, so that no issue lands that the store lacks, whatever file is put back after.
-    const bool anotado = anota_registro_salido(bd, cadena, orden);
+    // Known where a restore of the company file does not reach, with its invoice whole, in the
+    // issue's own commit: both files land together or neither does.
+    {
+        Libro libro(bd);
+        anota_registro_salido(libro, cadena, orden);
+    }
     pausa_verifactu("salidas");
-    bd.tras_confirmar([turno, ruta = bd.Name(), anotado] {
-        pausa_verifactu("confirmado");
-        turno->confirma();
-        if (!anotado) avisa_salidas_sin_escritura(ruta);
-    });
+    bd.tras_confirmar([] { pausa_verifactu("confirmado"); });
     t.confirma();
     return {};
 }
 
 }  // namespace
+
+bool importes_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero, QString* cuota, QString* importe,
+                             QString* tipo_factura, QString* rechazo) {
+    QString no;
+    try {
+        const RegistroAltaVerifactu r = alta_de_documento(bd, tipo, numero, {}, &no);
+        if (no.isEmpty()) {
+            if (cuota) *cuota = r.cuota_total;
+            if (importe) *importe = r.importe_total;
+            if (tipo_factura) *tipo_factura = r.tipo_factura;
+            return true;
+        }
+    } catch (const std::exception& e) {
+        no = QString::fromUtf8(e.what());
+    }
+    if (rechazo) *rechazo = no;
+    return false;
+}
 
 QString registra_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero) {
     // Only what the record needs: the certificate's secret is the sender's to read.
@@ -712,11 +734,10 @@ QString anula_verifactu(const QString& tipo, qint32 numero) {
     // paper takes it as alive while the record waits to go.
     const QString recibos = ServicioDocumentos::anula(bd, ServicioDocumentos::clase(tipo), numero, AnuladaVerifactu);
     turno->propone({orden, id.nif, id.num_serie, id.fecha, r.huella});
-    const bool anotado = anota_registro_salido(bd, cadena, orden);
-    bd.tras_confirmar([turno, ruta = bd.Name(), anotado] {
-        turno->confirma();
-        if (!anotado) avisa_salidas_sin_escritura(ruta);
-    });
+    {
+        Libro libro(bd);
+        anota_registro_salido(libro, cadena, orden);
+    }
     t.confirma();
     return recibos;
 }

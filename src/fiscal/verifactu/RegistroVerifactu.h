@@ -46,6 +46,13 @@ RegistroAltaVerifactu alta_de_factura(const FacturaFiscal& f, const QString& des
                                       const FacturaFiscal* factura_rectificada = nullptr,
                                       const std::vector<CorreccionAnterior>& anteriores = {});
 
+// What the alta of the issued document `tipo` `numero` of `bd` declares of its amounts, as its
+// issue computes them from the document's one breakdown (its lines, and for a substitution the
+// rectified invoice's): CuotaTotal, ImporteTotal and TipoFactura as the record writes them. False,
+// with why in `rechazo`, when the document cannot be described.
+bool importes_alta_verifactu(BaseDatos& bd, const QString& tipo, qint32 numero, QString* cuota, QString* importe,
+                             QString* tipo_factura, QString* rechazo = nullptr);
+
 // Why a made alta breaks the AEAT's rules (lengths, characters, amounts, lines, dates, types);
 // empty when it keeps them. `documento` names the document in the message.
 QString rechazo_alta_verifactu(const RegistroAltaVerifactu& r, const QString& documento);

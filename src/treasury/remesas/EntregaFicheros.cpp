@@ -101,6 +101,8 @@ qint64 deshace_marca(BaseDatos& bd, qint64 marca, const QString& formato, qint64
     const QString donde = QStringLiteral("WHERE [ID] > ? AND [ID] <= ? AND [Formato] = ?");
     const qint64 n =
         bd.valor_consulta(QStringLiteral("SELECT COUNT(*) FROM [Recibos Remesados] ") + donde, rango).toLongLong();
+    // The ledger's record of that file goes with it, in the same commit.
+    olvida_diario_ficheros_banco(bd, desde, hasta);
     bd.Execute(QStringLiteral("DELETE FROM [Recibos Remesados] ") + donde, rango);
     bd.Execute(QStringLiteral("DELETE FROM [Ficheros Banco Pendientes] WHERE [ID] = ?"), {marca});
     t.confirma();
@@ -216,6 +218,9 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
                                       "[Cerrojo], [Huella], [Desde], [Hasta], [Fecha]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {formato, final_, temporal, ejecucion->cerrojo(), huella(bytes), desde, hasta, ahora()});
             marca = bd.valor_consulta(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            // Kept beside the company too, in the same commit: a restore of an older copy must
+            // not bring these receipts back as never sent.
+            anota_diario_ficheros_banco(bd, desde, hasta);
             punto("temporal");
             t.confirma();
             break;
@@ -238,9 +243,6 @@ void entrega_fichero_banco(const QString& formato, const QString& destino, const
         throw;
     }
     punto("renombrado");
-    // Kept beside the company too: a restore of an older copy must not bring these receipts back
-    // as never sent.
-    anota_diario_ficheros_banco(bd, desde, hasta);
     if (abierta) {
         auto e = std::make_unique<EntregaAbierta::Estado>();
         e->ejecucion = std::move(ejecucion);
