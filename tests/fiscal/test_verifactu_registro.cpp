@@ -1279,9 +1279,9 @@ TEST_F(PruebaVerifactu, AFileIssuingWhileAnotherFileOfTheIssuerIssuesWaitsAndTak
 }
 
 // A workstation of an earlier version of the program chains its records under its own stores'
-// turns, which this version no longer takes for its own records: once this version has issued in
-// the folder, both are files this version made, which an earlier version finds held for good, so
-// it never chains a record beside the ledger.
+// turns, which this version no longer takes for its own records: once this version has made the
+// folder's ledger (and issued there), both are files this version made, which an earlier version
+// finds held for good, so it never chains a record beside the ledger.
 TEST_F(PruebaVerifactu, AfterAnIssueAnEarlierVersionFindsItsChainTurnsHeldForGood) {
     guardado(1, {{{1, 10, 21, 0}}});
     ASSERT_EQ(emite(1).estado, ResultadoDocumento::Estado::Hecho);

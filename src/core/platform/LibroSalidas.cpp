@@ -1,7 +1,6 @@
 #include "core/platform/LibroSalidas.h"
 
 #include "core/base/TurnoSistema.h"
-#include "core/platform/CerrojosEjecucion.h"
 
 #include "core/platform/LibroSalidasInterno.h"
 
@@ -332,31 +331,7 @@ bool libro_adjunto(BaseDatos& bd) {
 
 namespace {
 
-// A workstation of an earlier version chains its records under its own stores' turns
-// («VeriFactu/Cadenas.lock», «Tbai/Cadenas.lock»). The first fiscal turn of this program in a
-// folder takes each of them once, waiting while such a workstation holds it, and lets it go: the
-// file is then one this version made, which an earlier version finds held for good, so it never
-// chains a record beside the ledger. A folder where the file cannot be made is one where an
-// earlier version cannot chain either.
-void aparta_versiones_anteriores(const QString& carpeta) {
-    static std::mutex m;
-    static QStringList hechas;
-    const std::lock_guard<std::mutex> l(m);
-    if (hechas.contains(carpeta)) return;
-    for (const QString& agencia : {QStringLiteral("VeriFactu"), QStringLiteral("Tbai")}) {
-        try {
-            espera_turno_cadena(carpeta + QLatin1Char('/') + agencia + QStringLiteral("/Cadenas.lock"),
-                                QStringLiteral("Un puesto con una versión anterior del programa está encadenando un registro "
-                                               "fiscal. Vuelva a intentarlo en unos momentos."));
-        } catch (const ErrorTarnex& e) {
-            if (e.numero() != errores::ErrorEntradaSalida) throw;
-        }
-    }
-    hechas << carpeta;
-}
-
 TurnoSistema turno_de_carpeta(const QString& carpeta) {
-    aparta_versiones_anteriores(carpeta);
     return espera_turno(
         {carpeta + QStringLiteral("/LibroSalidas.lock"), QStringLiteral("donde se lleva el turno del libro de salidas"),
          QStringLiteral("Esperando a que otro puesto termine de anotar en el libro de salidas de la carpeta de las empresas..."),

@@ -3,11 +3,13 @@
 #include "core/base/Avance.h"
 #include "core/base/CatalogoDocumentos.h"
 #include "core/base/ErrorTarnex.h"
+#include "core/base/TurnoSistema.h"
 #include "core/base/EstadoPrograma.h"
 #include "core/base/Reloj.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/ErroresDatos.h"
 #include "core/data/Recordset.h"
+#include "core/platform/CerrojosEjecucion.h"
 #include "core/services/FicherosEmpresa.h"
 #include "core/widgets/EjecucionFondo.h"
 
@@ -22,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 // The ledger made: into a file of its own beside the company files, put in place whole when it is
 // done, from the stores of the earlier versions (their content migrated once) and from the company
@@ -665,10 +668,31 @@ void Hechura::finales() {
     bd_->Execute(QStringLiteral("INSERT OR REPLACE INTO Libro (Clave, Valor) VALUES ('version', ?)"), {VersionLibro});
 }
 
+// A workstation of an earlier version chains its records under its own stores' turns
+// («VeriFactu/Cadenas.lock», «Tbai/Cadenas.lock»). The making of the ledger holds them while it
+// reads those stores and sets them aside, waiting while such a workstation chains; the files are
+// then ones this version made, which an earlier version finds held for good, so it never chains a
+// record beside the ledger. A folder where one cannot be made is one where it cannot chain either.
+std::vector<TurnoSistema> aparta_versiones_anteriores(const QString& carpeta) {
+    std::vector<TurnoSistema> turnos;
+    for (const QString& agencia : {QStringLiteral("VeriFactu"), QStringLiteral("Tbai")}) {
+        try {
+            turnos.push_back(espera_turno_cadena(
+                carpeta + QLatin1Char('/') + agencia + QStringLiteral("/Cadenas.lock"),
+                QStringLiteral("Un puesto con una versión anterior del programa está encadenando un registro fiscal. "
+                               "Vuelva a intentarlo en unos momentos.")));
+        } catch (const ErrorTarnex& e) {
+            if (e.numero() != errores::ErrorEntradaSalida) throw;
+        }
+    }
+    return turnos;
+}
+
 bool Hechura::hace() {
     const QString destino = carpeta_ + QStringLiteral("/LibroSalidas.db");
     const QString nuevo =
         destino + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".nuevo");
+    std::vector<TurnoSistema> turnos_anteriores;
     const auto quita = [&] {
         bd_.reset();
         QFile::remove(nuevo);
@@ -676,6 +700,7 @@ bool Hechura::hace() {
     };
     try {
         paso(QStringLiteral("Preparando el libro de salidas"));
+        turnos_anteriores = aparta_versiones_anteriores(carpeta_);
         lista_empresas();
         QStringList anteriores;
         for (const QString& f : almacenes_anteriores(carpeta_))
