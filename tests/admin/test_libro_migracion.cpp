@@ -265,9 +265,19 @@ TEST_F(MigracionLibro, ALeftOverSuperJournalIsRemovedOnlyWhenNoJournalNeedsIt) {
     }
     escribe("01.MDB-mj0D4E5F93", "99.MDB-journal", true);
     escribe("01.MDB-mj0A0B0C93", "01.MDB-journal", false);
+    // Written by a workstation that reaches the folder by another path: its journal is here.
+    {
+        QFile f(ruta("01.MDB-mj0E6F7A93"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("/otro/puesto/empresas/99.MDB-journal") + '\0');
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
     abre_de_nuevo();
     EXPECT_FALSE(QFile::exists(ruta("01.MDB-mj0A1B2C93")));
     EXPECT_TRUE(QFile::exists(ruta("01.MDB-mj0D4E5F93")));
     EXPECT_TRUE(QFile::exists(ruta("01.MDB-mj0A0B0C93")));
+    EXPECT_TRUE(QFile::exists(ruta("01.MDB-mj0E6F7A93")));
     EXPECT_EQ(num_serie(emite(100)), "F26 - 1");
 }

@@ -829,8 +829,14 @@ void limpia_superdiarios(const QString& carpeta) {
         const QList<QByteArray> diarios = s.readAll().split('\0');
         s.close();
         bool necesario = false;
-        for (const QByteArray& d : diarios)
-            if (!d.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(d))) necesario = true;
+        // A journal is named by the path of the workstation that wrote it: another one reaching
+        // the folder by another path finds it by its name in the folder.
+        for (const QByteArray& d : diarios) {
+            if (d.isEmpty()) continue;
+            const QString diario = QString::fromLocal8Bit(d);
+            if (QFileInfo::exists(diario) || QFileInfo::exists(carpeta + QLatin1Char('/') + QFileInfo(diario).fileName()))
+                necesario = true;
+        }
         if (!necesario) QFile::remove(f.absoluteFilePath());
     }
 }
