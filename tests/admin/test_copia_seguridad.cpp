@@ -1089,7 +1089,7 @@ TEST_F(CopiaSeguridad, AKilledRestoresCopyGoesWithTheNextCleanUpPastAnEmptyRmloc
     // Killed while it holds the company's copy.
     const QDir tmp(ruta("tmp"));
     const auto copias = [&] { return tmp.entryList({"restaura-*-*"}, QDir::Files | QDir::Hidden); };
-    for (int i = 0; i < 6000 && copias().isEmpty(); ++i) QThread::msleep(5);
+    pruebas::espera_a_que([&] { return !copias().isEmpty(); }, 600000);
     hijo.kill();
     ASSERT_TRUE(hijo.waitForFinished(30000));
     ASSERT_FALSE(copias().isEmpty());

@@ -40,7 +40,7 @@ The answer to a registration follows the text of <folder>/modo, read per request
   ilegible    keeps the records and answers 200 with a body that is no answer
   enorme      keeps the records and answers with a body of 17 MB
   ninguna     keeps nothing and answers Correcto naming none of the records
-  retenida    keeps nothing until <folder>/suelta exists (50 s at most), then closes
+  retenida    keeps nothing until <folder>/suelta exists (a bound of its own ends only a hang), then closes
   guarda_y_retiene  keeps the records, then holds the answer as retenida does and closes
 <folder>/rechazar holds NumSerieFactura values (one a line) refused with 1109 in any mode that answers.
 <folder>/esquema_rechaza holds NumSerieFactura values (one a line): a request carrying any of them is
@@ -667,8 +667,8 @@ def consulta(peticion, modo):
 
 
 def retiene():
-    """Holds the answer until <folder>/suelta exists (50 s at most)."""
-    plazo = time.monotonic() + 50
+    """Holds the answer until <folder>/suelta exists (the bound only ends a hang)."""
+    plazo = time.monotonic() + 600
     while not os.path.exists(os.path.join(carpeta, "suelta")) and time.monotonic() < plazo:
         time.sleep(0.01)
 

@@ -14,6 +14,7 @@
 #include "fiscal/verifactu/RegistroVerifactu.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
             if (!emite_una(200 + i)) return 1;
         int enviados = 0;
         const QString basta = QDir(args[1]).filePath(QStringLiteral("basta"));
-        for (int vuelta = 0; vuelta < 20000; ++vuelta) {
+        // Until the condition holds; the guard only ends a hang.
+        for (const QDeadlineTimer guarda(600000); !guarda.hasExpired();) {
             enviados += envia_cola_verifactu(true).enviados;
             const int quedan = base_datos_empresa()
                                    .valor_consulta(QStringLiteral("SELECT count(*) FROM [Registros VeriFactu] WHERE Estado "

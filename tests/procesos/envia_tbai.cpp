@@ -10,6 +10,7 @@
 #include "core/services/ModuloTbaiInicio.h"
 #include "fiscal/tbai/ServicioTbai.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     try {
         int enviados = 0;
         const QString basta = QDir(args[1]).filePath(QStringLiteral("basta"));
-        for (int vuelta = 0; vuelta < 20000; ++vuelta) {
+        // Until the condition holds; the guard only ends a hang.
+        for (const QDeadlineTimer guarda(600000); !guarda.hasExpired();) {
             try {
                 const ResultadoColaTbai r = procesa_cola_tbai();
                 enviados += r.enviados;

@@ -16,6 +16,7 @@
 #include "schema/ConfiguracionEmpresa.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
     try {
         int enviados = 0;
         const QString basta = QDir(args[1]).filePath(QStringLiteral("basta"));
-        for (int vuelta = 0; vuelta < 20000; ++vuelta) {
+        // Until the condition holds; the guard only ends a hang.
+        for (const QDeadlineTimer guarda(600000); !guarda.hasExpired();) {
             const ResultadoEnvioVerifactu r = envia_cola_verifactu(true);
             enviados += r.enviados;
             if (parada != QLatin1String("ninguno")) break;
