@@ -37,6 +37,12 @@ planta reports/Catalogo.cpp 1 'const QString s = QStringLiteral("SELECT SUM([Imp
 # Receipts summed by client.
 planta treasury/Recibos.cpp 1 'const QVariant v = bd.valor_consulta(QStringLiteral("SELECT SUM([Importe]) FROM [Recibos de Clientes] WHERE [Cliente] = ?"), {c});'
 
+# An agent's payments summed, and a box's payments listed by key and each priced by the engine.
+planta treasury/Comisiones.cpp 1 'const QVariant v = bd.valor_consulta(QStringLiteral("SELECT SUM([Importe]) FROM [Pagos a Representantes] WHERE [Representante] = ?"), {c});'
+planta masters/Caja.cpp 2 'void f(const QString& tabla) {
+  auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero Pago] FROM [Pagos a Representantes] WHERE [Caja] = ?"), T, {c});
+  for (; !rs->Eof(); rs->MoveNext()) s += importe_registro_en_moneda(rs->valor(0).toInt(), tabla, QString()).value_or(Importe()).a_doble(); }'
+
 # Whatever names the table. A variable (the kinds' own name joined in), every invoice totalled.
 planta reports/Variable.cpp 3 'void f(const QString& tipo) {
   const QString tabla = QStringLiteral("Cabecera ") + tipo;
@@ -77,6 +83,11 @@ pasa reports/Una.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera 
 pasa reports/Albaranes.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera Albaranes de Venta] WHERE [Cliente] = ?");'
 pasa reports/AlbaranesArg.cpp 'const QString s = QStringLiteral("SELECT * FROM [Cabecera %1] WHERE [Cliente] = ?").arg(documentos::AlbaranesVenta);'
 pasa reports/Serie.cpp 'const QString s = QStringLiteral("SELECT [NumeroE] FROM [Cabecera Facturas de Venta] WHERE [SerieE] = ?");'
+
+pasa masters/CajaVigente.cpp 'void f(const QString& tabla) {
+  auto rs = bd.OpenRecordset(QStringLiteral("SELECT [Numero Pago] FROM [Pagos a Representantes] WHERE [Caja] = ?%1")
+    .arg(condicion_vencimiento_documento_vigente(bd, QStringLiteral("Pagos a Representantes"))), T, {c});
+  for (; !rs->Eof(); rs->MoveNext()) s += importe_registro_en_moneda(rs->valor(0).toInt(), tabla, QString()).value_or(Importe()).a_doble(); }'
 
 # A text that receives the routine's condition further on, a value made by a helper that goes
 # through it, a read marked as naming no invoice, one of two tables neither an invoice's.

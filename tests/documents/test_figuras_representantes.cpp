@@ -7,9 +7,13 @@
 #include "core/data/ModBasedatos.h"
 #include "core/data/TotalesDocumento.h"
 #include "documents/RegistroDocumentos.h"
+#include "documents/servicio/CobrosDocumento.h"
+#include "documents/servicio/EscritorVencimientos.h"
 #include "masters/agents/LogicaRepresentantes.h"
+#include "masters/tesoreria/FigurasCaja.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace tarnex::pruebas {
 namespace {
@@ -36,9 +40,10 @@ protected:
                     {"Aplicar Comision", aplicar}, {"Moneda", 2}},
                   {{"A1", 1, base, 0, 21, 0}});
     }
-    void pago(qint32 n, const QDate& vence, double importe, const char* estado) {
+    void pago(qint32 n, const QDate& vence, double importe, const char* estado, qint32 factura = 0) {
         fila("Pagos a Representantes", {{"Numero Pago", n}, {"Representante", 7}, {"Vencimiento", vence},
-                                        {"Importe", importe}, {"Moneda", 2}, {"Estado", estado}});
+                                        {"Importe", importe}, {"Moneda", 2}, {"Estado", estado},
+                                        {"Factura", factura}, {"Caja", 4}});
     }
 };
 
@@ -76,6 +81,39 @@ TEST_F(FigurasRepresentante, StatisticsBalanceIsCommissionsLessPaidPayments) {
     EXPECT_NEAR(saldo, 100 - 40 - 30, 1e-9);
     EXPECT_EQ(filas.back().tipo, "Pagos a Representantes");
     EXPECT_DOUBLE_EQ(filas.back().total, filas.back().importe);
+}
+
+// The commission still owed of a cancelled invoice, as an earlier version left it (the invoice
+// cancelled, its agent's pending payment still stored), is owed by nobody: no reader lists it as
+// pending and the payment cannot be marked paid; of a live invoice it is listed and payable.
+TEST_F(FigurasRepresentante, APendingCommissionOfACancelledInvoiceIsNeitherListedNorPayable) {
+    factura(1, QDate(2024, 2, 1), 500, 10, "Base Imponible");
+    factura(2, QDate(2024, 2, 2), 500, 10, "Base Imponible");
+    bd().Execute("UPDATE [Cabecera Facturas de Venta] SET [Anulada] = 1 WHERE [Numero] = 2");
+    pago(1, QDate(2024, 3, 1), 30, "Pendiente", 1);
+    pago(2, QDate(2024, 3, 1), 30, "Pendiente", 2);
+    // What was paid of the cancelled one stays paid, and listed.
+    pago(3, QDate(2024, 3, 2), 20, "Pagado", 2);
+    const auto numeros = [](const auto& filas) {
+        std::vector<qint32> r;
+        for (const auto& f : filas) r.push_back(f.numero);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const std::vector<qint32> vivos{1, 3};
+    EXPECT_EQ(numeros(documentos_representante(7, "Pagos a Representantes", {}, {QString()}, false)), vivos)
+        << "the agent's documents";
+    EXPECT_EQ(numeros(documentos_caja(4, "Pagos a Representantes", {}, {QString()}, false)), vivos) << "the box's";
+
+    const auto paga = [&](qint32 n) {
+        guarda_vencimiento(bd(), "Pagos a Representantes", V{{"Numero Pago", n}, {"Estado", "Pagado"}}, false);
+    };
+    EXPECT_THROW(paga(2), CobrosSobreTotal);
+    EXPECT_EQ(bd().valor_consulta("SELECT [Estado] FROM [Pagos a Representantes] WHERE [Numero Pago] = 2").toString().toStdString(),
+              "Pendiente");
+    EXPECT_NO_THROW(paga(1));
+    EXPECT_EQ(bd().valor_consulta("SELECT [Estado] FROM [Pagos a Representantes] WHERE [Numero Pago] = 1").toString().toStdString(),
+              "Pagado");
 }
 
 TEST_F(FigurasRepresentante, AccumulationsRunFromTheOldestDatedInvoice) {

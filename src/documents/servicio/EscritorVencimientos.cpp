@@ -15,6 +15,7 @@
 #include "documents/servicio/CobrosDocumento.h"
 #include "documents/servicio/RecibosEnBanco.h"
 #include "documents/servicio/SaldoFacturas.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "schema/ImportaTabla.h"
 
 #include <QStringList>
@@ -134,6 +135,17 @@ void exige_como_mostrado(BaseDatos& bd, const DefTabla& def, const QString& clav
     throw VencimientoCambiado(QStringLiteral("Otro puesto ha cambiado este %1 mientras estaba en pantalla: ahora %2. No "
                                              "se ha guardado; pulse «Actualizar» para verlo como está.")
                                   .arg(palabra_vencimiento(def.Nombre), como));
+}
+
+// A due still owed of a document that does not count (cancelled, or a draft where drafts count
+// nowhere) is owed by nobody: marking it «Pagado» would pay what no one owes.
+void exige_vigente_al_pagar(BaseDatos& bd, const DefTabla& def, const QString& clave, const QVariantMap& valores) {
+    if (valor_de(valores, QStringLiteral("Estado")).toString() != QLatin1String("Pagado")) return;
+    if (vencimientos_no_vigentes(bd, def.Nombre, {valor_de(valores, clave).toInt()}).empty()) return;
+    const QString palabra = palabra_vencimiento(def.Nombre);
+    throw CobrosSobreTotal(QStringLiteral("No se ha marcado «Pagado»: el documento de este %1 no cuenta (está anulado, "
+                                          "o sin emitir en una empresa que emite en series) y nadie debe este %1.")
+                               .arg(palabra));
 }
 
 // A new row judged against its document's total before its number: a second payment of what
@@ -284,6 +296,7 @@ void guarda_vencimiento(BaseDatos& bd, const QString& tabla, const QVariantMap& 
             exige_recibos_fuera_del_banco(bd, {numero.toInt()}, consecuencia_banco(p));
     }
     if (!nuevo && mostrado) exige_como_mostrado(bd, def, clave, valores, *mostrado);
+    if (!nuevo && saldo_de_abonos == 0) exige_vigente_al_pagar(bd, def, clave, valores);
     // Read with the file held for this write: what another workstation collected meanwhile counts.
     const std::vector<CobrosDocumento> antes = cobros_tocados(bd, def, clave, valores, nuevo);
     if (nuevo) {

@@ -59,8 +59,9 @@ std::vector<Fila> filas_de(BaseAnalisis& base, const QString& tipo, qint32 codig
                            pago ? QStringLiteral("NULL") : QStringLiteral("[Comision]"),
                            cita_identificador(tabla));
     if (solo_pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
-    // A cancelled invoice earns no commission; what was paid to the agent stays paid.
-    if (!pago) sql += condicion_documento_vigente(bd, tabla);
+    // A cancelled invoice earns no commission, and a payment still owed of one is owed by nobody;
+    // what was paid to the agent stays paid.
+    sql += pago ? condicion_vencimiento_documento_vigente(bd, tabla) : condicion_documento_vigente(bd, tabla);
     sql += condicion_fechas(filtro, fecha, p);
     sql += QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);

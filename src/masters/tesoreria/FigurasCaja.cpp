@@ -2,6 +2,7 @@
 
 #include "core/base/EstadoPrograma.h"
 #include "core/data/BaseDatos.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/TotalesDocumento.h"
@@ -58,6 +59,8 @@ std::unique_ptr<Recordset> lee_origen(BaseDatos& bd, const Origen& o, qint32 caj
     QString sql = QStringLiteral("SELECT [%1], [%2] FROM [%3] WHERE [Caja] = ?").arg(clave_de(bd, tabla), fecha, tabla);
     QVariantList p = {caja};
     if (solo_pagados && o.pagados) sql += QStringLiteral(" AND [Estado] = 'Pagado'");
+    // A due still owed of a document that does not count is owed by nobody: not the box's.
+    sql += condicion_vencimiento_documento_vigente(bd, tabla);
     if (filtro.activo) {
         // Dates may carry a time: the last day counts whole.
         sql += QStringLiteral(" AND [%1] >= ? AND [%1] < ?").arg(fecha);

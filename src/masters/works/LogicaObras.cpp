@@ -498,6 +498,7 @@ public:
         if (it != cache_.constEnd()) return *it;
         QString nombre = kNoExiste;
         if (bd_.existe_tabla(tabla)) {
+            // Reads no invoice: a party's name by its key.
             const QVariant v = bd_.valor_consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                                       .arg(cita_identificador(campo), cita_identificador(tabla),
                                                            cita_identificador(clave_tabla(bd_, tabla))),
@@ -512,6 +513,7 @@ public:
 
 private:
     bool existe(const QString& tabla, qint64 c) {
+        // Reads no invoice: whether the party is there.
         return !bd_.valor_consulta(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
                                        .arg(cita_identificador(tabla), cita_identificador(clave_tabla(bd_, tabla))),
                                    {c})
@@ -542,6 +544,9 @@ std::vector<FilaDocumentoObra> documentos_de_tipo(BaseAnalisis& base, Terceros& 
     } else {
         sql += QStringLiteral("[Obra] = ?");
     }
+    // As the work's figures count them: no cancelled document, no due still owed of one.
+    sql += l.tabla.startsWith(QLatin1String("Cabecera ")) ? condicion_documento_vigente(bd, l.tabla)
+                                                          : condicion_vencimiento_documento_vigente(bd, l.tabla);
     sql += condicion_fechas(filtro, l.fecha, p);
     sql += QStringLiteral(" ORDER BY %1 DESC").arg(cita_identificador(numero));
     auto rs = bd.OpenRecordset(sql, TipoRecordset::Dinamico, p);

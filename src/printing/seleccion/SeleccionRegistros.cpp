@@ -5,6 +5,7 @@
 #include "core/config/Configuracion.h"
 #include "core/data/BaseDatos.h"
 #include "core/data/BusquedasClave.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/ModBasedatos.h"
 #include "core/data/Recordset.h"
 #include "core/data/TotalesDocumento.h"
@@ -78,6 +79,14 @@ std::optional<QVariant> valor_rango(TipoCampo tipo, const QString& texto) {
     return QVariant(texto);
 }
 
+// The dues of documents: receipts, payments and an agent's payments of the invoices they name.
+bool es_de_vencimientos(const QString& tabla) {
+    if (tabla.compare(QLatin1String("Pagos a Representantes"), Qt::CaseInsensitive) == 0) return true;
+    for (const ClaseDocumento& c : catalogo_documentos())
+        if (!c.tabla_vencimientos.isEmpty() && c.tabla_vencimientos.compare(tabla, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 // The query of a mode other than the current record; no value when it cannot list anything.
 struct Consulta {
     QString sql;
@@ -86,7 +95,10 @@ struct Consulta {
 std::optional<Consulta> consulta_modo(const QString& tabla, const DefTabla& def,
                                       const Criterios& c) {
     Consulta q;
-    q.sql = QStringLiteral("SELECT * FROM ") + cita_identificador(tabla);
+    q.sql = QStringLiteral("SELECT * FROM ") + cita_identificador(tabla) + QStringLiteral(" WHERE 1 = 1");
+    // A due still owed of a document that does not count is owed by nobody: not printed to be
+    // collected or paid.
+    if (es_de_vencimientos(tabla)) q.sql += condicion_vencimiento_documento_vigente(base_datos_empresa(), tabla);
     if (c.modo == Modo::Seleccion) {
         QStringList condiciones;
         for (const Rango& r : c.rangos) {
@@ -99,8 +111,7 @@ std::optional<Consulta> consulta_modo(const QString& tabla, const DefTabla& def,
             condiciones << cita_identificador(campo->Nombre) + QStringLiteral(" BETWEEN ? AND ?");
             q.parametros << *desde << *hasta;
         }
-        if (!condiciones.isEmpty())
-            q.sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+        for (const QString& x : condiciones) q.sql += QStringLiteral(" AND ") + x;
     }
     const QString clave = campo_clave(def);
     if (!clave.isEmpty()) q.sql += QStringLiteral(" ORDER BY ") + cita_identificador(clave);

@@ -1,7 +1,9 @@
 #include "../EmpresaDocumentos.h"
 #include "VistasPrueba.h"
 #include "core/base/EstadoPrograma.h"
+#include "core/data/DocumentosVigentes.h"
 #include "core/data/TotalesDocumento.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "documents/totales/TotalesNombrados.h"
 #include "masters/tesoreria/FigurasCaja.h"
 
@@ -32,12 +34,17 @@ protected:
         PruebaDocumentos::SetUp();
         servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
         servicio_importe_registro.instala(&importe_registro_por_clausula);
+        // The box counts no due still owed of a document that does not count, by the real rule.
+        servicio_condicion_vencimiento_vigente.instala([](BaseDatos& bd, const QString& t, const QString& a, const QString& e) {
+            return condicion_vencimiento_vigente(bd, t, a, e);
+        });
         estado().ModoBActivo = false;
         movimientos(bd());
     }
     void TearDown() override {
         servicio_importe_en_moneda.instala({});
         servicio_importe_registro.instala({});
+        servicio_condicion_vencimiento_vigente.instala({});
         PruebaDocumentos::TearDown();
     }
     void movimientos(BaseDatos& b) {

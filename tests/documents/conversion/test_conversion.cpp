@@ -5,6 +5,7 @@
 #include "documents/emision/RegistrosEmitidos.h"
 #include "documents/totales/CalculoTotales.h"
 #include "documents/totales/TotalesNombrados.h"
+#include "documents/ventas/FacturasVentas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -510,6 +511,29 @@ TEST_F(Conversiones, NumbersSourcesAndDuplicates) {
 
     // A kind outside the fourteen never reaches SQL.
     EXPECT_ANY_THROW(convierte_documento("Articulos", 1, "Facturas de Venta", 0, false));
+}
+
+// A rectifying invoice made by conversion moves what the invoice writer would move for it: what it
+// changes of what the invoice's credits take back. A substitution dated after it states the
+// invoice anew whatever came before, so a credit slipped in before it brings nothing back (moving
+// its own lines brings the 10 back on top of the substitution's 4). Disabled while the conversion
+// still moves its own lines: it cannot reach the sales writer's rule without a seam.
+TEST_F(Conversiones, DISABLED_ARectifyingInvoiceBeforeALaterSubstitutionMovesWhatTheWriterMoves) {
+    documento("Facturas de Venta", 2400301, V{{"Cliente", 7}, {"Fecha", QDate(2026, 1, 5)}}, {{"A", 10, 10, 0, 21, 0}});
+    // Stored as the writer leaves it: the invoice took 10 out, the substitution (a draft dated
+    // next month, the invoice down to 6) brought its 4 back.
+    documento("Facturas Rectificativas de Venta", 2400302,
+              V{{"Cliente", 7}, {"Fecha", QDate(2026, 2, 10)}, {"facOriginal", 2400301}, {"TipoRectificacion", "S"}},
+              {{"A", 4, 10, 0, 21, 0}});
+    bd().Execute("UPDATE [Articulos] SET [Stock] = 4 WHERE [Referencia] = 'A'");
+    const Conversion r = convierte_documento("Facturas de Venta", 2400301, "Facturas Rectificativas de Venta", 0, false);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(valor("SELECT [Fecha] FROM [Cabecera Facturas Rectificativas de Venta] WHERE [Numero] = ?", {r.numero}).toDate(),
+              QDate(2026, 1, 10));
+    EXPECT_EQ(stock("A"), 4);
+    // Deleted again, it gives back just what it moved.
+    ASSERT_EQ(FacturasVentas("Facturas Rectificativas de Venta").elimina(r.numero, true), FacturasVentas::Resultado::Hecho);
+    EXPECT_EQ(stock("A"), 4);
 }
 
 TEST_F(Conversiones, RectifyingAnInvoiceRenumbersItsLinesAndGivesTheStockBack) {

@@ -2,6 +2,8 @@
 // queue, the PDF it wrote read back with poppler and its bar codes with zbarimg, beside what
 // «Crear PDF» writes of the same record.
 
+#include "core/data/DocumentosVigentes.h"
+#include "documents/totales/FacturasVigentes.h"
 #include "ColaCupsPrueba.h"
 
 #include "core/base/CatalogoDocumentos.h"
@@ -43,6 +45,10 @@ protected:
         });
         servicio_total_documento.instala(&total_documento_por_clausula);
         servicio_importe_en_moneda.instala(&importe_en_moneda_por_clausula);
+        // The receipts printed are those still owed of documents that count, by the real rule.
+        servicio_condicion_vencimiento_vigente.instala([](BaseDatos& bd, const QString& t, const QString& a, const QString& e) {
+            return condicion_vencimiento_vigente(bd, t, a, e);
+        });
         inserta("Clientes", {{"Codigo", 1}, {"Razon Social", "Alfa SL"}});
     }
     void TearDown() override {
@@ -50,6 +56,7 @@ protected:
         fija_dialogo_impresora({});
         fija_lista_impresoras_sistema({});
         servicio_importe_en_moneda.instala({});
+        servicio_condicion_vencimiento_vigente.instala({});
         PruebaImpresion::TearDown();
     }
 
