@@ -612,6 +612,37 @@ TEST_F(ConsultaSalidas, ARecordWaitingInTheBackupThatTheAeatHoldsIsSettledAsHeld
     EXPECT_EQ(del_registro(nueva, "Estado"), "Correcto") << del_registro(nueva, "Descripcion").toStdString();
 }
 
+// Every state a record is given reaches the folder's ledger in the same commit, whichever write
+// gives it: the sender's answer, its take of a request whose answer is lost, the question of that
+// record in doubt, and the opening's question of a backup put in a new folder.
+TEST_F(ConsultaSalidas, EveryStateARecordIsGivenReachesTheLedger) {
+    const auto en_el_libro = [&](qint32 numero) {
+        auto libro = BaseDatos::abre(ruta("LibroSalidas.db"), true);
+        return libro->valor_consulta("SELECT Estado FROM Registros WHERE Huella = upper(trim(?))", {del_registro(numero, "Huella")})
+            .toString();
+    };
+    const qint32 primera = emite(100);
+    envia_todo();
+    EXPECT_EQ(del_registro(primera, "Estado"), "Correcto");
+    EXPECT_EQ(en_el_libro(primera), "Correcto");
+    aeat.modo("corta");
+    const qint32 segunda = emite(200);
+    envia_cola_verifactu(true);
+    EXPECT_EQ(del_registro(segunda, "Estado"), "Enviando");
+    EXPECT_EQ(en_el_libro(segunda), "Enviando");
+    aeat.modo("acepta");
+    envia_cola_verifactu(true);
+    EXPECT_EQ(del_registro(segunda, "Estado"), "Correcto") << del_registro(segunda, "Descripcion").toStdString();
+    EXPECT_EQ(en_el_libro(segunda), "Correcto");
+    const qint32 tercera = emite(300);
+    const QString backup = copia();
+    envia_todo();
+    const QString dicho = en_su_lugar(backup, Carpeta::Nueva).join("\n");
+    EXPECT_TRUE(dicho.contains("ya lo tiene la AEAT")) << dicho.toStdString();
+    EXPECT_EQ(del_registro(tercera, "Estado"), "Correcto");
+    EXPECT_EQ(en_el_libro(tercera), "Correcto");
+}
+
 // The certificate's password is kept per computer: a backup restored on a new one has none. The
 // opening asks for it (never telling that one typed does not open the certificate) and keeps it;
 // cancelled, the user is told the question could not be asked for want of it.

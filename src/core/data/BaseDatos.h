@@ -100,6 +100,13 @@ public:
     // committed: run after the outermost commit, or at once outside a transaction; dropped when
     // the transaction it was asked in is rolled back.
     void tras_confirmar(std::function<void()> tarea);
+    // Work that belongs inside the transaction and is done once for every write that asked it:
+    // row `id` noted under `clave`, and just before the outermost commit `tarea` run once with
+    // the rows noted under that key (each once, in the order first noted); a failure there fails
+    // the commit. Rows noted at a level that is rolled back go with it. True for the first row of
+    // `clave` in the transaction. Outside a transaction, `tarea` runs at once with `id`.
+    bool antes_de_confirmar(const QString& clave, qint64 id,
+                            const std::function<void(BaseDatos& bd, const std::vector<qint64>& ids)>& tarea);
 
     // Definitions
     // Names of the tables, in the order they were created (search indexes and the tables SQLite

@@ -395,6 +395,7 @@ void Conexion::cierra() {
     cache_.clear();
     olvida_recientes();
     vaciados_.clear();
+    antes_de_confirmar_.clear();
     diferidas_.clear();
     pila_diferidas_.clear();
     generacion_al_comenzar_.clear();

@@ -33,6 +33,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tarnex {
+class BaseDatos;
+}
+
 namespace tarnex::detalle {
 
 class Conexion;
@@ -291,6 +295,17 @@ public:
     // Work outside the file that must follow the outermost commit (a file put in place): run at
     // once when no transaction is open, forgotten when the level it was asked at is undone.
     void tras_confirmar(std::function<void()> tarea);
+    // BaseDatos::antes_de_confirmar's rows, kept per key with the level each was noted at.
+    struct AntesDeConfirmar {
+        QString clave;
+        std::function<void(BaseDatos&, const std::vector<qint64>&)> tarea;
+        std::vector<qint64> ids;                // in the order first noted
+        std::unordered_map<qint64, int> nivel;  // level each was noted at (the lowest)
+    };
+    bool antes_de_confirmar(const QString& clave, qint64 id,
+                            const std::function<void(BaseDatos&, const std::vector<qint64>&)>& tarea);
+    // At the outermost level: what waits for the commit, taken out.
+    std::vector<AntesDeConfirmar> toma_antes_de_confirmar();
     // Throws when SQLite has cancelled the open transaction on a failure (a full disk, an I/O
     // error): until the caller rolls it back nothing runs, so that no later statement is saved on
     // its own as if the transaction were still there.
@@ -393,6 +408,7 @@ private:
         int nivel;         // transaction level it was asked at
     };
     std::vector<TrasConfirmar> tras_confirmar_;
+    std::vector<AntesDeConfirmar> antes_de_confirmar_;
     std::set<QString> diferidos_;   // lower-case aliases
     QString reserva_;
     int sin_vaciados_ = 0;

@@ -128,6 +128,8 @@ void Conexion::confirma() {
         v.hecho = std::min(v.hecho, nivel_);
     }
     for (TrasConfirmar& t : tras_confirmar_) t.nivel = std::min(t.nivel, nivel_);
+    for (AntesDeConfirmar& a : antes_de_confirmar_)
+        for (auto& [id, n] : a.nivel) n = std::min(n, nivel_);
     // Committed: what waited for it runs, in the order it was asked.
     for (TrasConfirmar& t : tareas) t.tarea();
 }
@@ -159,6 +161,23 @@ void Conexion::tras_confirmar(std::function<void()> tarea) {
     tras_confirmar_.push_back({std::move(tarea), nivel_});
 }
 
+bool Conexion::antes_de_confirmar(const QString& clave, qint64 id,
+                                  const std::function<void(BaseDatos&, const std::vector<qint64>&)>& tarea) {
+    auto it = std::find_if(antes_de_confirmar_.begin(), antes_de_confirmar_.end(),
+                           [&](const AntesDeConfirmar& a) { return a.clave == clave; });
+    const bool primera = it == antes_de_confirmar_.end();
+    if (primera) it = antes_de_confirmar_.insert(antes_de_confirmar_.end(), {clave, tarea, {}, {}});
+    const auto [n, nueva] = it->nivel.try_emplace(id, nivel_);
+    if (nueva) it->ids.push_back(id);
+    else n->second = std::min(n->second, nivel_);
+    return primera;
+}
+
+std::vector<Conexion::AntesDeConfirmar> Conexion::toma_antes_de_confirmar() {
+    if (nivel_ != 1) return {};
+    return std::exchange(antes_de_confirmar_, {});
+}
+
 void Conexion::deshace() {
     if (nivel_ <= 0)
         throw ErrorTarnex(
@@ -174,6 +193,11 @@ void Conexion::deshace() {
     // The fields added at the level undone are gone; a pass made there is to be made again.
     std::erase_if(vaciados_, [&](const Vaciado& v) { return v.nivel > nivel_; });
     std::erase_if(tras_confirmar_, [&](const TrasConfirmar& t) { return t.nivel > nivel_; });
+    for (AntesDeConfirmar& a : antes_de_confirmar_) {
+        std::erase_if(a.ids, [&](qint64 id) { return a.nivel.at(id) > nivel_; });
+        std::erase_if(a.nivel, [&](const auto& n) { return n.second > nivel_; });
+    }
+    std::erase_if(antes_de_confirmar_, [](const AntesDeConfirmar& a) { return a.ids.empty(); });
     for (Vaciado& v : vaciados_)
         if (v.hecho > nivel_) v.hecho = 0;
     bool esquema_deshecho = true;
@@ -240,7 +264,13 @@ void BaseDatos::BeginTrans() {
     c->comienza();
 }
 void BaseDatos::CommitTrans() {
-    conexion()->confirma();
+    const auto& c = conexion();
+    // What the transaction's writes left for its end is written inside it, before the commit.
+    for (auto tareas = c->toma_antes_de_confirmar(); !tareas.empty(); tareas = c->toma_antes_de_confirmar()) {
+        c->comprueba_transaccion();
+        for (const auto& a : tareas) a.tarea(*this, a.ids);
+    }
+    c->confirma();
 }
 void BaseDatos::Rollback() {
     conexion()->deshace();
@@ -250,6 +280,14 @@ int BaseDatos::nivel_transaccion() const {
 }
 void BaseDatos::tras_confirmar(std::function<void()> tarea) {
     conexion()->tras_confirmar(std::move(tarea));
+}
+bool BaseDatos::antes_de_confirmar(const QString& clave, qint64 id,
+                                   const std::function<void(BaseDatos&, const std::vector<qint64>&)>& tarea) {
+    if (nivel_transaccion() == 0) {
+        tarea(*this, {id});
+        return true;
+    }
+    return conexion()->antes_de_confirmar(clave, id, tarea);
 }
 
 Transaccion::Transaccion(BaseDatos& bd) : bd_(bd) {

@@ -652,23 +652,37 @@ void anota_registro_salido(Libro& libro, const QString& cadena, qint64 orden) {
                 f[8].toString(), f[0].toString(), factura, libro.nombre()});
 }
 
-void anota_estados_salidos(BaseDatos& bd, const QVariantList& ids) {
-    if (ids.isEmpty() || !bd.existe_tabla(Registros)) return;
+namespace {
+
+// The states noted in a transaction, written once before it commits: one sequence, and one
+// statement text (the row's JSON built from the table's definition) for every record.
+void escribe_estados_salidos(BaseDatos& bd, const std::vector<qint64>& ids) {
+    if (!bd.existe_tabla(Registros)) return;
     // An answer is written whatever became of the file meanwhile: it is the agency's word.
-    Transaccion t(bd);
     Libro libro(bd, false);
     if (!libro.activo()) return;
-    const DefTabla d = bd.definicion_tabla(Registros);
     const qint64 sec = libro.secuencia();
-    const QString json = objeto_json(d, QStringLiteral("r."));
+    const QString sql = QStringLiteral("UPDATE libro.Registros SET (Estado, Fila, Actualizado) = (SELECT r.Estado, %1, ? FROM "
+                                       "[Registros VeriFactu] r WHERE r.ID = ?) WHERE Agencia = ? AND Huella = (SELECT "
+                                       "upper(trim(Huella)) FROM [Registros VeriFactu] WHERE ID = ?) AND Emisor = (SELECT "
+                                       "upper(replace(replace(trim(IDEmisorFactura), '-', ''), ' ', '')) FROM [Registros "
+                                       "VeriFactu] WHERE ID = ?)")
+                            .arg(objeto_json(bd.definicion_tabla(Registros), QStringLiteral("r.")));
+    const QString agencia = QString::fromLatin1(AgenciaVerifactu);
+    for (const qint64 id : ids) bd.Execute(sql, {sec, id, agencia, id, id});
+}
+
+}  // namespace
+
+void anota_estados_salidos(BaseDatos& bd, const QVariantList& ids) {
+    if (ids.isEmpty() || !bd.existe_tabla(Registros)) return;
+    Transaccion t(bd);
     for (const QVariant& id : ids)
-        bd.Execute(QStringLiteral("UPDATE libro.Registros SET (Estado, Fila, Actualizado) = (SELECT r.Estado, %1, ? FROM "
-                                  "[Registros VeriFactu] r WHERE r.ID = ?) WHERE Agencia = ? AND Huella = (SELECT "
-                                  "upper(trim(Huella)) FROM [Registros VeriFactu] WHERE ID = ?) AND Emisor = (SELECT "
-                                  "upper(replace(replace(trim(IDEmisorFactura), '-', ''), ' ', '')) FROM [Registros VeriFactu] "
-                                  "WHERE ID = ?)")
-                       .arg(json),
-                   {sec, id, QString::fromLatin1(AgenciaVerifactu), id, id});
+        if (bd.antes_de_confirmar(QStringLiteral("libro.estados"), id.toLongLong(), escribe_estados_salidos)) {
+            // The ledger's turn taken by the first state of the transaction, where its writes
+            // are refused or wait for a colleague's, as every fiscal write takes it.
+            const Libro libro(bd, false);
+        }
     t.confirma();
 }
 

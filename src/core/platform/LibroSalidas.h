@@ -246,7 +246,10 @@ inline constexpr const char* AgenciaTbai = "TicketBAI";
 // [Registros VeriFactu] with its invoice whole, under the file's next sequence.
 void anota_registro_salido(Libro& libro, const QString& cadena, qint64 orden);
 
-// In the transaction of an answer of the agency: the later state of the records `ids` of `bd`.
+// In the transaction that changes the state of the records `ids` of `bd` (an answer of the
+// agency, a question): their rows as the file holds them, written into the ledger once for the
+// whole transaction just before it commits (BaseDatos::antes_de_confirmar), however many writes of
+// it noted them. The ledger's turn is taken at the first.
 void anota_estados_salidos(BaseDatos& bd, const QVariantList& ids);
 
 // A VERI*FACTU record of the ledger, as the user is told of it.

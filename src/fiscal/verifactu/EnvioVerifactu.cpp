@@ -737,11 +737,8 @@ std::optional<PeticionAgencia> envio_de(const std::shared_ptr<Pase>& p, const Fi
             }
             guarda_envio(bd, lote->front().factura.nif, resp, h.cuerpo);
             gancho_envio(QStringLiteral("respuesta_escrita"));
-            // What the AEAT now holds, known where a file put back by hand does not reach, in the
-            // answer's own commit.
-            QVariantList ids;
-            for (const Fila& f : *lote) ids << f.id;
-            anota_estados_salidos(bd, ids);
+            // What the AEAT now holds reaches the ledger in this commit: each state the record
+            // writer changed was noted there, and is written once for the request as it commits.
             t.confirma();
             return true;
         }
@@ -1588,7 +1585,7 @@ bool escribe_registro_verifactu(BaseDatos& bd, qint64 id, const std::vector<std:
     Transaccion t(bd);
     bd.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Tabla, sets.join(QStringLiteral(", "))), v);
     // The folder's ledger keeps each record's state as the file has it, in the same commit: a
-    // restore's question and reconciliation read it there.
+    // restore's question and reconciliation read it there. Noted here, written as it commits.
     if (std::any_of(cambios.begin(), cambios.end(), [](const auto& c) { return c.first.compare(QLatin1String("Estado"), Qt::CaseInsensitive) == 0; }))
         anota_estados_salidos(bd, {id});
     t.confirma();
